@@ -1,0 +1,248 @@
+#include "store/database.h"
+
+#include "store/error.h"
+#include "store/schema.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <atomic>
+
+namespace tv::store {
+
+namespace {
+std::atomic<int> connectionCounter{0};
+
+bool validIdentifier(const QString& s)
+{
+    if (s.isEmpty() || s.size() > 64)
+        return false;
+    for (QChar c : s)
+        if (!(c.isLetterOrNumber() || c == '_'))
+            return false;
+    return !s.front().isDigit();
+}
+
+QString checkedName(const QString& s)
+{
+    if (!validIdentifier(s))
+        throw Error(QStringLiteral("Internal error: \"%1\" is not a table or column name.").arg(s));
+    return s;
+}
+} // namespace
+
+Database::Database() : connection_(QStringLiteral("tv%1").arg(++connectionCounter)) {}
+
+Database::~Database() { close(); }
+
+void Database::open(const QString& path, bool mustExist)
+{
+    close();
+    if (mustExist && !QFileInfo::exists(path))
+        throw Error(QStringLiteral("The database %1 is missing.").arg(QFileInfo(path).absoluteFilePath()));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            const QString msg = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection_);
+            throw Error(QStringLiteral("The database %1 cannot be opened: %2").arg(path, msg));
+        }
+    }
+    path_ = path;
+    try {
+        // A file that is not a database fails here rather than at the first real query.
+        exec(QStringLiteral("PRAGMA schema_version"));
+        exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(connection_))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection_);
+    workAttached_ = false;
+    depth_ = 0;
+}
+
+bool Database::isOpen() const { return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen(); }
+
+QSqlDatabase Database::handle() const { return QSqlDatabase::database(connection_, false); }
+
+void Database::attachWork(const QString& path)
+{
+    if (workAttached_)
+        return;
+    exec(QStringLiteral("ATTACH DATABASE ? AS work"), {path});
+    workAttached_ = true;
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& binds)
+{
+    if (!isOpen())
+        throw Error(QStringLiteral("The database is not open."));
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw Error(QStringLiteral("Database error: %1\n(%2)").arg(q.lastError().text(), sql));
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        throw Error(QStringLiteral("Database error: %1\n(%2)").arg(q.lastError().text(), sql));
+    return q;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = exec(sql, binds);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QList<QVariantMap> Database::rows(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = exec(sql, binds);
+    QList<QVariantMap> out;
+    const QSqlRecord rec = q.record();
+    while (q.next()) {
+        QVariantMap m;
+        for (int i = 0; i < rec.count(); ++i)
+            m.insert(rec.fieldName(i), q.value(i));
+        out << m;
+    }
+    return out;
+}
+
+bool Database::tableExists(const QString& name, const QString& schema)
+{
+    if (schema == QLatin1String("work") && !workAttached_)
+        return false;
+    return scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='table' AND lower(name)=lower(?)").arg(checkedName(schema)),
+                  {name})
+               .toInt()
+        > 0;
+}
+
+QStringList Database::columnNames(const QString& table, const QString& schema)
+{
+    QStringList out;
+    for (const QVariantMap& r : rows(QStringLiteral("PRAGMA %1.table_info(%2)").arg(checkedName(schema), checkedName(table))))
+        out << r.value(QStringLiteral("name")).toString();
+    return out;
+}
+
+void Database::createTable(const TableDef& def, const QString& schema)
+{
+    exec(def.createSql(checkedName(schema) + '.'));
+    for (const Index& ix : def.indexes) {
+        exec(QStringLiteral("CREATE %1INDEX %2.%3_%4 ON %5 (%6)")
+                 .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), schema, def.name, checkedName(ix.name), def.name,
+                      ix.expression));
+    }
+}
+
+void Database::dropTable(const QString& name, const QString& schema)
+{
+    exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(checkedName(schema), checkedName(name)));
+}
+
+qint64 Database::insert(const TableDef& def, const QVariantMap& values, const QString& schema)
+{
+    QStringList cols, marks;
+    QVariantList binds;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const Column* c = def.column(it.key());
+        if (!c)
+            throw Error(QStringLiteral("Internal error: table %1 has no field %2.").arg(def.name, it.key()));
+        cols << c->name;
+        marks << QStringLiteral("?");
+        binds << normalise(*c, it.value());
+    }
+    const QString target = checkedName(schema) + '.' + checkedName(def.name);
+    QSqlQuery q = cols.isEmpty() ? exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target))
+                                 : exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, cols.join(','), marks.join(',')), binds);
+    return q.lastInsertId().toLongLong();
+}
+
+void Database::update(const TableDef& def, qint64 rid, const QVariantMap& values, const QString& schema)
+{
+    if (values.isEmpty())
+        return;
+    QStringList sets;
+    QVariantList binds;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const Column* c = def.column(it.key());
+        if (!c)
+            throw Error(QStringLiteral("Internal error: table %1 has no field %2.").arg(def.name, it.key()));
+        sets << c->name + QStringLiteral("=?");
+        binds << normalise(*c, it.value());
+    }
+    binds << rid;
+    exec(QStringLiteral("UPDATE %1.%2 SET %3 WHERE rid=?").arg(checkedName(schema), checkedName(def.name), sets.join(',')), binds);
+}
+
+qint64 Database::insert(const QString& table, const QVariantMap& values) { return insert(businessTable(table), values); }
+
+void Database::update(const QString& table, qint64 rid, const QVariantMap& values) { update(businessTable(table), rid, values); }
+
+void Database::softDelete(const QString& table, qint64 rid)
+{
+    exec(QStringLiteral("UPDATE %1 SET ldelete=1 WHERE rid=?").arg(checkedName(table)), {rid});
+}
+
+void Database::pack(const QString& table, const QString& schema)
+{
+    exec(QStringLiteral("DELETE FROM %1.%2 WHERE ldelete<>0").arg(checkedName(schema), checkedName(table)));
+}
+
+Transaction::Transaction(Database& db, Mark mark) : db_(db), mark_(mark), level_(db.depth_)
+{
+    if (level_ == 0)
+        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        db_.exec(QStringLiteral("SAVEPOINT sp%1").arg(level_));
+    ++db_.depth_;
+}
+
+Transaction::~Transaction()
+{
+    if (done_ || !db_.isOpen())
+        return;
+    try {
+        if (level_ == 0)
+            db_.exec(QStringLiteral("ROLLBACK"));
+        else {
+            db_.exec(QStringLiteral("ROLLBACK TO sp%1").arg(level_));
+            db_.exec(QStringLiteral("RELEASE sp%1").arg(level_));
+        }
+    } catch (...) {
+    }
+    db_.depth_ = level_;
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        return;
+    if (level_ == 0) {
+        if (mark_ == MarksChange && db_.changeHook_)
+            db_.changeHook_(db_);
+        db_.exec(QStringLiteral("COMMIT"));
+    } else {
+        db_.exec(QStringLiteral("RELEASE sp%1").arg(level_));
+    }
+    done_ = true;
+    db_.depth_ = level_;
+}
+
+} // namespace tv::store

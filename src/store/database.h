@@ -1,0 +1,88 @@
+#pragma once
+#include "store/tabledef.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace tv::store {
+
+// One SQLite database (the business database data/data.db, the shipped
+// sysdata.db, or a copy being checked) with the scratch work.db attached as
+// schema "work" when asked. Every statement binds its values; no user text is
+// ever pasted into SQL. Errors throw tv::Error.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens (creating when absent unless mustExist) the file at path.
+    void open(const QString& path, bool mustExist = false);
+    void close();
+    bool isOpen() const;
+    QString path() const { return path_; }
+    QSqlDatabase handle() const;
+
+    // Attaches a scratch database as schema "work" (created when absent).
+    void attachWork(const QString& path);
+    bool hasWork() const { return workAttached_; }
+
+    QSqlQuery exec(const QString& sql, const QVariantList& binds = {});
+    QVariant scalar(const QString& sql, const QVariantList& binds = {});
+    QList<QVariantMap> rows(const QString& sql, const QVariantList& binds = {});
+
+    bool tableExists(const QString& name, const QString& schema = QStringLiteral("main"));
+    QStringList columnNames(const QString& table, const QString& schema = QStringLiteral("main"));
+    void createTable(const TableDef& def, const QString& schema = QStringLiteral("main"));
+    void dropTable(const QString& name, const QString& schema = QStringLiteral("main"));
+
+    // Writes through the column rules of def. Columns not in def are refused.
+    qint64 insert(const TableDef& def, const QVariantMap& values, const QString& schema = QStringLiteral("main"));
+    void update(const TableDef& def, qint64 rid, const QVariantMap& values, const QString& schema = QStringLiteral("main"));
+    // Insert into or update a table of the current business schema by name.
+    qint64 insert(const QString& table, const QVariantMap& values);
+    void update(const QString& table, qint64 rid, const QVariantMap& values);
+
+    // Soft delete and pack: rows flagged ldelete are removed for good.
+    void softDelete(const QString& table, qint64 rid);
+    void pack(const QString& table, const QString& schema = QStringLiteral("main"));
+
+    // Called inside the outermost commit of a transaction that changed data
+    // (the shell uses it to raise the backup-needed flag).
+    void setChangeHook(std::function<void(Database&)> hook) { changeHook_ = std::move(hook); }
+
+private:
+    friend class Transaction;
+    QString connection_;
+    QString path_;
+    bool workAttached_ = false;
+    int depth_ = 0;
+    std::function<void(Database&)> changeHook_;
+};
+
+// One user action. Nested transactions become savepoints. A Transaction that
+// is destroyed without commit() rolls back everything it did.
+class Transaction {
+public:
+    enum Mark { MarksChange, LeavesChangeFlag };
+    explicit Transaction(Database& db, Mark mark = MarksChange);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    Mark mark_;
+    int level_;
+    bool done_ = false;
+};
+
+} // namespace tv::store

@@ -1,0 +1,117 @@
+#include "store/tabledef.h"
+
+#include "store/numbers.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace tv::store {
+
+const Column* TableDef::column(const QString& n) const
+{
+    for (const Column& c : columns)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QString sqlType(ColType t)
+{
+    switch (t) {
+    case ColType::C:
+    case ColType::D:
+    case ColType::M:
+        return QStringLiteral("TEXT");
+    case ColType::N:
+    case ColType::B:
+        return QStringLiteral("REAL");
+    case ColType::L:
+    case ColType::I:
+        return QStringLiteral("INTEGER");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString TableDef::createSql(const QString& prefix) const
+{
+    QStringList cols{QStringLiteral("rid INTEGER PRIMARY KEY")};
+    for (const Column& c : columns) {
+        QString def = c.name + ' ' + sqlType(c.type);
+        switch (c.type) {
+        case ColType::C:
+        case ColType::M:
+            def += QStringLiteral(" NOT NULL DEFAULT ''");
+            break;
+        case ColType::N:
+        case ColType::B:
+        case ColType::L:
+        case ColType::I:
+            def += QStringLiteral(" NOT NULL DEFAULT 0");
+            break;
+        case ColType::D:
+            break;
+        }
+        cols << def;
+    }
+    return QStringLiteral("CREATE TABLE %1%2 (%3)").arg(prefix, name, cols.join(QStringLiteral(", ")));
+}
+
+Column C(const QString& n, int w) { return {n, ColType::C, w, 0}; }
+Column N(const QString& n, int w, int d) { return {n, ColType::N, w, d}; }
+Column B(const QString& n, int d) { return {n, ColType::B, 0, d}; }
+Column L(const QString& n) { return {n, ColType::L, 1, 0}; }
+Column D(const QString& n) { return {n, ColType::D, 8, 0}; }
+Column M(const QString& n) { return {n, ColType::M, 0, 0}; }
+Column I(const QString& n) { return {n, ColType::I, 4, 0}; }
+
+QVariant normalise(const Column& c, const QVariant& v)
+{
+    switch (c.type) {
+    case ColType::C: {
+        QString s = v.isNull() ? QString() : v.toString();
+        while (!s.isEmpty() && s.back().isSpace())
+            s.chop(1);
+        if (c.width > 0 && s.size() > c.width)
+            s.truncate(c.width);
+        while (!s.isEmpty() && s.back().isSpace())
+            s.chop(1);
+        return s;
+    }
+    case ColType::M:
+        return v.isNull() ? QString() : v.toString();
+    case ColType::N:
+        return roundTo(v.toDouble(), c.decimals);
+    case ColType::B:
+        return v.toDouble();
+    case ColType::L:
+        return v.toBool() ? 1 : 0;
+    case ColType::I:
+        return static_cast<qlonglong>(roundTo(v.toDouble(), 0));
+    case ColType::D: {
+        if (v.isNull())
+            return QVariant();
+        QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().trimmed(), Qt::ISODate);
+        if (!d.isValid())
+            return QVariant();
+        return d.toString(Qt::ISODate);
+    }
+    }
+    return v;
+}
+
+QVariant blankValue(const Column& c)
+{
+    switch (c.type) {
+    case ColType::C:
+    case ColType::M:
+        return QString();
+    case ColType::D:
+        return QVariant();
+    default:
+        return 0;
+    }
+}
+
+bool sameText(const QString& a, const QString& b) { return a.trimmed() == b.trimmed(); }
+
+} // namespace tv::store

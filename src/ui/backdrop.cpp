@@ -1,0 +1,71 @@
+#include "ui/backdrop.h"
+
+#include "shell/globals.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPalette>
+#include <QScreen>
+
+namespace tv::ui {
+
+namespace {
+QPointer<QWidget> theMainWindow;
+}
+
+void setMainWindow(QWidget* w) { theMainWindow = w; }
+QWidget* mainWindow() { return theMainWindow; }
+
+Backdrop::Backdrop(shell::Globals& g, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), g_(g)
+{
+    setObjectName(QStringLiteral("blankscreen"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(shell::redOf(g.gbldesktop), shell::greenOf(g.gbldesktop), shell::blueOf(g.gbldesktop)));
+    setPalette(p);
+    setAutoFillBackground(true);
+    // Larger than the screen so that it covers the main window's whole area.
+    QPoint origin = parent ? parent->geometry().topLeft() : QPoint(0, 0);
+    setGeometry(origin.x(), origin.y(), g.gblscrwdth + 20, g.gblscrhgt + 120);
+}
+
+void Backdrop::activated()
+{
+    blkscr_ = g_.globalblkscr;
+    if (blkscr_ == 1)
+        close();
+}
+
+bool Backdrop::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        activated();
+    return QWidget::event(e);
+}
+
+void Backdrop::mousePressEvent(QMouseEvent*) { activated(); }
+
+Backdrop* openBackdrop(shell::Globals& g)
+{
+    g.globalblkscr = 0;
+    QWidget* over = QApplication::activeModalWidget();
+    auto* b = new Backdrop(g, over ? over : mainWindow());
+    b->show();
+    b->activated();
+    g.globalblkscr = 1;
+    return b;
+}
+
+int execOverBackdrop(shell::Globals& g, QDialog& dlg)
+{
+    QPointer<Backdrop> b = openBackdrop(g);
+    const int result = dlg.exec();
+    // Activation returns to the backdrop once its screen has gone.
+    if (b)
+        b->activated();
+    return result;
+}
+
+} // namespace tv::ui

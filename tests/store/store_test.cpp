@@ -1,0 +1,134 @@
+#include "store/database.h"
+#include "store/error.h"
+#include "store/numbers.h"
+#include "store/sequence.h"
+#include "store/tabledef.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace tv;
+using namespace tv::store;
+
+TEST(Numbers, RoundsHalvesAwayFromZeroOnDecimalInputs)
+{
+    struct Case { double v; int d; double want; } cases[] = {
+        {2.675, 2, 2.68}, {-2.675, 2, -2.68}, {2.5, 0, 3}, {-2.5, 0, -3}, {1.005, 2, 1.01}, {0.125, 2, 0.13}, {1234.5, 0, 1235},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(roundTo(c.v, c.d), c.want) << c.v;
+    EXPECT_DOUBLE_EQ(truncTo(0.29 * 100, 0), 29);
+    EXPECT_DOUBLE_EQ(truncTo(-0.29 * 100, 0), -29);
+}
+
+TEST(Numbers, RatesAreStoredRounded)
+{
+    struct Case { double pct; int scale; int want; } cases[] = {
+        {8.25, 1000, 8250}, {2.01, 1000, 2010}, {1.001, 1000, 1001}, {16.4, 100, 1640}, {2.3, 100, 230}, {4.35, 100, 435}, {30, 100, 3000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(storeRate(c.pct, c.scale), c.want) << c.pct;
+}
+
+TEST(ColumnRules, EachKindNormalisesOnWrite)
+{
+    EXPECT_EQ(normalise(C("x", 5), "abc   ").toString(), "abc");
+    EXPECT_EQ(normalise(C("x", 5), "abcdefgh").toString(), "abcde");
+    EXPECT_EQ(normalise(C("x", 5), "abcd efgh").toString(), "abcd");
+    EXPECT_DOUBLE_EQ(normalise(N("x", 7, 2), 1.005).toDouble(), 1.01);
+    EXPECT_DOUBLE_EQ(normalise(B("x", 2), 1.0049).toDouble(), 1.0049);
+    EXPECT_EQ(normalise(L("x"), true).toInt(), 1);
+    EXPECT_EQ(normalise(D("x"), QDate(2024, 2, 29)).toString(), "2024-02-29");
+    EXPECT_TRUE(normalise(D("x"), "2023-02-29").isNull());
+    EXPECT_TRUE(normalise(D("x"), QVariant()).isNull());
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.open(dir.filePath("t.db"));
+        db.createTable(def);
+        db.createTable(counter);
+    }
+    QTemporaryDir dir;
+    Database db;
+    TableDef def{"items", {I("num"), C("descp", 20), B("amt", 0), L("ldelete")}, {{"num", "num", false}}};
+    TableDef counter{"counter", {C("cfilename", 20), N("nprevno", 10)}, {}};
+};
+
+TEST_F(StoreTest, RowsKeepInsertionOrderAndBindValues)
+{
+    Transaction t(db);
+    db.insert(def, {{"num", 2}, {"descp", "Robert'); DROP TABLE items;--"}});
+    db.insert(def, {{"num", 1}, {"descp", "b"}});
+    t.commit();
+    const auto r = db.rows("SELECT num, descp FROM items ORDER BY rid");
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0]["num"].toInt(), 2);
+    EXPECT_EQ(r[0]["descp"].toString(), "Robert'); DROP TABLE");
+    EXPECT_THROW(db.insert(def, {{"nosuch", 1}}), Error);
+}
+
+TEST_F(StoreTest, TransactionRollsBackUnlessCommittedAndNests)
+{
+    {
+        Transaction t(db);
+        db.insert(def, {{"num", 1}});
+    }
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM items").toInt(), 0);
+    {
+        Transaction outer(db);
+        db.insert(def, {{"num", 1}});
+        {
+            Transaction inner(db);
+            db.insert(def, {{"num", 2}});
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(db.scalar("SELECT group_concat(num) FROM items").toString(), "1");
+}
+
+TEST_F(StoreTest, ChangeHookRunsInsideCommitsThatMarkChange)
+{
+    int calls = 0;
+    db.setChangeHook([&](Database&) { ++calls; });
+    { Transaction t(db); t.commit(); }
+    { Transaction t(db, Transaction::LeavesChangeFlag); t.commit(); }
+    { Transaction t(db); }
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(StoreTest, PackRemovesSoftDeletedRows)
+{
+    const qint64 a = db.insert(def, {{"num", 1}});
+    db.insert(def, {{"num", 2}});
+    db.softDelete("items", a);
+    db.pack("items");
+    EXPECT_EQ(db.scalar("SELECT group_concat(num) FROM items").toString(), "2");
+}
+
+TEST_F(StoreTest, SequenceNeverHandsOutAnIdInUse)
+{
+    db.insert(counter, {{"cfilename", "items"}, {"nprevno", 2}});
+    db.insert(def, {{"num", 5}});
+    EXPECT_EQ(nextId(db, "items", "items", "num"), 6);
+    EXPECT_EQ(nextId(db, "items", "items", "num"), 7); // the counter moved past 6
+    db.exec("DELETE FROM items");
+    EXPECT_EQ(nextId(db, "items", "items", "num"), 8); // freed ids are not reused
+    EXPECT_EQ(nextId(db, "fresh", "items", "num"), 1);
+}
+
+TEST(Database, NotADatabaseIsRefusedWithAMessage)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("x.db"));
+    f.open(QIODevice::WriteOnly);
+    f.write("this is not a database at all, just some text that goes on for a while............");
+    f.close();
+    Database db;
+    EXPECT_THROW(db.open(dir.filePath("x.db")), Error);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_THROW(db.open(dir.filePath("missing.db"), true), Error);
+}
