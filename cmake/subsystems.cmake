@@ -41,15 +41,6 @@ function(tv_subsystem name)
 endfunction()
 
 function(tv_finish_subsystems)
-  # The ui helpers are widgets themselves.
-  if(TARGET tillvane_ui)
-    get_target_property(t tillvane_ui TYPE)
-    if(t STREQUAL "STATIC_LIBRARY")
-      target_link_libraries(tillvane_ui PUBLIC Qt6::Widgets Qt6::PrintSupport)
-    else()
-      target_link_libraries(tillvane_ui INTERFACE Qt6::Widgets Qt6::PrintSupport)
-    endif()
-  endif()
   # Everything the program and the screen tests link, screens first so that
   # their registrations are resolved against the logic libraries below them.
   add_library(tillvane_all INTERFACE)
@@ -69,8 +60,20 @@ function(tv_add_tests)
       file(GLOB tsrc CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.h)
       if(tsrc)
         add_executable(test_${n} ${tsrc})
-        target_link_libraries(test_${n} PRIVATE tv_testmain tv_testsupport tillvane_all GTest::gtest Qt6::Test)
+        # A subsystem's tests link that subsystem (and what it stands on), so
+        # work in progress elsewhere does not stop them building; tests/program
+        # links the whole program.
+        if(TARGET tillvane_${n})
+          set(under tillvane_${n} tillvane_ui)
+          if(TARGET tillvane_${n}_screens)
+            list(APPEND under tillvane_${n}_screens)
+          endif()
+        else()
+          set(under tillvane_all)
+        endif()
+        target_link_libraries(test_${n} PRIVATE tv_testmain tv_testsupport ${under} GTest::gtest Qt6::Test Qt6::Widgets)
         target_compile_definitions(test_${n} PRIVATE TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TV_SHIPPED_DIR="${CMAKE_BINARY_DIR}/shipped")
+        target_compile_options(test_${n} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/qtgtest.h)
         add_dependencies(test_${n} shipped)
         gtest_discover_tests(test_${n} DISCOVERY_TIMEOUT 60
           PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
