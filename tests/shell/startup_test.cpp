@@ -1,0 +1,309 @@
+#include "platform/printers.h"
+#include "shell/screens/mainwindow.h"
+#include "shell/screens/program.h"
+#include "shell/session.h"
+#include "store/error.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+
+using namespace tv;
+using namespace tv::shell;
+using tv::test::ProgramFolderFixture;
+
+namespace {
+platform::PrinterList noPrinters() { return {}; }
+
+void start(Session& s, const QString& root)
+{
+    s.folder = ProgramFolder(root);
+    startSession(s, noPrinters());
+}
+} // namespace
+
+TEST(Startup, FirstRunMakesFoldersAndSeedsFromTheDemonstrationSet)
+{
+    ProgramFolderFixture pf;
+    Session s;
+    start(s, pf.root());
+    EXPECT_TRUE(QFileInfo(pf.path("data")).isDir());
+    EXPECT_TRUE(QFileInfo(pf.path("EXPORT")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(pf.path("data/data.db")));
+    EXPECT_TRUE(QFileInfo::exists(pf.path("qorcheck.dll")));
+    EXPECT_EQ(QFileInfo(pf.path("qorcheck.dll")).size(), 0);
+    EXPECT_EQ(s.g.gblcountry, "AUS");
+    EXPECT_EQ(s.g.gblgst, "GST");
+    EXPECT_EQ(s.db.scalar("SELECT cname FROM nominal WHERE nglid=2").toString(), "GST account");
+    EXPECT_EQ(s.g.gbldrive, QDir::toNativeSeparators(QFileInfo(pf.root()).absoluteFilePath()));
+}
+
+TEST(Startup, DataFolderIsFoundWhateverItsCaseButOnlyByItsExactName)
+{
+    ProgramFolderFixture pf;
+    QDir(pf.root()).mkdir("Data");
+    QDir(pf.root()).mkdir("DATABASE");
+    QDir(pf.root()).mkdir("export");
+    Session s;
+    start(s, pf.root());
+    EXPECT_TRUE(QFileInfo::exists(pf.path("Data/data.db")));
+    EXPECT_FALSE(QFileInfo::exists(pf.path("DATABASE/data.db")));
+    EXPECT_FALSE(QDir(pf.root()).entryList().contains("EXPORT")); // "export" serves
+    EXPECT_FALSE(QDir(pf.root()).entryList().contains("data"));
+}
+
+TEST(Startup, AnExistingDatabaseIsNeverOverwrittenAndOtherFilesStay)
+{
+    ProgramFolderFixture pf;
+    {
+        Session s;
+        start(s, pf.root());
+        store::Transaction t(s.db);
+        s.db.exec("UPDATE general SET busname='My own farm'");
+        t.commit();
+        endSession(s);
+    }
+    tv::test::writeText(pf.path("data/notes.txt"), "keep me");
+    Session s;
+    start(s, pf.root());
+    EXPECT_EQ(s.db.scalar("SELECT busname FROM general").toString(), "My own farm");
+    EXPECT_EQ(tv::test::readText(pf.path("data/notes.txt")), "keep me");
+}
+
+TEST(Startup, ListFileNamesTheDataSetFilesWithCrLf)
+{
+    ProgramFolderFixture pf;
+    tv::test::writeText(pf.path("lst.txt"), "old content");
+    Session s;
+    start(s, pf.root());
+    const QString text = tv::test::readText(pf.path("lst.txt"));
+    const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(text.endsWith("\r\n"));
+    EXPECT_EQ(text.count('\n'), text.count("\r\n"));
+    const QString data = QDir::toNativeSeparators(QFileInfo(pf.path("data")).absoluteFilePath());
+    EXPECT_EQ(lines[0], data + QDir::separator() + "data.db");
+    EXPECT_EQ(lines[1], data + QDir::separator() + "data.db-journal");
+}
+
+TEST(Startup, PrinterPrecedence)
+{
+    struct Case {
+        QStringList installed;
+        QString name;
+    } cases[] = {
+        {{"PDFCreator", "PDF995"}, "PDF995"},
+        {{"PDF995 Printer Driver", "PDFCreator"}, "PDF995"},
+        {{"Laser", "PDFCreator v2"}, "PDFCreator"},
+        {{"pdf995", "pdfcreator"}, platform::builtInPdfPrinterName()},
+        {{}, platform::builtInPdfPrinterName()},
+    };
+    for (const Case& c : cases) {
+        Globals g;
+        detectPrinters(g, {"Laser", c.installed});
+        EXPECT_EQ(g.gblprintername, c.name) << c.installed.join(",");
+        EXPECT_EQ(g.gblprinter, 1);
+        EXPECT_EQ(g.gbldefaultprinter, "Laser");
+    }
+}
+
+TEST(Startup, StoredPdfPrinterWinsButDetectionStays)
+{
+    ProgramFolderFixture pf;
+    {
+        Session s;
+        start(s, pf.root());
+        s.db.exec("UPDATE general SET defaultpdf='  Office PDF  '");
+        endSession(s);
+    }
+    Session s;
+    s.folder = ProgramFolder(pf.root());
+    startSession(s, {"Laser", {"Laser", "PDFCreator"}});
+    EXPECT_EQ(s.g.gblprintername, "Office PDF");
+    EXPECT_EQ(s.g.gblprinter, 1);
+}
+
+TEST(Startup, GlobalSettingsStartValues)
+{
+    const Globals g;
+    struct Case {
+        const char* name;
+        int value, r, gr, b;
+    } cases[] = {
+        {"globalcolour", g.globalcolour, 255, 255, 255}, {"gbltask", g.gbltask, 231, 243, 254},
+        {"gblbdr", g.gblbdr, 139, 150, 186},           {"gblhdb", g.gblhdb, 255, 255, 255},
+        {"gblhdf", g.gblhdf, 0, 0, 0},                 {"gblgdark", g.gblgdark, 182, 248, 205},
+        {"gbldesktop", g.gbldesktop, 255, 255, 255},   {"gbldisablemenu", g.gbldisablemenu, 0, 128, 192},
+        {"gblselectmenu", g.gblselectmenu, 128, 128, 255}, {"gblselected", g.gblselected, 0, 128, 0},
+        {"gbltopmenu", g.gbltopmenu, 255, 255, 128},   {"gc1", g.gc[1], 255, 240, 240},
+        {"gc11", g.gc[11], 245, 215, 245},             {"gc14", g.gc[14], 150, 255, 150},
+        {"gc17", g.gc[17], 255, 255, 255},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value, c.r + 256 * c.gr + 65536 * c.b) << c.name;
+    EXPECT_EQ(g.globalblkscr, 0);
+    EXPECT_EQ(g.gbldocid, 0);
+    EXPECT_FALSE(g.gbldepsdate.isValid());
+    EXPECT_EQ(g.globalwhpf + g.globalwhpf7 + g.globalcab, 0);
+}
+
+TEST(Startup, KeptSettingsAreLoadedAndWrittenBackAtExit)
+{
+    ProgramFolderFixture pf;
+    {
+        Session s;
+        start(s, pf.root());
+        s.db.exec("UPDATE general SET num34=7, num35=8, num36=9, num26=5, num27=5, num28=5");
+        endSession(s);
+    }
+    Session s;
+    start(s, pf.root());
+    EXPECT_EQ(s.g.gbl34, 7);
+    writeKeptSettings(s);
+    const auto r = s.db.rows("SELECT num26, num27, num28, num34, num35, num36 FROM general").first();
+    EXPECT_EQ(r["num26"].toInt() + r["num27"].toInt() + r["num28"].toInt(), 0);
+    EXPECT_EQ(r["num34"].toInt(), 7);
+    EXPECT_EQ(r["num36"].toInt(), 9);
+}
+
+TEST(Startup, ACommittedChangeMakesABackupDue)
+{
+    ProgramFolderFixture pf;
+    Session s;
+    start(s, pf.root());
+    s.db.exec("UPDATE general SET num46=0");
+    store::Transaction t(s.db);
+    s.db.exec("UPDATE general SET busname='Changed'");
+    t.commit();
+    EXPECT_EQ(s.db.scalar("SELECT num46 FROM general").toInt(), 1);
+}
+
+TEST(Startup, WorkTablesOfThePreviousRunAreCleared)
+{
+    ProgramFolderFixture pf;
+    {
+        Session s;
+        start(s, pf.root());
+        s.db.exec("CREATE TABLE work.livem (x INTEGER)");
+        s.db.exec("CREATE TABLE expledger (a TEXT)");
+        endSession(s);
+    }
+    Session s;
+    start(s, pf.root());
+    EXPECT_FALSE(s.db.tableExists("livem", "work"));
+    EXPECT_FALSE(s.db.tableExists("expledger"));
+}
+
+TEST(StartupFailure, MissingDemonstrationSetIsReportedAndNothingIsWritten)
+{
+    ProgramFolderFixture pf;
+    QDir(pf.path("demobkup")).removeRecursively();
+    Session s;
+    s.folder = ProgramFolder(pf.root());
+    try {
+        startSession(s, noPrinters());
+        FAIL() << "start-up went on without a data set";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("demobkup")) << e.text();
+    }
+    EXPECT_FALSE(QFileInfo::exists(pf.path("data/data.db")));
+}
+
+TEST(StartupFailure, MissingRecordsAreReported)
+{
+    for (const char* table : {"general", "gentemp"}) {
+        ProgramFolderFixture pf;
+        {
+            Session s;
+            start(s, pf.root());
+            s.db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+            endSession(s);
+        }
+        Session s;
+        s.folder = ProgramFolder(pf.root());
+        try {
+            startSession(s, noPrinters());
+            FAIL() << table;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(table)) << e.text();
+        }
+    }
+}
+
+TEST(StartupFailure, ASecondCopyOnTheSameFolderIsRefused)
+{
+    ProgramFolderFixture pf;
+    Session first;
+    start(first, pf.root());
+    Session second;
+    second.folder = ProgramFolder(pf.root());
+    try {
+        startSession(second, noPrinters());
+        FAIL() << "second copy started";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("already running")) << e.text();
+    }
+    endSession(first);
+    Session third;
+    EXPECT_NO_THROW(start(third, pf.root()));
+}
+
+TEST(StartupWindow, CaptionMenuAndHubDependOnTheMarkerPicture)
+{
+    int hubs = 0;
+    int mode = -1;
+    auto& hooks = screens::startupHooks();
+    const auto saved = hooks;
+    hooks.openSetupHub = [&](screens::MainWindow&, int m) { ++hubs; mode = m; };
+    {
+        ProgramFolderFixture pf;
+        QFile::remove(pf.path("sysdata/village.bmp"));
+        auto p = screens::startProgram(pf.root());
+        ASSERT_TRUE(p->error.isEmpty()) << p->error;
+        EXPECT_EQ(p->window->windowTitle(), " Tillvane Vs 5.093 | Current data = " + p->session->db.scalar("SELECT trim(busname) FROM general").toString());
+        EXPECT_FALSE(p->window->menuBar()->actions().isEmpty());
+        EXPECT_EQ(hubs, 0);
+    }
+    {
+        ProgramFolderFixture pf;
+        tv::test::writeText(pf.path("sysdata/village.bmp"), "BM");
+        {
+            Session s;
+            start(s, pf.root());
+            s.db.exec("UPDATE general SET num38=1");
+            endSession(s);
+        }
+        auto p = screens::startProgram(pf.root());
+        ASSERT_TRUE(p->error.isEmpty()) << p->error;
+        EXPECT_EQ(hubs, 1);
+        EXPECT_EQ(mode, 1);
+        EXPECT_EQ(p->session->g.gblsimple, 1);
+    }
+    hooks = saved;
+}
+
+TEST(StartupWindow, CloseBoxDoesNothing)
+{
+    ProgramFolderFixture pf;
+    auto p = screens::startProgram(pf.root());
+    ASSERT_TRUE(p->error.isEmpty()) << p->error;
+    EXPECT_FALSE(p->window->close());
+    EXPECT_TRUE(p->window->isVisible());
+}
+
+TEST(StartupWindow, FailureGivesAMessageAndLeavesNothingOpen)
+{
+    ProgramFolderFixture pf;
+    QDir(pf.path("demobkup")).removeRecursively();
+    auto p = screens::startProgram(pf.root());
+    EXPECT_FALSE(p->error.isEmpty());
+    EXPECT_EQ(p->window, nullptr);
+    // The marker lock was released: a later start with the data set present works.
+    tv::test::layShipped(pf.root());
+    auto again = screens::startProgram(pf.root());
+    EXPECT_TRUE(again->error.isEmpty()) << again->error;
+}
