@@ -8,9 +8,17 @@ void loadCountry(Session& s)
 {
     const auto rows = s.sys.rows(QStringLiteral("SELECT gst, rations, hectares, ha FROM country WHERE trim(country)=trim(?) ORDER BY rid"),
                                  {s.g.gblcountry});
-    if (rows.isEmpty())
-        return;
-    const QVariantMap& r = rows.last();
+    QVariantMap r;
+    if (!rows.isEmpty()) {
+        r = rows.last();
+    } else {
+        // Carry on with the Australian words rather than none, and say so.
+        const auto fallback = s.sys.rows(QStringLiteral("SELECT gst, rations, hectares, ha FROM country WHERE country='AUS' ORDER BY rid"));
+        r = fallback.isEmpty() ? QVariantMap{{"gst", "GST"}, {"rations", "Rations"}, {"hectares", "hectares"}, {"ha", "ha"}} : fallback.last();
+        s.notices << QStringLiteral("The country code \"%1\" of this business has no country settings, so the Australian "
+                                    "words and tax are used. Choose the country on the Utilities screen.")
+                         .arg(s.g.gblcountry);
+    }
     s.g.gblgst = r.value("gst").toString().trimmed();
     s.g.gblrations = r.value("rations").toString().trimmed();
     s.g.gblhectares = r.value("hectares").toString().trimmed();

@@ -4,6 +4,7 @@
 #include "store/database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -56,6 +57,8 @@ struct Session {
     store::Database db;
     store::Database sys;
     InstanceLock lock;
+    // Things start-up has to tell the user once the window is up.
+    QStringList notices;
 
     // The caption of the main window for the data set as it stands.
     QString caption();

@@ -32,27 +32,31 @@ QString sqlType(ColType t)
     return QStringLiteral("TEXT");
 }
 
+QString columnSql(const Column& c)
+{
+    QString def = c.name + ' ' + sqlType(c.type);
+    switch (c.type) {
+    case ColType::C:
+    case ColType::M:
+        def += QStringLiteral(" NOT NULL DEFAULT ''");
+        break;
+    case ColType::N:
+    case ColType::B:
+    case ColType::L:
+    case ColType::I:
+        def += QStringLiteral(" NOT NULL DEFAULT 0");
+        break;
+    case ColType::D:
+        break;
+    }
+    return def;
+}
+
 QString TableDef::createSql(const QString& prefix) const
 {
     QStringList cols{QStringLiteral("rid INTEGER PRIMARY KEY")};
-    for (const Column& c : columns) {
-        QString def = c.name + ' ' + sqlType(c.type);
-        switch (c.type) {
-        case ColType::C:
-        case ColType::M:
-            def += QStringLiteral(" NOT NULL DEFAULT ''");
-            break;
-        case ColType::N:
-        case ColType::B:
-        case ColType::L:
-        case ColType::I:
-            def += QStringLiteral(" NOT NULL DEFAULT 0");
-            break;
-        case ColType::D:
-            break;
-        }
-        cols << def;
-    }
+    for (const Column& c : columns)
+        cols << columnSql(c);
     return QStringLiteral("CREATE TABLE %1%2 (%3)").arg(prefix, name, cols.join(QStringLiteral(", ")));
 }
 
@@ -75,10 +79,10 @@ QVariant normalise(const Column& c, const QVariant& v)
             s.truncate(c.width);
         while (!s.isEmpty() && s.back().isSpace())
             s.chop(1);
-        return s;
+        return s.isNull() ? QStringLiteral("") : s; // empty text, never NULL
     }
     case ColType::M:
-        return v.isNull() ? QString() : v.toString();
+        return v.isNull() ? QStringLiteral("") : v.toString();
     case ColType::N:
         return roundTo(v.toDouble(), c.decimals);
     case ColType::B:
@@ -104,7 +108,7 @@ QVariant blankValue(const Column& c)
     switch (c.type) {
     case ColType::C:
     case ColType::M:
-        return QString();
+        return QStringLiteral("");
     case ColType::D:
         return QVariant();
     default:

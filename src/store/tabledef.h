@@ -44,6 +44,9 @@ Column I(const QString& name);
 
 QString sqlType(ColType t);
 
+// The column's definition as CREATE TABLE and ALTER TABLE ADD COLUMN write it.
+QString columnSql(const Column& c);
+
 // The value a column stores for v under its kind's rule.
 QVariant normalise(const Column& c, const QVariant& v);
 

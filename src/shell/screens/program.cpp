@@ -5,6 +5,7 @@
 #include "shell/session.h"
 #include "store/error.h"
 #include "ui/backdrop.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +67,8 @@ std::unique_ptr<Program> startProgram(const QString& folder)
             if (startupHooks().openSetupHub)
                 startupHooks().openSetupHub(w, s.g.gblsimple);
         }
+        for (const QString& n : s.notices)
+            QMetaObject::invokeMethod(&w, [&w, n] { ui::warn(&w, QStringLiteral("Tillvane"), n); }, Qt::QueuedConnection);
         const QString icon = QDir(s.folder.bmps()).filePath(QStringLiteral("crdfleo4.ico"));
         if (QFileInfo::exists(icon))
             w.setWindowIcon(QIcon(icon));

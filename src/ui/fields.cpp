@@ -1,0 +1,78 @@
+#include "ui/fields.h"
+
+#include "ui/screen.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+namespace tv::ui {
+
+DigitsEdit::DigitsEdit(int maxDigits, QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxDigits)), this));
+    setMaxLength(maxDigits);
+}
+
+NumberEdit::NumberEdit(int decimals, bool allowSign, QWidget* parent) : QLineEdit(parent), decimals_(decimals)
+{
+    QString re = allowSign ? QStringLiteral("-?") : QString();
+    re += QStringLiteral("[0-9,]*");
+    if (decimals > 0)
+        re += QStringLiteral("(\\.[0-9]{0,%1})?").arg(decimals);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(re), this));
+    setAlignment(Qt::AlignRight);
+}
+
+std::optional<double> parseNumber(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    t.remove(',');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> NumberEdit::value() const
+{
+    return parseNumber(text());
+}
+
+QString formatNumber(double v, int decimals)
+{
+    QLocale c(QLocale::English, QLocale::UnitedStates);
+    return c.toString(v, 'f', decimals);
+}
+
+void NumberEdit::setValue(double v) { setText(formatNumber(v, decimals_)); }
+
+DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]{0,10}")), this));
+}
+
+std::optional<QDate> parseDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    const QRegularExpression re(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    const auto m = re.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+std::optional<QDate> DateEdit::date() const { return parseDate(text()); }
+
+void DateEdit::setDate(const QDate& d) { setText(d.isValid() ? d.toString(QString::fromLatin1(kDateFormat)) : QString()); }
+
+} // namespace tv::ui

@@ -1,0 +1,46 @@
+#pragma once
+#include <QDate>
+#include <QLineEdit>
+
+#include <optional>
+
+namespace tv::ui {
+
+// A box that takes digits only, at most maxDigits of them (phone, fax).
+class DigitsEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    DigitsEdit(int maxDigits, QWidget* parent = nullptr);
+};
+
+// A number box: an optional sign, digits, thousands separators and (when
+// decimals > 0) a fraction. Letters cannot be typed. value() is empty when the
+// text is not a number; an empty box reads as 0.
+class NumberEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    NumberEdit(int decimals, bool allowSign, QWidget* parent = nullptr);
+    std::optional<double> value() const;
+    void setValue(double v);
+    int decimals() const { return decimals_; }
+
+private:
+    int decimals_;
+};
+
+// A date box in day/month/four-digit-year form. date() is empty when the text
+// is empty or not a real date (31/02/2026).
+class DateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DateEdit(QWidget* parent = nullptr);
+    std::optional<QDate> date() const;
+    void setDate(const QDate& d);
+};
+
+// Reads a number typed by a user in the program's form; empty when it is not one.
+std::optional<double> parseNumber(const QString& text);
+std::optional<QDate> parseDate(const QString& text);
+QString formatNumber(double v, int decimals);
+
+} // namespace tv::ui

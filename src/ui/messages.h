@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tv {
+class Error;
+}
+
+namespace tv::ui {
+
+// Every message box of the program goes through these, so that they look
+// alike and tests can answer them. A question's default answer is No.
+enum class MessageKind { Information, Warning, Question, Error };
+
+struct Message {
+    MessageKind kind;
+    QString title;
+    QString text;
+};
+
+bool askYesNo(QWidget* parent, const QString& title, const QString& text);
+void inform(QWidget* parent, const QString& title, const QString& text);
+void warn(QWidget* parent, const QString& title, const QString& text);
+// A tv::Error from the logic: its text under the title "Error".
+void showError(QWidget* parent, const Error& e);
+// An unexpected failure: "Error no. = " with a number under the title "Error".
+void showUnexpected(QWidget* parent, int number, const QString& detail = QString());
+
+// For tests: when set, messages go to the hook instead of a box; for a
+// question the hook's return value is the answer (true = Yes).
+using MessageHook = std::function<bool(const Message&)>;
+void setMessageHook(MessageHook hook);
+
+} // namespace tv::ui

@@ -1,0 +1,215 @@
+#include "ui/screen.h"
+
+#include "shell/session.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "ui/backdrop.h"
+#include "ui/help.h"
+#include "ui/messages.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace tv::ui {
+
+namespace {
+QString css(int c) { return QColor(shell::redOf(c), shell::greenOf(c), shell::blueOf(c)).name(); }
+} // namespace
+
+void showglobal(QWidget* w, const shell::Session& s)
+{
+    const shell::Globals& g = s.g;
+    w->setStyleSheet(QStringLiteral("QDialog, QWidget#%1 { background: %2; }"
+                                    "QPushButton { background: %3; border: 1px solid %4; padding: 3px 10px; }"
+                                    "QPushButton:disabled { color: gray; }"
+                                    "QLineEdit, QComboBox, QPlainTextEdit, QTextEdit, QTableView, QTableWidget, QAbstractSpinBox "
+                                    "{ border: 1px solid %4; background: white; }"
+                                    "QLineEdit:disabled { background: %5; color: black; }"
+                                    "QHeaderView::section { background: %6; color: %7; border: 1px solid %4; }")
+                         .arg(w->objectName(), css(g.globalcolour), css(g.gbltask), css(g.gblbdr), css(g.gbltask),
+                              css(g.gblhdb), css(g.gblhdf)));
+}
+
+Screen::Screen(shell::Session& s, QWidget* parent, const QString& name, const QString& title)
+    : QDialog(parent ? parent : mainWindow()), s_(s)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    showglobal(this, s);
+}
+
+int Screen::run() { return execOverBackdrop(s_.g, *this); }
+
+QPushButton* Screen::helpButton(int docid)
+{
+    auto* b = commandButton(QStringLiteral("?"), QStringLiteral("help"));
+    connect(b, &QPushButton::clicked, this, [this, docid] { openHelp(s_, docid, this); });
+    return b;
+}
+
+QPushButton* Screen::commandButton(const QString& caption, const QString& name)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+EditScreen::EditScreen(shell::Session& s, QWidget* parent, const QString& name, const QString& title)
+    : Screen(s, parent, name, title), commands_(new QWidget(this))
+{
+    save_ = commandButton(QStringLiteral("Save"), QStringLiteral("save"));
+    reject_ = commandButton(QStringLiteral("Reject"), QStringLiteral("reject"));
+    delete_ = commandButton(QStringLiteral("Delete"), QStringLiteral("delete"));
+    exit_ = commandButton(QStringLiteral("Exit"), QStringLiteral("exit"));
+    auto* row = new QHBoxLayout(commands_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    for (QPushButton* b : {save_, reject_, delete_, exit_})
+        row->addWidget(b);
+    connect(save_, &QPushButton::clicked, this, [this] { doSave(); });
+    connect(reject_, &QPushButton::clicked, this, [this] { doReject(); });
+    connect(exit_, &QPushButton::clicked, this, [this] { doExit(); });
+    connect(delete_, &QPushButton::clicked, this, [this] {
+        if (!askYesNo(this, windowTitle(), QStringLiteral("Delete this entry ?")))
+            return;
+        try {
+            store::Transaction t(s_.db);
+            remove();
+            t.commit();
+            reload();
+        } catch (const Error& e) {
+            showError(this, e);
+        }
+    });
+    setEditState(false);
+}
+
+void EditScreen::watch(QLineEdit* w)
+{
+    connect(w, &QLineEdit::textEdited, this, [this] { chedit(); });
+}
+void EditScreen::watch(QComboBox* w)
+{
+    connect(w, &QComboBox::activated, this, [this] { chedit(); });
+}
+void EditScreen::watch(QCheckBox* w)
+{
+    connect(w, &QCheckBox::clicked, this, [this] { chedit(); });
+}
+void EditScreen::watch(QAbstractButton* w)
+{
+    connect(w, &QAbstractButton::clicked, this, [this] { chedit(); });
+}
+void EditScreen::watch(QTableWidget* w)
+{
+    connect(w, &QTableWidget::itemChanged, this, [this] { chedit(); });
+}
+void EditScreen::watch(QPlainTextEdit* w)
+{
+    connect(w, &QPlainTextEdit::textChanged, this, [this] { chedit(); });
+}
+void EditScreen::watch(QAbstractSpinBox* w)
+{
+    if (auto* line = w->findChild<QLineEdit*>())
+        connect(line, &QLineEdit::textEdited, this, [this] { chedit(); });
+}
+
+void EditScreen::offerDelete(bool on)
+{
+    deleteOffered_ = on;
+    setEditState(editing_);
+}
+
+void EditScreen::chedit()
+{
+    if (!loading_ && !editing_)
+        setEditState(true);
+}
+
+void EditScreen::setEditState(bool on)
+{
+    editing_ = on;
+    save_->setVisible(on);
+    reject_->setVisible(on);
+    exit_->setVisible(!on);
+    delete_->setVisible(!on && deleteOffered_);
+    for (QWidget* c : choosers_)
+        c->setEnabled(!on);
+}
+
+void EditScreen::reload()
+{
+    loading_ = true;
+    try {
+        load();
+    } catch (const Error& e) {
+        loading_ = false;
+        showError(this, e);
+        return;
+    }
+    loading_ = false;
+    setEditState(false);
+}
+
+bool EditScreen::doSave()
+{
+    try {
+        store::Transaction t(s_.db);
+        save();
+        t.commit();
+    } catch (const Error& e) {
+        showError(this, e);
+        return false;
+    }
+    reload();
+    return true;
+}
+
+void EditScreen::doReject() { reload(); }
+
+void EditScreen::doExit()
+{
+    if (editing_)
+        return;
+    try {
+        leave();
+    } catch (const Error& e) {
+        showError(this, e);
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
+void EditScreen::closeEvent(QCloseEvent* e)
+{
+    if (editing_) {
+        warn(this, QStringLiteral("Information has changed"), QStringLiteral("Save or reject changes before exiting"));
+        e->ignore();
+        return;
+    }
+    try {
+        leave();
+    } catch (const Error& err) {
+        showError(this, err);
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void EditScreen::reject()
+{
+    // Escape behaves like the close box.
+    close();
+}
+
+} // namespace tv::ui

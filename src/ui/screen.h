@@ -1,0 +1,112 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+
+class QAbstractButton;
+class QPushButton;
+class QLineEdit;
+class QComboBox;
+class QAbstractSpinBox;
+class QCheckBox;
+class QAbstractButton;
+class QTableWidget;
+class QTextEdit;
+class QPlainTextEdit;
+
+namespace tv::shell {
+struct Session;
+}
+
+namespace tv::ui {
+
+// The date form every screen shows and accepts: day/month/four-digit year.
+inline constexpr const char* kDateFormat = "dd/MM/yyyy";
+
+// Paints a screen in the global colours (background, command buttons, borders).
+void showglobal(QWidget* w, const shell::Session& s);
+
+// A modal screen: painted in the global colours, opened over a backdrop of its
+// own by run(), with an optional "?" help button.
+class Screen : public QDialog {
+    Q_OBJECT
+public:
+    Screen(shell::Session& s, QWidget* parent, const QString& name, const QString& title);
+    shell::Session& session() { return s_; }
+    // Shows the screen modal over its backdrop; returns when it closes.
+    int run();
+    // A "?" button that opens the help page docid.
+    QPushButton* helpButton(int docid);
+    // A command button in the task colour.
+    QPushButton* commandButton(const QString& caption, const QString& name);
+
+protected:
+    shell::Session& s_;
+};
+
+// An edit screen with optimistic buffering: the screen's controls are its
+// buffer; a change enters the edit state (chedit): Save and Reject shown,
+// Exit hidden, the choosers disabled, Delete hidden. Save commits the buffer
+// in one transaction; Reject reloads it. While editing, the screen cannot be
+// left: its close box answers "Save or reject changes before exiting".
+class EditScreen : public Screen {
+    Q_OBJECT
+public:
+    EditScreen(shell::Session& s, QWidget* parent, const QString& name, const QString& title);
+
+    bool editing() const { return editing_; }
+    QPushButton* saveButton() const { return save_; }
+    QPushButton* rejectButton() const { return reject_; }
+    QPushButton* exitButton() const { return exit_; }
+    QPushButton* deleteButton() const { return delete_; }
+    // The row of Save, Reject, Delete and Exit, for the screen's layout.
+    QWidget* commandRow() const { return commands_; }
+
+    // Controls whose changes enter the edit state.
+    void watch(QLineEdit* w);
+    void watch(QComboBox* w);
+    void watch(QCheckBox* w);
+    void watch(QAbstractButton* w);
+    void watch(QTableWidget* w);
+    void watch(QPlainTextEdit* w);
+    void watch(QAbstractSpinBox* w);
+    // Controls that are disabled while editing (year, enterprise, band choosers).
+    void chooser(QWidget* w) { choosers_ << w; }
+    // Enables the Delete button (hidden while editing).
+    void offerDelete(bool on);
+
+    void chedit();
+    // Loads the buffer again without entering the edit state.
+    void reload();
+
+    // What Save, Reject and Exit do; public so tests and hubs can drive them.
+    bool doSave();
+    void doReject();
+    void doExit();
+
+protected:
+    // Fill the controls from the tables (no edit state while this runs).
+    virtual void load() = 0;
+    // Check and write the buffer; runs inside a transaction that commits when it
+    // returns. Throw tv::Error to refuse: nothing is written, the buffer stays.
+    virtual void save() = 0;
+    // Delete the current row (inside a transaction); default does nothing.
+    virtual void remove() {}
+    // Clean-up when the screen is left (pack, drop work tables).
+    virtual void leave() {}
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+    void setEditState(bool on);
+
+private:
+    bool editing_ = false;
+    bool loading_ = false;
+    bool deleteOffered_ = false;
+    QWidget* commands_;
+    QPushButton* save_;
+    QPushButton* reject_;
+    QPushButton* delete_;
+    QPushButton* exit_;
+    QList<QWidget*> choosers_;
+};
+
+} // namespace tv::ui

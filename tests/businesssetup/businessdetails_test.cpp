@@ -1,0 +1,94 @@
+#include "businesssetup/business.h"
+#include "businesssetup/screens/businessdetails.h"
+#include "sessionfixture.h"
+#include "store/error.h"
+#include "ui/backdrop.h"
+#include "ui/fields.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QTest>
+
+using namespace tv;
+using tv::businesssetup::screens::BusinessDetailsScreen;
+
+TEST(BusinessDetails, LeavingStoresWhatWasTypedAndSetsTheCaption)
+{
+    test::SessionFixture f;
+    QMainWindow main;
+    ui::setMainWindow(&main);
+    f.s.db.exec("UPDATE general SET firstyear=1999");
+    {
+        BusinessDetailsScreen w(f.s);
+        w.show();
+        w.busname->setText("  Hill Farm  ");
+        w.phone->setText("0262261234");
+        w.abn->setText("12 345 678 901");
+        w.startDate->setText("01/04/2027");
+        w.openbal->setText("-12,500");
+        EXPECT_TRUE(w.close()); // the close box keeps what is typed, like Exit
+    }
+    const auto r = f.s.db.rows("SELECT busname, phone, abn, yrstartdate, firstyear, openbal FROM general").first();
+    EXPECT_EQ(r["busname"].toString(), "  Hill Farm");
+    EXPECT_EQ(r["abn"].toString(), "12 345 678 901");
+    EXPECT_EQ(r["yrstartdate"].toString(), "2027-04-01");
+    EXPECT_EQ(r["firstyear"].toInt(), 2027);
+    EXPECT_EQ(r["openbal"].toInt(), -12500);
+    EXPECT_EQ(main.windowTitle(), " Tillvane Vs 5.093 | Current data = Hill Farm");
+    ui::setMainWindow(nullptr);
+}
+
+TEST(BusinessDetails, BadInputIsRefusedWithAMessageAndNothingStored)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    const auto before = f.s.db.rows("SELECT * FROM general").first();
+    for (const char* date : {"", "31/02/2027", "2027"}) {
+        BusinessDetailsScreen w(f.s);
+        w.show();
+        w.busname->setText("Changed");
+        w.startDate->setText(date);
+        EXPECT_FALSE(w.close()) << date;
+        EXPECT_TRUE(msgs.last().contains("start of the base year")) << date;
+        w.startDate->setText("01/07/2026");
+        EXPECT_TRUE(w.close()) << msgs.last();
+        f.s.db.exec("UPDATE general SET busname=?", {before["busname"]});
+    }
+    BusinessDetailsScreen w(f.s);
+    w.show();
+    w.openbal->setText("-"); // a sign alone is not a number
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(msgs.last().contains("opening bank balance"));
+    w.openbal->setText("0");
+    EXPECT_TRUE(w.close());
+}
+
+TEST(BusinessDetails, StartDateIsFixedOncePlanYearsHoldData)
+{
+    test::SessionFixture f;
+    if (!f.s.db.tableExists("ent"))
+        GTEST_SKIP() << "no enterprise-year table in this data set";
+    f.s.db.exec("DELETE FROM ent");
+    {
+        BusinessDetailsScreen w(f.s);
+        EXPECT_TRUE(w.startDate->isEnabled());
+    }
+    f.s.db.exec("INSERT INTO ent (entid, nyear) VALUES (99, 2026)");
+    BusinessDetailsScreen w(f.s);
+    EXPECT_FALSE(w.startDate->isEnabled());
+    businesssetup::BusinessDetails d = businesssetup::loadBusinessDetails(f.s.db);
+    d.yrstartdate = d.yrstartdate.addMonths(1);
+    EXPECT_THROW(businesssetup::saveBusinessDetails(f.s.db, d), Error);
+}
+
+TEST(BusinessRecord, RatesAreStoredRoundedToTheNearest)
+{
+    struct Case { double pct; int scale; int stored; } cases[] = {
+        {8.25, 1000, 8250}, {2.01, 1000, 2010}, {1.001, 1000, 1001}, {16.4, 100, 1640}, {2.3, 100, 230}, {30, 100, 3000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(businesssetup::rateToStored(c.pct, c.scale), c.stored) << c.pct;
+        EXPECT_DOUBLE_EQ(businesssetup::rateFromStored(c.stored, c.scale), c.pct);
+    }
+}
