@@ -1,44 +1,40 @@
-// Placeholder layout: only the tables that start-up reads. The full table
-// catalogue and the upgrade chain replace this file.
+// The business and shipped schemas. The business tables are defined once, as
+// the 5.001 baseline plus the upgrade chain (schema_tables.cpp,
+// schema_chain.cpp); the current layout is derived from the two.
 #include "store/schema.h"
 
 #include "store/database.h"
 #include "store/error.h"
+#include "store/schema_chain.h"
+#include "store/schema_tables.h"
 
 namespace tv::store {
 
+static_assert(kCurrentCode == 5093);
+
 namespace {
-QList<TableDef> makeBusiness()
+const TableDef* findIn(const QList<TableDef>& tables, const QString& name)
 {
-    QList<Column> gen{C("busname", 40), C("add1", 40), C("add2", 40), C("add3", 40), C("add4", 40), C("std", 10),
-                      C("phone", 11), C("fax", 11), C("abn", 14), D("yrstartdate"), N("firstyear", 4), N("lastyear", 4),
-                      N("openbal", 12), N("version", 5, 3), N("menu", 2), C("sfile", 254), C("mfile", 254)};
-    for (int i = 1; i <= 46; ++i)
-        gen << N(QStringLiteral("num%1").arg(i), 12);
-    gen << C("backupname", 20) << C("defaultpdf", 254);
-    return {
-        {"general", gen, {}},
-        {"gentemp", {C("country", 3), C("cptype", 1)}, {}},
-        {"counter", {C("cfilename", 20), N("nprevno", 10)}, {{"cfilename", "cfilename", true}}},
-        {"nominal", {I("nglid"), I("norder"), N("nband", 2), C("cname", 20), C("sht", 6), N("npr", 2), C("cvatcode", 1), L("ldelete")}, {{"nglid", "nglid", false}}},
-        {"assets", {I("nnom"), I("nglid"), C("cname", 25), L("ldelete")}, {}},
-    };
+    for (const TableDef& d : tables)
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
 }
 } // namespace
 
 const QList<TableDef>& businessTables()
 {
-    static const QList<TableDef> t = makeBusiness();
+    static const QList<TableDef> t = layoutAt(kCurrentCode);
     return t;
 }
 
-const TableDef* findBusinessTable(const QString& name)
+const QList<TableDef>& baselineTables()
 {
-    for (const TableDef& d : businessTables())
-        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &d;
-    return nullptr;
+    static const QList<TableDef> t = baselineBusinessTables();
+    return t;
 }
+
+const TableDef* findBusinessTable(const QString& name) { return findIn(businessTables(), name); }
 
 const TableDef& businessTable(const QString& name)
 {
@@ -49,15 +45,14 @@ const TableDef& businessTable(const QString& name)
 
 const QList<TableDef>& sysdataTables()
 {
-    static const QList<TableDef> t{{"country", {C("country", 3), C("gst", 10), N("gstrate", 6, 2), C("rations", 20), C("hectares", 20), C("ha", 6)}, {}}};
+    static const QList<TableDef> t = shippedTables();
     return t;
 }
 
 const TableDef& sysdataTable(const QString& name)
 {
-    for (const TableDef& d : sysdataTables())
-        if (d.name.compare(name, Qt::CaseInsensitive) == 0)
-            return d;
+    if (const TableDef* d = findIn(sysdataTables(), name))
+        return *d;
     throw Error(QStringLiteral("Internal error: no shipped table %1.").arg(name));
 }
 
@@ -65,6 +60,14 @@ void createBusinessSchema(Database& db)
 {
     for (const TableDef& d : businessTables())
         db.createTable(d);
+}
+
+void createBusinessSchemaAt(Database& db, double version)
+{
+    const int code = versionCode(version);
+    if (!isKnownVersion(code))
+        throw Error(QStringLiteral("Internal error: %1 is not a schema version.").arg(versionText(code)));
+    createBusinessSchemaAtCode(db, code);
 }
 
 void createSysdataSchema(Database& db)

@@ -24,4 +24,13 @@ const TableDef& sysdataTable(const QString& name);
 void createBusinessSchema(Database& db);
 void createSysdataSchema(Database& db);
 
+// The business tables as a data set at version 5.001 holds them, before any
+// upgrade step; the current layout is this baseline with the chain applied
+// (schema_chain.h).
+const QList<TableDef>& baselineTables();
+
+// Creates every business table of the layout at `version` (a version on the
+// upgrade chain, or the current one) in an empty database. No rows.
+void createBusinessSchemaAt(Database& db, double version);
+
 } // namespace tv::store
