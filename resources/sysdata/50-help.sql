@@ -130,7 +130,7 @@ Enter here the land the business owns at the start of the base year. Each parcel
 Name: the parcel''s name, for example the title or the block name.
 Hectares: whole hectares.
 Price per hectare: in whole dollars, excluding GST.
-Date purchased: must lie before the start of the base year.
+Date: the purchase date, which must lie before the start of the base year.
 
 The parcel''s value is hectares times price per hectare. Land is not depreciated: it stays at this value until it is revalued on "Land revaluation" or sold on "Sale of land".
 
@@ -147,8 +147,8 @@ Enter the plant, machinery, vehicles, buildings and improvements the business ow
 
 Name and Description: what the asset is, for example "Header" and its serial number.
 Price: the purchase price in whole dollars, excluding GST.
-Date purchased: before the start of the base year.
-Depreciation: the management method (S straight line, D diminishing value), the number of years and the rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. The taxation settings are not entered on this screen.
+Date: the purchase date, before the start of the base year.
+Type, Years and Rate: the management depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. Years and rate go together: typing the years sets the rate to 100 divided by the years (8 years gives 12.5 %), typing a rate sets the years. The taxation settings are shown but not entered on this screen.
 
 Import data reads an asset register from a spreadsheet (see "Import asset register"), but only while no asset has been entered.
 
@@ -265,7 +265,7 @@ Year and Enterprise: the plan year and enterprise shown.
 Short cut: type a row''s shortcut to fill Band and Ledger in one step.
 Band and Ledger: the cashflow row the line is posted to, for example Sales, "Wheat sales" or Purchases, "Fertiliser".
 Description: what the line is, for example "Urea 80 kg/ha". Right-click it to pick from the value list.
-Quantity and $: for crops and pastures the quantity is per hectare (rate) and $ the price per unit; the Total is for the whole enterprise: quantity x price x the enterprise''s area. For livestock the quantity is the number of head and $ the price per head. Type any two of quantity, price and total; the third is worked out.
+Quantity and $: for crops and pastures the quantity is per hectare (rate) and $ the price per unit; the Total is for the whole enterprise: quantity x price x the enterprise''s area. For livestock the quantity is the number of head and $ the price per head. Enter the quantity and the price and the total follows; type a total instead and the price is worked out from it.
 Month: when the cash moves: a month, a quarter (Qtr-, months 1, 4, 7, 10 and so on) or "All mths". A quarterly or monthly line is the amount each time, so its yearly value is four or twelve times the total.
 
 Use the down arrow on the last line for a new line; right-click the Short cut cell to delete one. Save and Reject act on the whole enterprise.
@@ -297,7 +297,7 @@ Plan the purchase of land during the plan years. Each parcel is a row on a land 
 Name: the parcel''s name.
 Hectares: whole hectares.
 Price per hectare: whole dollars, excluding GST.
-Date purchased: within the plan years; it decides the year and month in which the payment appears in the cashflow.
+Date: the purchase date, within the plan years; it decides the year and month in which the payment appears in the cashflow.
 
 Each purchase also creates a capital payment in the cashflow of its month, so the bank balance and interest show the effect of the purchase. The parcel joins the balance sheet from its purchase date.
 
@@ -338,8 +338,8 @@ Plan the purchase of plant, machinery, vehicles, buildings and improvements duri
 
 Name and Serial number: what the asset is.
 Price: in whole dollars, excluding GST.
-Date purchased: within the plan years; the payment appears in the cashflow in that month and the GST on it is claimed in the GST calculation.
-Depreciation: for management and for taxation, the method (S straight line, D diminishing value), the years and the rate.
+Date: the purchase date, within the plan years; the payment appears in the cashflow in that month and the GST on it is claimed in the GST calculation.
+Type, Years and Rate, for management and for taxation: the depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Typing the years sets the rate to 100 divided by the years, and the other way round.
 
 Use the down arrow on the last row for a new asset; Save keeps it, Reject undoes changes, Delete removes the asset and its cashflow payment.
 
@@ -369,7 +369,7 @@ Year and Enterprise: the enterprise-year shown.
 Movements page, one line per movement:
 - Ledger: Sales, Purchases, Deaths or Rations (stock killed for the house or station use, charged to a row you choose).
 - Subclass: the class of stock (ewes, rams, hoggets, lambs, cows, heifers ...).
-- Description, No. animals, $/unit and Total: the number of head and the price per head; type two, the third is worked out.
+- Description, No. animals, $/unit and Total: the number of head and the price per head; the total follows (or type the total and the price per head is worked out).
 - Month: when the stock move and the cash comes in or goes out.
 Transfers page: allocate the year''s births to subclasses (FROM "Births" TO, for example, "Ewe lambs") and move stock between subclasses as they age (ewe lambs to ewe hoggets, hoggets to ewes).
 
@@ -386,7 +386,7 @@ Year and Enterprise: the enterprise-year shown.
 Movements page, one line per movement:
 - Ledger: Purchases, Sales, Deaths or Rations.
 - Subclass: the class of stock, for example store steers and finished steers.
-- Description, No. animals, $/unit and Total: head and price per head; type two, the third is worked out.
+- Description, No. animals, $/unit and Total: head and price per head; the total follows (or type the total and the price per head is worked out).
 - Month: when the stock move; it also sets the month of the payment or receipt in the cashflow.
 Transfers page: move stock from one subclass to another within the account, for example from store to finished as they gain weight.
 
@@ -698,7 +698,7 @@ Enter here the land the business owns at the start of the base year. Each parcel
 Name: the parcel''s name, for example the title or the block name.
 Hectares: whole hectares.
 Price per hectare: in whole pounds, excluding VAT.
-Date purchased: must lie before the start of the base year.
+Date: the purchase date, which must lie before the start of the base year.
 
 The parcel''s value is hectares times price per hectare. Land is not depreciated: it stays at this value until it is revalued on "Land revaluation" or sold on "Sale of land".
 
@@ -715,8 +715,8 @@ Enter the plant, machinery, vehicles, buildings and improvements the business ow
 
 Name and Description: what the asset is, for example "Header" and its serial number.
 Price: the purchase price in whole pounds, excluding VAT.
-Date purchased: before the start of the base year.
-Depreciation: the management method (S straight line, D diminishing value), the number of years and the rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. The taxation settings are not entered on this screen.
+Date: the purchase date, before the start of the base year.
+Type, Years and Rate: the management depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. Years and rate go together: typing the years sets the rate to 100 divided by the years (8 years gives 12.5 %), typing a rate sets the years. The taxation settings are shown but not entered on this screen.
 
 Import data reads an asset register from a spreadsheet (see "Import asset register"), but only while no asset has been entered.
 
@@ -833,7 +833,7 @@ Year and Enterprise: the plan year and enterprise shown.
 Short cut: type a row''s shortcut to fill Band and Ledger in one step.
 Band and Ledger: the cashflow row the line is posted to, for example Sales, "Wheat sales" or Purchases, "Fertiliser".
 Description: what the line is, for example "Urea 80 kg/ha". Right-click it to pick from the value list.
-Quantity and $: for crops and pastures the quantity is per hectare (rate) and $ the price per unit; the Total is for the whole enterprise: quantity x price x the enterprise''s area. For livestock the quantity is the number of head and $ the price per head. Type any two of quantity, price and total; the third is worked out.
+Quantity and $: for crops and pastures the quantity is per hectare (rate) and $ the price per unit; the Total is for the whole enterprise: quantity x price x the enterprise''s area. For livestock the quantity is the number of head and $ the price per head. Enter the quantity and the price and the total follows; type a total instead and the price is worked out from it.
 Month: when the cash moves: a month, a quarter (Qtr-, months 1, 4, 7, 10 and so on) or "All mths". A quarterly or monthly line is the amount each time, so its yearly value is four or twelve times the total.
 
 Use the down arrow on the last line for a new line; right-click the Short cut cell to delete one. Save and Reject act on the whole enterprise.
@@ -865,7 +865,7 @@ Plan the purchase of land during the plan years. Each parcel is a row on a land 
 Name: the parcel''s name.
 Hectares: whole hectares.
 Price per hectare: whole pounds, excluding VAT.
-Date purchased: within the plan years; it decides the year and month in which the payment appears in the cashflow.
+Date: the purchase date, within the plan years; it decides the year and month in which the payment appears in the cashflow.
 
 Each purchase also creates a capital payment in the cashflow of its month, so the bank balance and interest show the effect of the purchase. The parcel joins the balance sheet from its purchase date.
 
@@ -906,8 +906,8 @@ Plan the purchase of plant, machinery, vehicles, buildings and improvements duri
 
 Name and Serial number: what the asset is.
 Price: in whole pounds, excluding VAT.
-Date purchased: within the plan years; the payment appears in the cashflow in that month and the VAT on it is claimed in the VAT calculation.
-Depreciation: for management and for taxation, the method (S straight line, D diminishing value), the years and the rate.
+Date: the purchase date, within the plan years; the payment appears in the cashflow in that month and the VAT on it is claimed in the VAT calculation.
+Type, Years and Rate, for management and for taxation: the depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Typing the years sets the rate to 100 divided by the years, and the other way round.
 
 Use the down arrow on the last row for a new asset; Save keeps it, Reject undoes changes, Delete removes the asset and its cashflow payment.
 
@@ -937,7 +937,7 @@ Year and Enterprise: the enterprise-year shown.
 Movements page, one line per movement:
 - Ledger: Sales, Purchases, Deaths or Feed (stock killed for the house or station use, charged to a row you choose).
 - Subclass: the class of stock (ewes, rams, hoggets, lambs, cows, heifers ...).
-- Description, No. animals, $/unit and Total: the number of head and the price per head; type two, the third is worked out.
+- Description, No. animals, $/unit and Total: the number of head and the price per head; the total follows (or type the total and the price per head is worked out).
 - Month: when the stock move and the cash comes in or goes out.
 Transfers page: allocate the year''s births to subclasses (FROM "Births" TO, for example, "Ewe lambs") and move stock between subclasses as they age (ewe lambs to ewe hoggets, hoggets to ewes).
 
@@ -954,7 +954,7 @@ Year and Enterprise: the enterprise-year shown.
 Movements page, one line per movement:
 - Ledger: Purchases, Sales, Deaths or Feed.
 - Subclass: the class of stock, for example store steers and finished steers.
-- Description, No. animals, $/unit and Total: head and price per head; type two, the third is worked out.
+- Description, No. animals, $/unit and Total: head and price per head; the total follows (or type the total and the price per head is worked out).
 - Month: when the stock move; it also sets the month of the payment or receipt in the cashflow.
 Transfers page: move stock from one subclass to another within the account, for example from store to finished as they gain weight.
 
