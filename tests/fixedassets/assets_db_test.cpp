@@ -1,0 +1,256 @@
+// The asset table behind its typed interface, and the engine run over a
+// business database.
+#include "fixedassets/assetrecord.h"
+#include "fixedassets/depreciation.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/schema.h"
+
+#include <gtest/gtest.h>
+
+
+using namespace tv;
+using namespace tv::fixedassets;
+using tv::store::Database;
+
+namespace {
+
+class AssetDb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.open(":memory:");
+        store::createBusinessSchema(db);
+        db.exec("INSERT INTO general (yrstartdate, firstyear, lastyear, num9, num14) VALUES ('2026-07-01', 2026, 2028, 0, 0)");
+        db.exec("INSERT INTO counter (cfilename, nprevno) VALUES ('assets', 1)");
+    }
+
+    Asset tractor(QDate bought = {2024, 1, 1})
+    {
+        Asset a;
+        a.nglid = 70;
+        a.cname = "Tractor";
+        a.bpurvalue = 10000;
+        a.dpurdate = bought;
+        a.ctypeman = a.ctypetax = "S";
+        a.nrateman = a.nratetax = 20;
+        a.nyrman = a.nyrtax = 5;
+        return a;
+    }
+
+    Asset landParcel(QDate bought, int ha, int perHa)
+    {
+        Asset a;
+        a.nglid = 71;
+        a.cname = "Creek block";
+        a.ha = ha;
+        a.purperha = perHa;
+        a.bpurvalue = double(ha) * perHa;
+        a.dpurdate = bought;
+        return a;
+    }
+
+    QVariantMap stored(int nnom) { return db.rows("SELECT * FROM assets WHERE nnom=?", {nnom}).value(0); }
+
+    Database db;
+};
+
+} // namespace
+
+TEST_F(AssetDb, RowsRoundTripThroughTheTypedRecord)
+{
+    Asset a = tractor();
+    a.cserial = "JD 6155R";
+    a.ctypeman = "d"; // stored as the code it is
+    a.bsalevalue = 4000;
+    a.dsaledate = QDate(2027, 3, 1);
+    a.saleyear = 2026;
+    a.lused = true;
+    addAsset(db, a);
+    EXPECT_EQ(a.nnom, 1);
+    EXPECT_GT(a.rid, 0);
+
+    const std::optional<Asset> b = findAsset(db, 1);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->cname, "Tractor");
+    EXPECT_EQ(b->cserial, "JD 6155R");
+    EXPECT_EQ(b->ctypeman, "D");
+    EXPECT_EQ(b->dpurdate, QDate(2024, 1, 1));
+    EXPECT_EQ(b->dsaledate, QDate(2027, 3, 1));
+    EXPECT_DOUBLE_EQ(b->nrateman, 20);
+    EXPECT_TRUE(b->lused);
+
+    Asset c = *b;
+    c.dsaledate = QDate();
+    c.bsalevalue = 0;
+    c.cname = "Tractor (kept)";
+    saveAsset(db, c);
+    const Asset d = *findAsset(db, 1);
+    EXPECT_FALSE(d.isSold());
+    EXPECT_TRUE(stored(1).value("dsaledate").isNull()); // empty, never a made-up date
+    EXPECT_EQ(d.cname, "Tractor (kept)");
+    EXPECT_FALSE(findAsset(db, 99));
+}
+
+TEST_F(AssetDb, NumbersAreNeverTakenOver)
+{
+    Asset a = tractor();
+    a.nnom = 5;
+    addAsset(db, a);
+    // The counter still says 1, but 5 is in use: the next number passes it.
+    Asset b = tractor();
+    addAsset(db, b);
+    EXPECT_EQ(b.nnom, 6);
+    EXPECT_EQ(db.scalar("SELECT nprevno FROM counter WHERE cfilename='assets'").toInt(), 7);
+
+    Asset dup = tractor();
+    dup.nnom = 5;
+    dup.cname = "Other";
+    EXPECT_THROW(addAsset(db, dup), Error);
+    b.nnom = 5;
+    EXPECT_THROW(saveAsset(db, b), Error);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM assets").toInt(), 2);
+    EXPECT_EQ(findAsset(db, 5)->cname, "Tractor");
+}
+
+TEST_F(AssetDb, InvalidRowsAreRefusedAndNothingIsStored)
+{
+    struct Case { const char* what; void (*spoil)(Asset&); } cases[] = {
+        {"no purchase date", [](Asset& a) { a.dpurdate = QDate(); }},
+        {"sale value without a date", [](Asset& a) { a.bsalevalue = 500; }},
+        {"sold before bought", [](Asset& a) { a.dsaledate = QDate(2023, 1, 1); a.bsalevalue = 500; }},
+        {"unknown method", [](Asset& a) { a.ctypetax = "X"; }},
+        {"negative rate", [](Asset& a) { a.nrateman = -5; }},
+    };
+    for (const Case& c : cases) {
+        Asset a = tractor();
+        c.spoil(a);
+        EXPECT_FALSE(validationError(a).isEmpty()) << c.what;
+        EXPECT_THROW(addAsset(db, a), Error) << c.what;
+    }
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM assets").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT nprevno FROM counter WHERE cfilename='assets'").toInt(), 1);
+    EXPECT_TRUE(validationError(tractor()).isEmpty());
+}
+
+TEST_F(AssetDb, RemovingMarkedRowsResetsTheSequence)
+{
+    Asset a = tractor(), b = tractor(), c = tractor();
+    addAsset(db, a);
+    addAsset(db, b);
+    addAsset(db, c);
+    c.ldelete = true;
+    saveAsset(db, c);
+    // Marked rows are still assets until removed: the engine computes them.
+    EXPECT_EQ(loadAssets(db).size(), 3);
+    removeMarkedAssets(db);
+    EXPECT_EQ(loadAssets(db).size(), 2);
+    EXPECT_EQ(db.scalar("SELECT nprevno FROM counter WHERE cfilename='assets'").toInt(), 3);
+
+    db.exec("UPDATE assets SET ldelete=1");
+    removeMarkedAssets(db);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM assets").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT nprevno FROM counter WHERE cfilename='assets'").toInt(), 1);
+}
+
+TEST_F(AssetDb, EngineStoresEachFigureOnTheRow)
+{
+    // Plan year 1 runs 1 July 2026 to 30 June 2027. Bought 1 January 2024:
+    // d = 911 (29 February 2024 included): W = 10000 - 2000 x 911 / 365 = 5008.
+    Asset a = tractor();
+    a.bsalevalue = 5000;
+    a.dsaledate = QDate(2026, 12, 31);
+    addAsset(db, a);
+    Asset l = landParcel({2015, 5, 1}, 200, 1500);
+    addAsset(db, l);
+
+    const QList<Asset> rows = depnForYear(db, 1);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].nnom, a.nnom);
+
+    const QVariantMap t = stored(a.nnom);
+    EXPECT_DOUBLE_EQ(t["bwdvman"].toDouble(), 5008);
+    EXPECT_DOUBLE_EQ(t["baccman"].toDouble(), 4992);
+    EXPECT_DOUBLE_EQ(t["btdepman"].toDouble(), 1003); // 2000 x 183 / 365
+    EXPECT_DOUBLE_EQ(t["bplmsold"].toDouble(), 995);
+    EXPECT_DOUBLE_EQ(t["bpltsold"].toDouble(), 995);
+    EXPECT_DOUBLE_EQ(t["endvaluem"].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(t["bsalevalue2"].toDouble(), 5000);
+    EXPECT_EQ(t["dsaledate2"].toString(), "2026-12-31");
+    // The year before (1 July 2025 to 30 June 2026): d = 546, W = 7008.
+    EXPECT_DOUBLE_EQ(t["openingwdvm"].toDouble(), 7008);
+    EXPECT_DOUBLE_EQ(t["openingdepm"].toDouble(), 2000);
+    EXPECT_DOUBLE_EQ(t["openingwdvt"].toDouble(), 7008);
+    // Valued as if still held: d = 1276, W = 3008; the year to 30 June 2028 has
+    // 366 days, d = 1642 at its end: 10000 - 8997.26 -> 1003.
+    EXPECT_DOUBLE_EQ(t["endvalmnext"].toDouble(), 1003);
+    EXPECT_DOUBLE_EQ(rows[0].figures.man.wdv, 5008);
+
+    const QVariantMap g = stored(l.nnom);
+    EXPECT_DOUBLE_EQ(g["bwdvman"].toDouble(), 300000);
+    EXPECT_DOUBLE_EQ(g["endvaluet"].toDouble(), 300000);
+    EXPECT_DOUBLE_EQ(g["replacement"].toDouble(), 0);
+
+    // The sale belongs to year 1 only.
+    depnForYear(db, 2);
+    EXPECT_TRUE(stored(a.nnom)["dsaledate2"].isNull());
+    EXPECT_DOUBLE_EQ(stored(a.nnom)["bplmsold"].toDouble(), 0);
+}
+
+TEST_F(AssetDb, ResultsDependOnThePeriodAloneNeverOnAnEarlierRun)
+{
+    db.exec("UPDATE general SET num9=20, num14=3000");
+    Asset a = tractor();
+    addAsset(db, a);
+    Asset later = tractor({2028, 9, 1}); // bought in plan year 3
+    addAsset(db, later);
+    Asset rl = landParcel({2027, 8, 1}, 50, 2000); // revalued land bought in plan year 2
+    rl.revperha = 2600;
+    rl.nyear = 2028;
+    addAsset(db, rl);
+    Asset old = tractor({2026, 3, 1}); // bought before the plan, then marked for removal
+    old.ldelete = true;
+    addAsset(db, old);
+
+    auto snapshot = [&]() { return db.rows("SELECT * FROM assets ORDER BY rid"); };
+
+    depnForYear(db, 1);
+    const auto fresh1 = snapshot();
+    // The year the land is bought, its land value is its opening value.
+    const auto y2 = depnForYear(db, 2);
+    EXPECT_DOUBLE_EQ(y2[2].figures.man.opening, 100000);
+    depnForYear(db, 3);
+    depn(db, QDate(2025, 7, 1), QDate(2026, 6, 30)); // the year before the plan
+    depnForYear(db, 1);
+    EXPECT_EQ(snapshot(), fresh1);
+
+    // Held the next year, the opening value no longer holds the land value.
+    depnForYear(db, 3);
+    EXPECT_DOUBLE_EQ(stored(rl.nnom)["openingman"].toDouble(), 0);
+    // Rows marked for removal are computed all the same.
+    EXPECT_GT(stored(old.nnom)["bwdvman"].toDouble(), 0);
+}
+
+TEST_F(AssetDb, ABadPeriodChangesNothing)
+{
+    Asset a = tractor();
+    addAsset(db, a);
+    depnForYear(db, 1);
+    const auto before = db.rows("SELECT * FROM assets");
+    EXPECT_THROW(depn(db, QDate(), QDate()), Error);
+    EXPECT_THROW(depn(db, QDate(2027, 6, 30), QDate(2026, 7, 1)), Error);
+    EXPECT_EQ(db.rows("SELECT * FROM assets"), before);
+
+    db.exec("UPDATE general SET yrstartdate=NULL");
+    EXPECT_THROW(depnForYear(db, 1), Error);
+}
+
+TEST_F(AssetDb, ARunIsNotAChangeToBackUp)
+{
+    Asset a = tractor();
+    addAsset(db, a);
+    int marked = 0;
+    db.setChangeHook([&](Database&) { ++marked; });
+    depnForYear(db, 1);
+    EXPECT_EQ(marked, 0);
+}
