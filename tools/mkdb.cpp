@@ -12,17 +12,20 @@
 #include <cstdio>
 
 namespace {
-// Statements end with a semicolon at the end of a line; '--' starts a comment line.
+// Statements end with a semicolon at the end of a line; '--' starts a comment
+// line. Both count only outside quoted text, so help pages may hold either.
 QStringList statements(const QString& text)
 {
     QStringList out;
     QString cur;
+    bool inQuote = false;
     for (const QString& line : text.split('\n')) {
         const QString t = line.trimmed();
-        if (t.startsWith(QLatin1String("--")) || (t.isEmpty() && cur.isEmpty()))
+        if (!inQuote && (t.startsWith(QLatin1String("--")) || (t.isEmpty() && cur.isEmpty())))
             continue;
         cur += line + '\n';
-        if (t.endsWith(';')) {
+        inQuote ^= (line.count('\'') % 2) == 1;
+        if (!inQuote && t.endsWith(';')) {
             out << cur.trimmed();
             cur.clear();
         }
