@@ -29,18 +29,19 @@ struct Pass {
 };
 
 struct Basis {
-    QString method;
+    bool diminishing = false;
     double rate = 0; // percent a year
 };
 
-Basis management(const Asset& a) { return {a.ctypeman, a.nrateman}; }
-Basis taxation(const Asset& a) { return {a.ctypetax, a.nratetax}; }
-
-bool diminishing(const QString& method)
+// Straight line for "S" and blank; any other code is diminishing value.
+bool isDiminishing(const QString& method)
 {
-    const QString m = method.trimmed().toUpper();
-    return !m.isEmpty() && m != QLatin1String("S");
+    const QString m = method.trimmed();
+    return !m.isEmpty() && m.compare(QLatin1String("S"), Qt::CaseInsensitive) != 0;
 }
+
+Basis management(const Asset& a) { return {isDiminishing(a.ctypeman), a.nrateman}; }
+Basis taxation(const Asset& a) { return {isDiminishing(a.ctypetax), a.nratetax}; }
 
 // A row without a purchase date counts as held at the start of every period;
 // for its day counts it is taken as bought the day before the base year starts,
@@ -107,7 +108,7 @@ Pass computePass(const Asset& a, const Basis& b, const Period& per, const DepnSe
         // value over its days, so its end value is still the next start value.
         const qint64 n = per.first.daysTo(per.last) + 1;
         double W, dep365, dep;
-        if (!diminishing(b.method)) {
+        if (!b.diminishing) {
             W = whole(C - C * r * double(d) / kYearDays);
             dep365 = whole(C * r);
             dep = n == 365 ? dep365 : W - std::max(0.0, whole(C - C * r * double(d + n) / kYearDays));
@@ -229,11 +230,13 @@ AssetFigures computeAsset(const Asset& a, const DepnPeriods& periods, const Depn
 {
     AssetFigures f;
 
+    const Basis bm = management(a), bt = taxation(a);
+
     // The period itself.
-    const Pass man = computePass(a, management(a), periods.current, s, true);
-    const Pass tax = computePass(a, taxation(a), periods.current, s, true);
-    fillCurrent(f.man, a, management(a), man);
-    fillCurrent(f.tax, a, taxation(a), tax);
+    const Pass man = computePass(a, bm, periods.current, s, true);
+    const Pass tax = computePass(a, bt, periods.current, s, true);
+    fillCurrent(f.man, a, bm, man);
+    fillCurrent(f.tax, a, bt, tax);
     if (man.present && man.soldIn) {
         f.saleValueInPeriod = a.bsalevalue;
         f.saleDateInPeriod = a.dsaledate;
@@ -241,8 +244,8 @@ AssetFigures computeAsset(const Asset& a, const DepnPeriods& periods, const Depn
     f.replacement = replacementFigure(a, periods.current.last, f.man.end, s);
 
     // The period before: its opening value and depreciation.
-    const Pass pman = computePass(a, management(a), periods.previous, s, true);
-    const Pass ptax = computePass(a, taxation(a), periods.previous, s, true);
+    const Pass pman = computePass(a, bm, periods.previous, s, true);
+    const Pass ptax = computePass(a, bt, periods.previous, s, true);
     f.man.prevWdv = pman.wdv;
     f.man.prevDep = pman.dep;
     f.tax.prevWdv = ptax.wdv;
@@ -250,7 +253,7 @@ AssetFigures computeAsset(const Asset& a, const DepnPeriods& periods, const Depn
 
     // The period after, management only. A row sold before it is valued as if
     // still held; its replacement figure is 0 all the same.
-    const Pass nman = computePass(a, management(a), periods.next, s, false);
+    const Pass nman = computePass(a, bm, periods.next, s, false);
     f.endValueNext = nman.end;
     f.replaceNext = replacementFigure(a, periods.next.last, f.endValueNext, s);
     return f;
