@@ -36,8 +36,15 @@ struct Basis {
 // Straight line for "S" and blank; any other code is diminishing value.
 bool isDiminishing(const QString& method)
 {
-    const QString m = method.trimmed();
-    return !m.isEmpty() && m.compare(QLatin1String("S"), Qt::CaseInsensitive) != 0;
+    QChar code;
+    for (QChar c : method) {
+        if (c.isSpace())
+            continue;
+        if (!code.isNull())
+            return true; // more than one letter: not a code we know, so not "S"
+        code = c;
+    }
+    return !code.isNull() && code != QLatin1Char('S') && code != QLatin1Char('s');
 }
 
 Basis management(const Asset& a) { return {isDiminishing(a.ctypeman), a.nrateman}; }
@@ -92,8 +99,8 @@ Pass computePass(const Asset& a, const Basis& b, const Period& per, const DepnSe
     out.soldIn = per.contains(a.dsaledate);
     const double C = a.bpurvalue;
     const double r = b.rate / 100.0;
-    const int y = per.labelYear();
     const bool revalued = a.isRevaluedLand();
+    const int y = revalued ? per.labelYear() : 0; // only revalued land looks at the year
 
     if (held) {
         qint64 d = 0;
