@@ -1,0 +1,591 @@
+#include "trading/recalc.h"
+
+#include "store/database.h"
+#include "store/error.h"
+#include "store/numbers.h"
+#include "store/plancalendar.h"
+#include "trading/area.h"
+#include "trading/recordio.h"
+#include "trading/records.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace tv::trading {
+
+RecalcOptions RecalcOptions::livestockMovementsExit()
+{
+    return {CleanUp::LivestockExit, true, SizeRefresh::Livestock, MovementSums::LivestockHead, 0};
+}
+
+RecalcOptions RecalcOptions::cropMovementsExit()
+{
+    return {CleanUp::CropExit, true, SizeRefresh::LivestockAndProduce, MovementSums::AllBySize, 0};
+}
+
+RecalcOptions RecalcOptions::transfersExit()
+{
+    return {CleanUp::TransfersExit, true, SizeRefresh::None, MovementSums::LivestockHead, 0};
+}
+
+RecalcOptions RecalcOptions::baseYearCopy(int targetYear, bool adjusted)
+{
+    return {CleanUp::None, false, SizeRefresh::None, MovementSums::Keep, adjusted ? targetYear : 0};
+}
+
+namespace {
+
+// Numbers are head or produce quantities with at most three decimals, values
+// money to the cent; sums are held to that so no binary noise is stored.
+double number(double x) { return roundTo(x, 3); }
+double money(double x) { return roundTo(x, 2); }
+double whole(double x) { return roundTo(x, 0); }
+
+struct PlanYears {
+    int first = 0; // the base year
+    int count = 1; // N, at least 1: the base year always holds the opening accounts
+    int last() const { return first + count - 1; }
+};
+
+PlanYears planYears(store::Database& db)
+{
+    QSqlQuery g = db.exec(QStringLiteral("SELECT firstyear, lastyear FROM general ORDER BY rid LIMIT 1"));
+    if (!g.next())
+        throw Error(QStringLiteral("The business record is missing, so the trading accounts cannot be recalculated."));
+    const int storedFirst = g.value(0).toInt();
+    const int lastYear = g.value(1).toInt();
+    const store::PlanCalendar calendar = store::PlanCalendar::fromDatabase(db);
+    PlanYears y;
+    y.first = calendar.isValid() ? calendar.firstYear() : storedFirst;
+    if (y.first <= 0)
+        throw Error(QStringLiteral("The business has no start date for its base year, so the trading accounts cannot be "
+                                   "recalculated. Enter the start date in the business details first."));
+    // lastyear is 0 (or before the base year) when no plan year is laid out.
+    y.count = std::max(1, lastYear - y.first + 1);
+    return y;
+}
+
+// Everything the recalculation reads, held in memory for one run, with the
+// rows as loaded kept beside them so that only changed rows are written back.
+struct Book {
+    PlanYears years;
+    QList<SubclassYear> subs, subsLoaded;
+    QList<AccountYear> accounts, accountsLoaded;
+    QList<Movement> moves, movesLoaded;
+    QList<Transfer> transfers;
+    QHash<int, int> chartSign; // nglid -> npr of the chart row
+
+    QHash<int, int> subAt;     // yrno -> index in subs (first in stored order)
+    QHash<int, int> accountAt; // nglidno -> index in accounts
+
+    void index()
+    {
+        subAt.clear();
+        accountAt.clear();
+        for (int i = subs.size() - 1; i >= 0; --i)
+            subAt.insert(subs[i].yrno, i);
+        for (int i = accounts.size() - 1; i >= 0; --i)
+            accountAt.insert(accounts[i].nglidno, i);
+    }
+    SubclassYear* sub(int yrno)
+    {
+        const auto it = subAt.constFind(yrno);
+        return it == subAt.cend() ? nullptr : &subs[*it];
+    }
+    AccountYear* account(int nglidno)
+    {
+        const auto it = accountAt.constFind(nglidno);
+        return it == accountAt.cend() ? nullptr : &accounts[*it];
+    }
+    bool isSale(int code) const { return chartSign.value(code, 0) == 1; }
+};
+
+int removed(store::Database& db, const QString& sql)
+{
+    QSqlQuery q = db.exec(sql);
+    return std::max(0, q.numRowsAffected());
+}
+
+// Step 0: what the exit clears away decides what the recalculation sees.
+void cleanUp(store::Database& db, CleanUp mode, RecalcResult& r)
+{
+    const QString marked = QStringLiteral("DELETE FROM transfers WHERE ldelete <> 0");
+    const QString sourceless = QStringLiteral("DELETE FROM transfers WHERE subfrom = 0");
+    switch (mode) {
+    case CleanUp::None:
+        return;
+    case CleanUp::LivestockExit:
+        r.movementsRemoved += removed(db, QStringLiteral("DELETE FROM ltradmov WHERE ldelete <> 0 OR (qnt = 0 AND amt = 0)"));
+        r.transfersRemoved += removed(db, QStringLiteral("DELETE FROM transfers WHERE ldelete <> 0 OR qnt = 0"));
+        r.transfersRemoved += removed(db, sourceless);
+        return;
+    case CleanUp::CropExit:
+        // A produce line on a sales or purchase row without a value is an
+        // unfinished line. A livestock line with head but no value yet is kept,
+        // as the livestock exit keeps it.
+        r.movementsRemoved += removed(db, QStringLiteral("DELETE FROM ltradmov WHERE ldelete <> 0 OR "
+                                                         "(nglid > 0 AND amt = 0 AND (lorp NOT IN ('B', 'T') OR qnt = 0))"));
+        r.transfersRemoved += removed(db, QStringLiteral("DELETE FROM transfers WHERE ldelete <> 0 OR qnt = 0"));
+        r.transfersRemoved += removed(db, sourceless);
+        return;
+    case CleanUp::TransfersExit:
+        r.transfersRemoved += removed(db, marked);
+        r.transfersRemoved += removed(db, sourceless);
+        return;
+    }
+}
+
+Book load(store::Database& db, bool withMovements)
+{
+    Book b;
+    b.years = planYears(db);
+    b.subs = b.subsLoaded = loadSubclassYears(db);
+    b.accounts = b.accountsLoaded = loadAccountYears(db);
+    if (withMovements) {
+        b.moves = b.movesLoaded = loadMovements(db);
+        b.transfers = loadTransfers(db);
+        QSqlQuery q = db.exec(QStringLiteral("SELECT nglid, npr FROM nominal ORDER BY rid"));
+        while (q.next())
+            if (!b.chartSign.contains(q.value(0).toInt()))
+                b.chartSign.insert(q.value(0).toInt(), q.value(1).toInt());
+    }
+    b.index();
+    return b;
+}
+
+// Step 1: one subclass-year per base-year subclass and plan year, one
+// account-year per account with such a subclass and plan year; nothing else.
+void rebuildYearRows(Book& b, RecalcResult& r)
+{
+    const int first = b.years.first;
+    // The base-year rows as they stand are the descriptors copied into every year.
+    QList<SubclassYear> base;
+    for (const SubclassYear& s : b.subs)
+        if (s.nyear == first)
+            base << s;
+
+    QList<bool> keepSub(b.subs.size(), false);
+    QList<bool> keepAccount(b.accounts.size(), false);
+    // The base-year subclasses hold the opening trading accounts: never removed here.
+    for (int i = 0; i < b.subs.size(); ++i)
+        keepSub[i] = b.subs[i].nyear == first;
+
+    for (const SubclassYear& d : base) {
+        for (int q = 1; q <= b.years.count; ++q) {
+            const int year = first + q - 1;
+            const int key = subclassYearKey(q, d.ntradno);
+            int i = b.subAt.value(key, -1);
+            if (i < 0) {
+                SubclassYear s;
+                s.ntradno = d.ntradno;
+                s.nyear = year;
+                s.yrno = key;
+                b.subs << s;
+                keepSub << true;
+                i = b.subs.size() - 1;
+                b.subAt.insert(key, i);
+                ++r.subclassYearsAdded;
+            }
+            SubclassYear& s = b.subs[i];
+            s.ntradno = d.ntradno;
+            s.nglid = d.nglid;
+            s.cname = d.cname;
+            s.calloc = d.calloc;
+            s.clps = d.clps;
+            s.nsc = d.nsc;
+            s.npc = d.npc;
+            s.entid = d.entid;
+            s.nyear = year;
+            s.ldelete = false;
+            keepSub[i] = true;
+
+            const int akey = accountYearKey(q, d.nglid);
+            int j = b.accountAt.value(akey, -1);
+            if (j < 0) {
+                AccountYear a;
+                a.nglid = d.nglid;
+                a.nyear = year;
+                a.nglidno = akey;
+                b.accounts << a;
+                keepAccount << true;
+                j = b.accounts.size() - 1;
+                b.accountAt.insert(akey, j);
+                ++r.accountYearsAdded;
+            }
+            AccountYear& a = b.accounts[j];
+            a.nglid = d.nglid;
+            a.nyear = year;
+            a.alloc = d.calloc;
+            a.entid = d.entid;
+            a.ldelete = false;
+            keepAccount[j] = true;
+        }
+    }
+
+    QList<SubclassYear> subs;
+    for (int i = 0; i < b.subs.size(); ++i)
+        if (keepSub[i])
+            subs << b.subs[i];
+        else
+            ++r.subclassYearsRemoved;
+    QList<AccountYear> accounts;
+    for (int j = 0; j < b.accounts.size(); ++j)
+        if (keepAccount[j])
+            accounts << b.accounts[j];
+        else
+            ++r.accountYearsRemoved;
+    b.subs = std::move(subs);
+    b.accounts = std::move(accounts);
+    b.index();
+}
+
+// Step 2.1: the quantity multiplier of each movement.
+void refreshSizes(store::Database& db, Book& b, SizeRefresh mode)
+{
+    if (mode == SizeRefresh::None)
+        return;
+    EnterpriseAreas areas;
+    if (mode == SizeRefresh::LivestockAndProduce)
+        areas = EnterpriseAreas::load(db);
+    for (Movement& m : b.moves) {
+        if (m.isLivestock())
+            m.nsize = 1;
+        else if (mode == SizeRefresh::LivestockAndProduce && m.isProduce())
+            m.nsize = int(whole(areas.area(m.entid, m.nyear)));
+    }
+}
+
+void clearMovementSums(SubclassYear& s) { s.bpurchn = s.bpurchv = s.bsalen = s.bsalev = s.bdeathn = s.bratn = s.bratv = 0; }
+
+void addMovement(const Book& b, SubclassYear& s, const Movement& m, double n)
+{
+    if (m.nglid > 0) {
+        // A row whose sign is not a receipt, or that no longer exists, buys.
+        if (b.isSale(m.nglid)) {
+            s.bsalen += n;
+            s.bsalev += m.amt;
+        } else {
+            s.bpurchn += n;
+            s.bpurchv += m.amt;
+        }
+    } else if (m.nglid == Deaths) {
+        s.bdeathn += n;
+    } else if (m.nglid == Rations) {
+        s.bratn += n;
+        s.bratv += m.amt;
+    }
+}
+
+// Steps 2.2 and 2.3: purchases, sales, deaths and rations of the subclass-years.
+void sumMovements(Book& b, MovementSums mode)
+{
+    if (mode == MovementSums::Keep)
+        return;
+    const bool all = mode == MovementSums::AllBySize;
+    for (SubclassYear& s : b.subs)
+        if (all || s.isLivestock())
+            clearMovementSums(s);
+    for (const Movement& m : b.moves) {
+        if (m.ldelete || !(all || m.isLivestock()))
+            continue;
+        if (SubclassYear* s = b.sub(m.yrno))
+            addMovement(b, *s, m, all ? m.qnt * m.nsize : m.qnt);
+    }
+    for (SubclassYear& s : b.subs) {
+        for (double* n : {&s.bpurchn, &s.bsalen, &s.bdeathn, &s.bratn})
+            *n = number(*n);
+        for (double* v : {&s.bpurchv, &s.bsalev, &s.bratv})
+            *v = money(*v);
+    }
+}
+
+// After the copy has scaled a year's movements: that year's sale and purchase
+// values again, matched to the subclass by its id within the year.
+void resumValues(Book& b, int year)
+{
+    if (year <= 0)
+        return;
+    QHash<int, int> inYear; // ntradno -> index
+    for (int i = b.subs.size() - 1; i >= 0; --i) {
+        if (b.subs[i].nyear != year)
+            continue;
+        b.subs[i].bpurchv = b.subs[i].bsalev = 0;
+        inYear.insert(b.subs[i].ntradno.value, i);
+    }
+    for (const Movement& m : b.moves) {
+        if (m.ldelete || m.nyear != year || m.nglid <= 0)
+            continue;
+        const auto it = inYear.constFind(m.ntradno.value);
+        if (it == inYear.cend())
+            continue;
+        SubclassYear& s = b.subs[*it];
+        (m.npr == 1 ? s.bsalev : s.bpurchv) += m.amt;
+    }
+    for (int i : std::as_const(inYear)) {
+        b.subs[i].bsalev = money(b.subs[i].bsalev);
+        b.subs[i].bpurchv = money(b.subs[i].bpurchv);
+    }
+}
+
+// Steps 3 and 4: transfers in and out, births or harvest allocated, fed out.
+void sumTransfers(Book& b)
+{
+    for (SubclassYear& s : b.subs)
+        s.btinn = s.btinv = s.btoutn = s.btoutv = 0;
+    for (AccountYear& a : b.accounts)
+        a.bbthnout = 0;
+    QSet<int> allocated; // account-years with births or harvest given to subclasses
+    for (const Transfer& t : b.transfers) {
+        if (t.ldelete)
+            continue;
+        if (t.subfrom.value > 0) {
+            if (SubclassYear* s = b.sub(t.yrnof)) {
+                s->btoutn += t.qnt;
+                s->btoutv += t.amount;
+            }
+        } else if (t.fromPool()) {
+            // The pool's key is q x 10000 - 1; its account-year q x 10000 + account.
+            const int key = t.yrnof + 1 + t.tradfrom.value;
+            if (AccountYear* a = b.account(key); a && t.qnt != 0) {
+                a->bbthnout += t.qnt;
+                allocated.insert(b.accountAt.value(key));
+            }
+        } else {
+            continue; // no source: counts nowhere (every exit removes such rows)
+        }
+        if (SubclassYear* s = b.sub(t.yrnot)) {
+            s->btinn += t.qnt;
+            s->btinv += t.amount;
+        }
+    }
+    // One births rule for every caller: once any births or harvest are given
+    // to subclasses, the year's births are the number given.
+    for (int j : std::as_const(allocated))
+        b.accounts[j].bbthn = b.accounts[j].bbthnout = number(b.accounts[j].bbthnout);
+
+    // Produce fed out leaves its subclass like a transfer out, number and value.
+    for (const Movement& m : b.moves) {
+        if (m.ldelete || m.nglid != FedOut)
+            continue;
+        if (SubclassYear* s = b.sub(m.yrno)) {
+            s->btoutn += m.qnt;
+            s->btoutv += m.amt;
+        }
+    }
+    for (SubclassYear& s : b.subs) {
+        s.btinn = number(s.btinn);
+        s.btoutn = number(s.btoutn);
+        s.btinv = money(s.btinv);
+        s.btoutv = money(s.btoutv);
+    }
+}
+
+double subclassNet(const SubclassYear& s)
+{
+    return s.bopenn + s.bpurchn + s.btinn - s.bsalen - s.bdeathn - s.bratn - s.btoutn;
+}
+
+// Step 5: each subclass's closing number rolls into the next year's opening,
+// valued at the year's average closing values, which carry into a next year
+// that has none of its own.
+void rollSubclasses(Book& b)
+{
+    const int first = b.years.first, n = b.years.count;
+    for (SubclassYear& s : b.subs)
+        if (s.nyear > first)
+            s.bopenn = 0;
+
+    // The movement of each subclass in each plan year (the base year with its opening).
+    QHash<int, QList<double>> net;
+    QList<int> order; // the base-year subclasses, in stored order
+    for (const SubclassYear& s : b.subs)
+        if (s.nyear == first && !net.contains(s.ntradno.value)) {
+            net.insert(s.ntradno.value, QList<double>(n, 0.0));
+            order << s.ntradno.value;
+        }
+    for (const SubclassYear& s : b.subs) {
+        const int offset = s.nyear - first;
+        auto it = net.find(s.ntradno.value);
+        if (it != net.end() && offset >= 0 && offset < n)
+            (*it)[offset] += subclassNet(s);
+    }
+
+    for (int id : std::as_const(order)) {
+        const QList<double>& years = net[id];
+        double closing = 0;
+        for (int q = 1; q <= n; ++q) {
+            closing += years[q - 1];
+            SubclassYear* next = b.sub(subclassYearKey(q + 1, SubclassId(id)));
+            if (!next)
+                continue;
+            const SubclassYear* now = b.sub(subclassYearKey(q, SubclassId(id)));
+            const double am = now ? now->bclosavem : 0, at = now ? now->bclosavet : 0;
+            next->bopenn = number(closing);
+            next->bopenvm = whole(next->bopenn * am);
+            next->bopenvt = whole(next->bopenn * at);
+            if (!(next->bclosavem > 0))
+                next->bclosavem = am;
+            if (!(next->bclosavet > 0))
+                next->bclosavet = at;
+        }
+    }
+    for (SubclassYear& s : b.subs)
+        s.bclosn = number(subclassNet(s));
+}
+
+// Step 6: the account-years: sums of their subclass-years, births, closing
+// number, closing values and trading profit, each year's closing becoming the
+// next year's opening.
+void totalAccounts(Book& b)
+{
+    auto key = [](int account, int year) { return (qint64(account) << 32) | quint32(year); };
+    QHash<qint64, SubclassYear> sums; // figures summed per account and year
+    for (const SubclassYear& s : b.subs) {
+        SubclassYear& t = sums[key(s.nglid.value, s.nyear)];
+        t.bopenn += s.bopenn;
+        t.bopenvm += s.bopenvm;
+        t.bopenvt += s.bopenvt;
+        t.bpurchn += s.bpurchn;
+        t.bpurchv += s.bpurchv;
+        t.btinn += s.btinn;
+        t.btinv += s.btinv;
+        t.bsalen += s.bsalen;
+        t.bsalev += s.bsalev;
+        t.bdeathn += s.bdeathn;
+        t.bratn += s.bratn;
+        t.bratv += s.bratv;
+        t.btoutn += s.btoutn;
+        t.btoutv += s.btoutv;
+    }
+    for (AccountYear& a : b.accounts) {
+        const SubclassYear t = sums.value(key(a.nglid.value, a.nyear));
+        a.bopenn = number(t.bopenn);
+        a.bopenvm = money(t.bopenvm);
+        a.bopenvt = money(t.bopenvt);
+        a.bpurchn = number(t.bpurchn);
+        a.bpurchv = money(t.bpurchv);
+        a.btinn = number(t.btinn);
+        a.btinv = money(t.btinv);
+        a.bsalen = number(t.bsalen);
+        a.bsalev = money(t.bsalev);
+        a.bdeathn = number(t.bdeathn);
+        a.bratn = number(t.bratn);
+        a.bratv = money(t.bratv);
+        a.btoutn = number(t.btoutn);
+        a.btoutv = money(t.btoutv);
+    }
+
+    // Each account's years in ascending order, so that a year's closing is
+    // rolled into the next year before that year is closed.
+    QList<int> order(b.accounts.size());
+    for (int j = 0; j < order.size(); ++j)
+        order[j] = j;
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        const AccountYear &a = b.accounts[x], &c = b.accounts[y];
+        return a.nglid != c.nglid ? a.nglid < c.nglid : a.nyear < c.nyear;
+    });
+    for (int j : std::as_const(order)) {
+        AccountYear& a = b.accounts[j];
+        const double k = number(a.bopenn + a.bpurchn + a.btinn + a.bbthn - a.bbthnout - a.bsalen - a.bdeathn - a.bratn - a.btoutn);
+        a.bclosn = k;
+        a.bclosvman = whole(k * a.bclosavem);
+        a.bclosvtax = whole(k * a.bclosavet);
+        a.bplman = money(a.bsalev + a.bratv + a.btoutv + a.bclosvman - a.bopenvm - a.bpurchv - a.btinv);
+        a.bpltax = money(a.bsalev + a.bratv + a.btoutv + a.bclosvtax - a.bopenvt - a.bpurchv - a.btinv);
+        if (AccountYear* next = b.account(a.nglidno + kKeyStep)) {
+            next->bopenn = k;
+            next->bopenvm = a.bclosvman;
+            next->bopenvt = a.bclosvtax;
+            if (!(next->bclosavem > 0.009))
+                next->bclosavem = a.bclosavem;
+            if (!(next->bclosavet > 0.009))
+                next->bclosavet = a.bclosavet;
+        }
+    }
+}
+
+template <class Row>
+int writeBack(store::Database& db, const QString& table, const QStringList& fields, QList<Row>& rows, const QList<Row>& loaded)
+{
+    io::RowWriter w(db, table, fields);
+    QHash<qint64, int> before;
+    for (int i = 0; i < loaded.size(); ++i)
+        before.insert(loaded[i].rid, i);
+    QSet<qint64> kept;
+    for (const Row& row : rows)
+        if (row.rid > 0)
+            kept.insert(row.rid);
+    int written = 0;
+    for (const Row& row : loaded)
+        if (!kept.contains(row.rid)) {
+            w.remove(row.rid);
+            ++written;
+        }
+    for (Row& row : rows) {
+        if (row.rid > 0) {
+            if (!(row == loaded[before.value(row.rid)])) {
+                w.update(row.rid, io::valuesOf(row));
+                ++written;
+            }
+        } else {
+            row.rid = w.insert(io::valuesOf(row));
+            ++written;
+        }
+    }
+    return written;
+}
+
+int writeSizes(store::Database& db, const Book& b)
+{
+    io::RowWriter w(db, QStringLiteral("ltradmov"), {QStringLiteral("nsize")});
+    int written = 0;
+    for (int i = 0; i < b.moves.size(); ++i)
+        if (b.moves[i].nsize != b.movesLoaded[i].nsize) {
+            w.update(b.moves[i].rid, {b.moves[i].nsize});
+            ++written;
+        }
+    return written;
+}
+
+void save(store::Database& db, Book& b, RecalcResult& r)
+{
+    r.rowsWritten += writeBack(db, QStringLiteral("trad"), io::subclassYearFields(), b.subs, b.subsLoaded);
+    r.rowsWritten += writeBack(db, QStringLiteral("tradpl"), io::accountYearFields(), b.accounts, b.accountsLoaded);
+    r.rowsWritten += writeSizes(db, b);
+}
+
+} // namespace
+
+RecalcResult recalculateTrading(store::Database& db, const RecalcOptions& options)
+{
+    RecalcResult r;
+    store::Transaction tx(db);
+    cleanUp(db, options.cleanUp, r);
+    Book b = load(db, true);
+    refreshSizes(db, b, options.sizes);
+    if (options.rebuildYearRows)
+        rebuildYearRows(b, r);
+    sumMovements(b, options.sums);
+    resumValues(b, options.resumValuesOfYear);
+    sumTransfers(b);
+    rollSubclasses(b);
+    totalAccounts(b);
+    save(db, b, r);
+    tx.commit();
+    return r;
+}
+
+RecalcResult rebuildTradingYearRows(store::Database& db)
+{
+    RecalcResult r;
+    store::Transaction tx(db);
+    Book b = load(db, false);
+    rebuildYearRows(b, r);
+    save(db, b, r);
+    tx.commit();
+    return r;
+}
+
+} // namespace tv::trading
