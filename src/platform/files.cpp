@@ -5,8 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
 
 namespace tv::platform {
+
+namespace {
+QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+}
 
 QString findCaseless(const QString& dir, const QString& name)
 {
@@ -45,6 +52,107 @@ void copyFolderFiles(const QString& from, const QString& to)
             throw Error(QStringLiteral("The file %1 cannot be written in %2.").arg(fi.fileName(), QDir::toNativeSeparators(to)));
         }
     }
+}
+
+QString unsafeNameReason(const QString& name, const QStringList& reserved)
+{
+    const QString t = name.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("A name cannot be blank.");
+    for (const QChar c : t) {
+        if (c == u'/' || c == u'\\' || c == u':')
+            return QStringLiteral("The name \"%1\" may not contain / \\ or :.").arg(t);
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return QStringLiteral("The name \"%1\" contains a control character.").arg(t);
+    }
+    if (t == QLatin1String(".") || t == QLatin1String(".."))
+        return QStringLiteral("The name \"%1\" is not allowed.").arg(t);
+    for (const QString& r : reserved)
+        if (r.trimmed().compare(t, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("The name \"%1\" is reserved for the program.").arg(t);
+    return QString();
+}
+
+void requireSafeName(const QString& name, const QStringList& reserved)
+{
+    const QString why = unsafeNameReason(name, reserved);
+    if (!why.isEmpty())
+        throw Error(why);
+}
+
+QStringList subfolders(const QString& dir)
+{
+    QStringList out = QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return out;
+}
+
+void copyFile(const QString& from, const QString& to)
+{
+    if (!QFileInfo(from).isFile())
+        throw Error(QStringLiteral("The file %1 is missing.").arg(native(from)));
+    const QString temp = to + QStringLiteral(".copying");
+    QFile::remove(temp);
+    if (!QFile::copy(from, temp))
+        throw Error(QStringLiteral("The file %1 cannot be copied to %2.").arg(native(from), native(to)));
+    QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
+    if (QFileInfo::exists(to) && !QFile::remove(to)) {
+        QFile::remove(temp);
+        throw Error(QStringLiteral("The file %1 cannot be replaced.").arg(native(to)));
+    }
+    if (!QFile::rename(temp, to)) {
+        QFile::remove(temp);
+        throw Error(QStringLiteral("The file %1 cannot be written.").arg(native(to)));
+    }
+}
+
+void renameFile(const QString& from, const QString& to)
+{
+    if (!QFileInfo::exists(from))
+        throw Error(QStringLiteral("The file %1 is missing.").arg(native(from)));
+    if (QFileInfo::exists(to))
+        throw Error(QStringLiteral("The file %1 already exists.").arg(native(to)));
+    if (!QFile::rename(from, to))
+        throw Error(QStringLiteral("The file %1 cannot be renamed to %2.").arg(native(from), native(to)));
+}
+
+void removeFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() && !fi.isSymLink())
+        return;
+    if (fi.isDir())
+        throw Error(QStringLiteral("%1 is a folder, not a file.").arg(native(path)));
+    if (!QFile::remove(path))
+        throw Error(QStringLiteral("The file %1 cannot be deleted.").arg(native(path)));
+}
+
+void removeFolder(const QString& path)
+{
+    QDir d(path);
+    if (!d.exists())
+        return;
+    if (!d.removeRecursively())
+        throw Error(QStringLiteral("The folder %1 cannot be deleted completely.").arg(native(path)));
+}
+
+void makeFolder(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        throw Error(QStringLiteral("The folder %1 cannot be created.").arg(native(path)));
+}
+
+void writeTextFile(const QString& path, const QString& text)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
+    const QByteArray bytes = text.toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
 }
 
 } // namespace tv::platform

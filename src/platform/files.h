@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace tv::platform {
 
@@ -15,5 +16,32 @@ QString pathCaseless(const QString& dir, const QString& name);
 // Copies every file of from into to (to is created); existing files of the same
 // name are replaced. Throws tv::Error naming the file that failed.
 void copyFolderFiles(const QString& from, const QString& to);
+
+// Names taken from a user, a file or a sheet become file or folder names only
+// after this check: not blank, no separator (/ \ :), not "." or "..", no
+// control character, and none of the reserved names (compared trimmed and
+// without regard to case). Returns why the name is refused, empty when safe.
+QString unsafeNameReason(const QString& name, const QStringList& reserved = {});
+// The same check, throwing tv::Error with the reason.
+void requireSafeName(const QString& name, const QStringList& reserved = {});
+
+// The sub-folders of dir, sorted without regard to case ("." and ".." never).
+QStringList subfolders(const QString& dir);
+
+// File services that report failure as tv::Error naming the file.
+// copyFile replaces an existing target, writing a temporary copy first so that
+// a failed copy leaves the old target in place.
+void copyFile(const QString& from, const QString& to);
+// Refuses when to already exists.
+void renameFile(const QString& from, const QString& to);
+// A file that is already absent counts as removed.
+void removeFile(const QString& path);
+// Removes a folder and everything in it; an absent folder counts as removed.
+void removeFolder(const QString& path);
+// Creates a folder and its parents when missing.
+void makeFolder(const QString& path);
+// Writes a text file as UTF-8 in one piece: the old file stays until the new
+// one is complete.
+void writeTextFile(const QString& path, const QString& text);
 
 } // namespace tv::platform

@@ -1,5 +1,8 @@
 #include "platform/printers.h"
 
+#include "store/error.h"
+
+#include <QPrinter>
 #include <QPrinterInfo>
 
 namespace tv::platform {
@@ -13,5 +16,22 @@ PrinterList systemPrinters()
 }
 
 QString builtInPdfPrinterName() { return QStringLiteral("Tillvane PDF writer"); }
+
+bool isInstalledPrinter(const QString& name)
+{
+    return !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name);
+}
+
+std::unique_ptr<QPrinter> printerNamed(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        throw Error(QStringLiteral("No printer has been chosen. Choose one with File, Select default printer."));
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        throw Error(QStringLiteral("The printer \"%1\" is not installed. Choose another one with File, Select default printer.").arg(name));
+    auto p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::NativeFormat);
+    return p;
+}
 
 } // namespace tv::platform

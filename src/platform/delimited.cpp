@@ -1,0 +1,335 @@
+#include "platform/delimited.h"
+
+#include "store/database.h"
+#include "store/error.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cmath>
+
+namespace tv::platform {
+
+namespace {
+QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+
+// Windows-1252 differs from Latin-1 only in 0x80..0x9F.
+QString decode1252(const QByteArray& b)
+{
+    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString s(b.size(), Qt::Uninitialized);
+    QChar* out = s.data();
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(b[i]);
+        out[i] = (c >= 0x80 && c < 0xA0) ? QChar(high[c - 0x80]) : QChar(c);
+    }
+    return s;
+}
+} // namespace
+
+QList<QStringList> parseDelimited(QStringView text, QChar delimiter)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    bool lineHasContent = false;
+    auto endRow = [&]() {
+        if (lineHasContent) {
+            row.append(field);
+            rows.append(row);
+        }
+        row = QStringList();
+        field.clear();
+        lineHasContent = false;
+    };
+    const QChar* p = text.data();
+    while (i < n) {
+        const QChar c = p[i];
+        if (c == u'"' && field.isEmpty()) {
+            // A quoted field (the quote opens it only at the field's start).
+            lineHasContent = true;
+            ++i;
+            qsizetype start = i;
+            for (;;) {
+                if (i >= n) {
+                    field.append(QStringView(p + start, i - start));
+                    break;
+                }
+                if (p[i] == u'"') {
+                    field.append(QStringView(p + start, i - start));
+                    if (i + 1 < n && p[i + 1] == u'"') {
+                        field.append(u'"');
+                        i += 2;
+                        start = i;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            // Anything after the closing quote up to the delimiter is kept as typed.
+            const qsizetype s2 = i;
+            while (i < n && p[i] != delimiter && p[i] != u'\n' && p[i] != u'\r')
+                ++i;
+            field.append(QStringView(p + s2, i - s2));
+            continue;
+        }
+        if (c == delimiter) {
+            lineHasContent = true;
+            row.append(field);
+            field.clear();
+            ++i;
+            continue;
+        }
+        if (c == u'\r' || c == u'\n') {
+            endRow();
+            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+                ++i;
+            ++i;
+            continue;
+        }
+        // An unquoted run up to the next delimiter or line end.
+        const qsizetype start = i;
+        while (i < n && p[i] != delimiter && p[i] != u'\n' && p[i] != u'\r')
+            ++i;
+        field.append(QStringView(p + start, i - start));
+        lineHasContent = true;
+    }
+    endRow();
+    return rows;
+}
+
+QString readTextFile(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile())
+        throw Error(QStringLiteral("The file %1 cannot be found.").arg(native(path)));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("The file %1 cannot be read: %2").arg(native(path), f.errorString()));
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = decode1252(bytes);
+    return text;
+}
+
+QList<QStringList> readDelimited(const QString& path, QChar delimiter)
+{
+    return parseDelimited(readTextFile(path), delimiter);
+}
+
+QString formatDelimited(const QList<QStringList>& rows, const DelimitedOptions& opt)
+{
+    QString out;
+    const QString eol = opt.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    for (const QStringList& row : rows) {
+        for (qsizetype k = 0; k < row.size(); ++k) {
+            if (k)
+                out += opt.delimiter;
+            const QString& f = row[k];
+            const bool needs = opt.quoteAllText || f.contains(opt.delimiter) || f.contains(u'"') || f.contains(u'\n')
+                               || f.contains(u'\r') || (k == 0 && row.size() == 1 && f.isEmpty());
+            if (needs) {
+                out += u'"';
+                out += QString(f).replace(QStringLiteral("\""), QStringLiteral("\"\""));
+                out += u'"';
+            } else {
+                out += f;
+            }
+        }
+        out += eol;
+    }
+    return out;
+}
+
+void writeDelimited(const QString& path, const QList<QStringList>& rows, const DelimitedOptions& opt)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
+    const QByteArray bytes = formatDelimited(rows, opt).toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
+}
+
+QString exportText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return QString();
+        QString s = QString::number(d, 'f', QLocale::FloatingPointShortest);
+        if (s == QLatin1String("-0"))
+            s = QStringLiteral("0");
+        return s;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return v.toString();
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
+
+void writeTable(const QString& path, const QStringList& fieldNames, const QList<QVariantList>& rows,
+                const DelimitedOptions& opt)
+{
+    // Numbers are never quoted, even when every text field is.
+    QString out;
+    const QString eol = opt.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    auto put = [&](const QString& f, bool isText) {
+        const bool needs = (isText && opt.quoteAllText) || f.contains(opt.delimiter) || f.contains(u'"')
+                           || f.contains(u'\n') || f.contains(u'\r');
+        if (needs) {
+            out += u'"';
+            out += QString(f).replace(QStringLiteral("\""), QStringLiteral("\"\""));
+            out += u'"';
+        } else {
+            out += f;
+        }
+    };
+    for (qsizetype k = 0; k < fieldNames.size(); ++k) {
+        if (k)
+            out += opt.delimiter;
+        put(fieldNames[k], true);
+    }
+    out += eol;
+    for (const QVariantList& row : rows) {
+        for (qsizetype k = 0; k < row.size(); ++k) {
+            if (k)
+                out += opt.delimiter;
+            const QVariant& v = row[k];
+            const int t = v.typeId();
+            const bool isText = t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar;
+            put(exportText(v), isText && !v.isNull());
+        }
+        out += eol;
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
+    const QByteArray bytes = out.toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
+}
+
+QVariant fieldValue(const store::Column& c, const QString& text, bool* ok)
+{
+    *ok = true;
+    const QString t = text.trimmed();
+    using store::ColType;
+    switch (c.type) {
+    case ColType::C:
+    case ColType::M:
+        return text;
+    case ColType::N:
+    case ColType::B:
+    case ColType::I: {
+        if (t.isEmpty())
+            return 0;
+        bool good = false;
+        const double d = QString(t).remove(QLatin1Char('+')).toDouble(&good);
+        if (!good || !std::isfinite(d) || t.count(QLatin1Char('+')) > 1) {
+            *ok = false;
+            return QVariant();
+        }
+        return d;
+    }
+    case ColType::L: {
+        const QString u = t.toUpper();
+        if (u.isEmpty() || u == QLatin1String("F") || u == QLatin1String(".F.") || u == QLatin1String("N")
+            || u == QLatin1String("FALSE") || u == QLatin1String("0"))
+            return false;
+        if (u == QLatin1String("T") || u == QLatin1String(".T.") || u == QLatin1String("Y") || u == QLatin1String("TRUE")
+            || u == QLatin1String("1"))
+            return true;
+        *ok = false;
+        return QVariant();
+    }
+    case ColType::D: {
+        if (t.isEmpty())
+            return QVariant();
+        QDate d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+        if (!d.isValid())
+            d = QDate::fromString(t, Qt::ISODate);
+        if (!d.isValid() && t.size() == 8)
+            d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+        if (!d.isValid()) {
+            *ok = false;
+            return QVariant();
+        }
+        return d;
+    }
+    }
+    return text;
+}
+
+int appendDelimited(store::Database& db, const store::TableDef& def, const QString& path, QChar delimiter,
+                    const QString& schema)
+{
+    const QList<QStringList> records = readDelimited(path, delimiter);
+    QList<store::Column> cols;
+    for (const store::Column& c : def.columns)
+        if (c.name.compare(QLatin1String("rid"), Qt::CaseInsensitive) != 0)
+            cols << c;
+    const QString file = QFileInfo(path).fileName();
+    store::Transaction tx(db);
+    int line = 0;
+    int added = 0;
+    for (const QStringList& rec : records) {
+        ++line;
+        QVariantMap values;
+        for (qsizetype k = 0; k < cols.size(); ++k) {
+            const store::Column& c = cols[k];
+            if (k >= rec.size()) {
+                values.insert(c.name, store::blankValue(c));
+                continue;
+            }
+            bool ok = true;
+            const QVariant v = fieldValue(c, rec[k], &ok);
+            if (!ok) {
+                const char* kind = c.type == store::ColType::D ? "a date (day/month/year)"
+                                   : c.type == store::ColType::L ? "a yes/no value"
+                                                                 : "a number";
+                throw Error(QStringLiteral("Line %1 of %2: \"%3\" in field %4 (%5) is not %6. Nothing was added.")
+                                .arg(line)
+                                .arg(file, rec[k].trimmed())
+                                .arg(k + 1)
+                                .arg(c.name, QLatin1String(kind)));
+            }
+            values.insert(c.name, v);
+        }
+        db.insert(def, values, schema);
+        ++added;
+    }
+    tx.commit();
+    return added;
+}
+
+} // namespace tv::platform

@@ -1,0 +1,716 @@
+#include "platform/report.h"
+
+#include "platform/delimited.h"
+#include "platform/files.h"
+#include "platform/printers.h"
+#include "store/error.h"
+#include "store/numbers.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <cmath>
+#include <cstdio>
+
+namespace tv::platform {
+
+// ------------------------------------------------------------ layout file
+
+namespace {
+
+Error layoutError(const QString& name, const QString& what)
+{
+    return Error(QStringLiteral("The report layout %1 cannot be used: %2.").arg(name, what));
+}
+
+QList<ReportLine> linesOf(const QJsonValue& v, const QString& name, const QString& band)
+{
+    QList<ReportLine> out;
+    if (v.isUndefined() || v.isNull())
+        return out;
+    if (!v.isArray())
+        throw layoutError(name, QStringLiteral("%1 must be a list of lines").arg(band));
+    for (const QJsonValue& e : v.toArray()) {
+        ReportLine l;
+        if (e.isString()) {
+            l.left = e.toString();
+        } else if (e.isObject()) {
+            const QJsonObject o = e.toObject();
+            l.left = o.value(QLatin1String("left")).toString();
+            l.center = o.value(QLatin1String("center")).toString();
+            l.right = o.value(QLatin1String("right")).toString();
+            l.bold = o.value(QLatin1String("bold")).toBool();
+            l.size = o.value(QLatin1String("size")).toDouble(0);
+        } else {
+            throw layoutError(name, QStringLiteral("a line of %1 is neither text nor an object").arg(band));
+        }
+        out << l;
+    }
+    return out;
+}
+
+QStringList stringsOf(const QJsonValue& v)
+{
+    QStringList out;
+    for (const QJsonValue& e : v.toArray())
+        out << e.toString();
+    return out;
+}
+
+ReportTotals totalsOf(const QJsonValue& v, const QString& name, const QString& band)
+{
+    ReportTotals t;
+    if (!v.isObject())
+        return t;
+    const QJsonObject o = v.toObject();
+    t.label = o.value(QLatin1String("label")).toString();
+    t.totals = stringsOf(o.value(QLatin1String("totals")));
+    t.lines = linesOf(o.value(QLatin1String("lines")), name, band);
+    return t;
+}
+
+QPageSize pageSizeOf(const QString& s)
+{
+    const QString u = s.trimmed().toUpper();
+    if (u.isEmpty() || u == QLatin1String("A4"))
+        return QPageSize(QPageSize::A4);
+    if (u == QLatin1String("A3"))
+        return QPageSize(QPageSize::A3);
+    if (u == QLatin1String("A5"))
+        return QPageSize(QPageSize::A5);
+    if (u == QLatin1String("LETTER"))
+        return QPageSize(QPageSize::Letter);
+    if (u == QLatin1String("LEGAL"))
+        return QPageSize(QPageSize::Legal);
+    return QPageSize();
+}
+
+} // namespace
+
+ReportLayout ReportLayout::fromJson(const QByteArray& json, const QString& name)
+{
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
+    if (doc.isNull())
+        throw layoutError(name, QStringLiteral("%1 at character %2").arg(pe.errorString()).arg(pe.offset));
+    if (!doc.isObject())
+        throw layoutError(name, QStringLiteral("it is not a JSON object"));
+    const QJsonObject o = doc.object();
+    ReportLayout L;
+    L.name = name;
+    L.title = o.value(QLatin1String("title")).toString(name);
+    const QJsonObject page = o.value(QLatin1String("page")).toObject();
+    L.pageSize = pageSizeOf(page.value(QLatin1String("size")).toString());
+    if (!L.pageSize.isValid())
+        throw layoutError(name, QStringLiteral("the page size %1 is unknown").arg(page.value(QLatin1String("size")).toString()));
+    const QString orient = page.value(QLatin1String("orientation")).toString(QStringLiteral("portrait")).toLower();
+    if (orient == QLatin1String("landscape"))
+        L.orientation = QPageLayout::Landscape;
+    else if (orient != QLatin1String("portrait"))
+        throw layoutError(name, QStringLiteral("the orientation %1 is unknown").arg(orient));
+    const QJsonArray m = page.value(QLatin1String("margins")).toArray();
+    if (m.size() == 4)
+        L.margins = QMarginsF(m[0].toDouble(), m[1].toDouble(), m[2].toDouble(), m[3].toDouble());
+    const QJsonObject font = o.value(QLatin1String("font")).toObject();
+    L.fontFamily = font.value(QLatin1String("family")).toString();
+    L.fontSize = font.value(QLatin1String("size")).toDouble(9);
+    if (L.fontSize <= 0 || L.fontSize > 72)
+        throw layoutError(name, QStringLiteral("the font size must lie between 1 and 72"));
+    L.titleBand = linesOf(o.value(QLatin1String("titleBand")), name, QStringLiteral("titleBand"));
+    L.pageHeader = linesOf(o.value(QLatin1String("pageHeader")), name, QStringLiteral("pageHeader"));
+    L.pageFooter = linesOf(o.value(QLatin1String("pageFooter")), name, QStringLiteral("pageFooter"));
+    L.headings = o.value(QLatin1String("headings")).toBool(true);
+    for (const QJsonValue& cv : o.value(QLatin1String("columns")).toArray()) {
+        const QJsonObject c = cv.toObject();
+        ReportColumn col;
+        col.field = c.value(QLatin1String("field")).toString();
+        col.heading = c.value(QLatin1String("heading")).toString(col.field);
+        col.width = c.value(QLatin1String("width")).toDouble(10);
+        if (col.width <= 0)
+            throw layoutError(name, QStringLiteral("the column %1 has no width").arg(col.field));
+        col.format = c.value(QLatin1String("format")).toString();
+        col.blankZero = c.value(QLatin1String("blankZero")).toBool();
+        if (c.contains(QLatin1String("date"))) {
+            col.isDate = true;
+            col.date = c.value(QLatin1String("date")).toString();
+        }
+        const QString a = c.value(QLatin1String("align")).toString().toLower();
+        col.alignGiven = !a.isEmpty();
+        if (a == QLatin1String("right"))
+            col.align = Qt::AlignRight;
+        else if (a == QLatin1String("center"))
+            col.align = Qt::AlignHCenter;
+        else if (a.isEmpty() || a == QLatin1String("left"))
+            col.align = col.alignGiven || col.format.isEmpty() ? Qt::AlignLeft : Qt::AlignRight;
+        else
+            throw layoutError(name, QStringLiteral("the alignment %1 is unknown").arg(a));
+        L.columns << col;
+    }
+    for (const QJsonValue& gv : o.value(QLatin1String("groups")).toArray()) {
+        const QJsonObject g = gv.toObject();
+        ReportGroup grp;
+        grp.field = g.value(QLatin1String("field")).toString();
+        if (grp.field.isEmpty())
+            throw layoutError(name, QStringLiteral("a group has no field"));
+        grp.header = linesOf(g.value(QLatin1String("header")), name, QStringLiteral("a group header"));
+        grp.footer = totalsOf(g.value(QLatin1String("footer")), name, QStringLiteral("a group footer"));
+        L.groups << grp;
+    }
+    L.hasSummary = o.contains(QLatin1String("summary"));
+    L.summary = totalsOf(o.value(QLatin1String("summary")), name, QStringLiteral("summary"));
+    auto checkTotals = [&](const ReportTotals& t) {
+        for (const QString& f : t.totals) {
+            bool found = false;
+            for (const ReportColumn& c : L.columns)
+                found = found || c.field == f;
+            if (!found)
+                throw layoutError(name, QStringLiteral("the total %1 is not one of its columns").arg(f));
+        }
+    };
+    checkTotals(L.summary);
+    for (const ReportGroup& g : L.groups)
+        checkTotals(g.footer);
+    return L;
+}
+
+ReportLayout ReportLayout::load(const QString& path)
+{
+    const QString name = QFileInfo(path).completeBaseName();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("The report layout %1 cannot be found.").arg(QDir::toNativeSeparators(path)));
+    return fromJson(f.readAll(), name);
+}
+
+QString reportLayoutPath(const QString& programFolder, const QString& name)
+{
+    return pathCaseless(pathCaseless(programFolder, QStringLiteral("reports")), name + QStringLiteral(".json"));
+}
+
+ReportLayout loadReportLayout(const QString& programFolder, const QString& name)
+{
+    return ReportLayout::load(reportLayoutPath(programFolder, name));
+}
+
+// ------------------------------------------------------------ formats
+
+QString formatNumber(double value, const QString& pattern)
+{
+    QString p = pattern;
+    bool brackets = false;
+    if (p.startsWith(u'(') && p.endsWith(u')')) {
+        brackets = true;
+        p = p.mid(1, p.size() - 2);
+    }
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < p.size(); ++i)
+        if (p[i] == u'#' || p[i] == u'0' || p[i] == u',' || p[i] == u'.') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first < 0)
+        return p;
+    const QString prefix = p.left(first);
+    const QString suffix = p.mid(last + 1);
+    const QString body = p.mid(first, last - first + 1);
+    const qsizetype dot = body.indexOf(u'.');
+    const int decimals = dot < 0 ? 0 : int(body.size() - dot - 1);
+    const bool thousands = body.contains(u',');
+    const double r = roundTo(value, decimals);
+    const bool negative = r < 0;
+    QString digits = QString::number(std::fabs(r), 'f', decimals);
+    if (thousands) {
+        qsizetype intEnd = digits.indexOf(u'.');
+        if (intEnd < 0)
+            intEnd = digits.size();
+        for (qsizetype i = intEnd - 3; i > 0; i -= 3)
+            digits.insert(i, u',');
+    }
+    QString s = prefix + digits + suffix;
+    if (negative)
+        s = brackets ? QLatin1Char('(') + s + QLatin1Char(')') : QLatin1Char('-') + s;
+    return s;
+}
+
+namespace {
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString formatCell(const ReportColumn& column, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    const int t = value.typeId();
+    if (t == QMetaType::QDate || t == QMetaType::QDateTime || column.isDate) {
+        QDate d = t == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
+        if (t != QMetaType::QDate && t != QMetaType::QDateTime)
+            d = QDate::fromString(value.toString().trimmed().left(10), Qt::ISODate);
+        if (!d.isValid())
+            return t == QMetaType::QString ? value.toString() : QString();
+        return d.toString(column.date.isEmpty() ? QStringLiteral("dd/MM/yyyy") : column.date);
+    }
+    if (t == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+    bool numeric = isNumeric(value);
+    double d = 0;
+    if (numeric)
+        d = value.toDouble();
+    else if (!column.format.isEmpty()) {
+        d = value.toString().trimmed().toDouble(&numeric);
+    }
+    if (numeric) {
+        if (column.blankZero && roundTo(d, 6) == 0)
+            return QString();
+        return column.format.isEmpty() ? exportText(value) : formatNumber(d, column.format);
+    }
+    return value.toString();
+}
+
+// ------------------------------------------------------------ renderer
+
+namespace {
+
+enum class Kind { Lines, Row, Totals };
+
+struct Block {
+    Kind kind = Kind::Lines;
+    const QList<ReportLine>* lines = nullptr;
+    const ReportTotals* totals = nullptr;
+    int row = -1;
+    QVariantMap context;
+    QList<double> sums;
+    double height = 0;
+    bool keepWithNext = false;
+};
+
+class Renderer {
+public:
+    Renderer(const ReportLayout& L, const ReportData& D, QPaintDevice& dev) : L_(L), D_(D), dev_(dev)
+    {
+        base_ = L.fontFamily.isEmpty() ? QFont() : QFont(L.fontFamily);
+        if (L.fontFamily.isEmpty())
+            base_.setStyleHint(QFont::SansSerif);
+        base_.setPointSizeF(L.fontSize);
+        width_ = dev.width();
+        height_ = dev.height();
+        pad_ = mm(1.0);
+        rowHeight_ = QFontMetricsF(base_, &dev_).height() * 1.25;
+        double total = 0;
+        for (const ReportColumn& c : L.columns)
+            total += c.width;
+        double x = 0;
+        for (const ReportColumn& c : L.columns) {
+            const double w = total > 0 ? c.width / total * width_ : 0;
+            colX_ << x;
+            colW_ << w;
+            x += w;
+        }
+        today_ = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    }
+
+    void build()
+    {
+        if (!L_.titleBand.isEmpty())
+            titleHeight_ = linesHeight(L_.titleBand) + mm(2);
+        headerHeight_ = linesHeight(L_.pageHeader);
+        if (L_.headings && !L_.columns.isEmpty())
+            headerHeight_ += rowHeight_ * 1.1 + mm(1);
+        headerHeight_ += mm(1);
+        footerHeight_ = L_.pageFooter.isEmpty() ? 0 : linesHeight(L_.pageFooter) + mm(2);
+
+        const int levels = int(L_.groups.size());
+        const int ncol = int(L_.columns.size());
+        QList<QList<double>> sums(levels + 1, QList<double>(ncol, 0.0));
+        QList<int> counts(levels + 1, 0);
+        QList<QString> keys(levels);
+        auto closeGroups = [&](int downTo, int lastRow) {
+            for (int g = levels - 1; g >= downTo; --g) {
+                const ReportTotals& f = L_.groups[g].footer;
+                if (!f.label.isEmpty() || !f.totals.isEmpty() || !f.lines.isEmpty()) {
+                    Block b;
+                    b.kind = Kind::Totals;
+                    b.totals = &f;
+                    b.sums = sums[g + 1];
+                    b.context = contextOf(lastRow, counts[g + 1]);
+                    b.height = totalsHeight(f);
+                    blocks_ << b;
+                }
+                sums[g + 1].fill(0.0);
+                counts[g + 1] = 0;
+            }
+        };
+        const QList<QVariantMap>& rows = D_.rows;
+        for (int i = 0; i < rows.size(); ++i) {
+            int changed = levels;
+            for (int g = 0; g < levels; ++g) {
+                const QString k = rows[i].value(L_.groups[g].field).toString();
+                if (i == 0 || k != keys[g]) {
+                    changed = g;
+                    break;
+                }
+            }
+            if (i > 0 && changed < levels)
+                closeGroups(changed, i - 1);
+            for (int g = changed; g < levels; ++g) {
+                keys[g] = rows[i].value(L_.groups[g].field).toString();
+                if (!L_.groups[g].header.isEmpty()) {
+                    Block b;
+                    b.kind = Kind::Lines;
+                    b.lines = &L_.groups[g].header;
+                    b.context = contextOf(i, 0);
+                    b.height = linesHeight(L_.groups[g].header);
+                    b.keepWithNext = true;
+                    blocks_ << b;
+                }
+            }
+            Block b;
+            b.kind = Kind::Row;
+            b.row = i;
+            b.height = rowHeight_;
+            blocks_ << b;
+            for (int c = 0; c < ncol; ++c) {
+                const QVariant v = rows[i].value(L_.columns[c].field);
+                bool ok = isNumeric(v);
+                double d = ok ? v.toDouble() : v.toString().trimmed().toDouble(&ok);
+                if (!ok)
+                    d = 0;
+                for (int s = 0; s <= levels; ++s)
+                    sums[s][c] += d;
+            }
+            for (int s = 0; s <= levels; ++s)
+                ++counts[s];
+        }
+        if (!rows.isEmpty())
+            closeGroups(0, int(rows.size()) - 1);
+        if (L_.hasSummary) {
+            Block b;
+            b.kind = Kind::Totals;
+            b.totals = &L_.summary;
+            b.sums = sums[0];
+            b.context = contextOf(-1, counts[0]);
+            b.height = totalsHeight(L_.summary) + mm(1);
+            blocks_ << b;
+        }
+        paginate();
+    }
+
+    int pageCount() const { return int(pages_.size()); }
+
+    void draw(QPagedPaintDevice& device, QPainter& p)
+    {
+        const int pages = pageCount();
+        for (int pg = 0; pg < pages; ++pg) {
+            if (pg > 0 && !device.newPage())
+                throw Error(QStringLiteral("The report %1 cannot start page %2.").arg(L_.title).arg(pg + 1));
+            const QVariantMap ctx = contextOf(-1, int(D_.rows.size()));
+            double y = 0;
+            if (pg == 0 && titleHeight_ > 0) {
+                y = drawLines(p, L_.titleBand, ctx, y, pg, pages);
+                y += mm(2);
+            }
+            y = drawLines(p, L_.pageHeader, ctx, y, pg, pages);
+            if (L_.headings && !L_.columns.isEmpty()) {
+                QFont f = base_;
+                f.setBold(true);
+                p.setFont(f);
+                const QFontMetricsF fm(f, &dev_);
+                for (int c = 0; c < L_.columns.size(); ++c) {
+                    const QString h = expand(L_.columns[c].heading, ctx, pg, pages);
+                    drawCell(p, fm, c, y, rowHeight_ * 1.1, h, L_.columns[c].align);
+                }
+                y += rowHeight_ * 1.1;
+                p.setPen(QPen(Qt::black, mm(0.25)));
+                p.drawLine(QPointF(0, y), QPointF(width_, y));
+                y += mm(1);
+            }
+            y += mm(1);
+            for (const auto& [index, top] : pages_[pg])
+                drawBlock(p, blocks_[index], top, pg, pages);
+            if (!L_.pageFooter.isEmpty()) {
+                const double fy = height_ - linesHeight(L_.pageFooter);
+                p.setPen(QPen(Qt::black, mm(0.2)));
+                p.drawLine(QPointF(0, fy - mm(1)), QPointF(width_, fy - mm(1)));
+                drawLines(p, L_.pageFooter, ctx, fy, pg, pages);
+            }
+        }
+    }
+
+private:
+    double mm(double v) const { return v * dev_.logicalDpiY() / 25.4; }
+
+    QFont fontOf(const ReportLine& l) const
+    {
+        QFont f = base_;
+        f.setBold(l.bold);
+        if (l.size > 0)
+            f.setPointSizeF(l.size);
+        return f;
+    }
+
+    double lineHeight(const ReportLine& l) const { return QFontMetricsF(fontOf(l), &dev_).height() * 1.2; }
+
+    double linesHeight(const QList<ReportLine>& lines) const
+    {
+        double h = 0;
+        for (const ReportLine& l : lines)
+            h += lineHeight(l);
+        return h;
+    }
+
+    double totalsHeight(const ReportTotals& t) const
+    {
+        double h = (!t.label.isEmpty() || !t.totals.isEmpty()) ? rowHeight_ + mm(1) : 0;
+        return h + linesHeight(t.lines) + mm(1);
+    }
+
+    QVariantMap contextOf(int row, int count) const
+    {
+        QVariantMap m;
+        m.insert(QStringLiteral("title"), L_.title);
+        m.insert(QStringLiteral("date"), today_);
+        for (auto it = D_.params.begin(); it != D_.params.end(); ++it)
+            m.insert(it.key(), it.value());
+        if (row >= 0)
+            for (auto it = D_.rows[row].begin(); it != D_.rows[row].end(); ++it)
+                m.insert(it.key(), it.value());
+        m.insert(QStringLiteral("count"), count);
+        return m;
+    }
+
+    QString expand(const QString& text, const QVariantMap& ctx, int page, int pages) const
+    {
+        if (!text.contains(u'{'))
+            return text;
+        static const QRegularExpression re(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_]*)\\}"));
+        QString out;
+        qsizetype last = 0;
+        auto it = re.globalMatch(text);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out += QStringView(text).mid(last, m.capturedStart() - last);
+            const QString key = m.captured(1);
+            if (key == QLatin1String("page"))
+                out += QString::number(page + 1);
+            else if (key == QLatin1String("pages"))
+                out += QString::number(pages);
+            else if (ctx.contains(key)) {
+                const QVariant v = ctx.value(key);
+                out += v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                      : exportText(v).trimmed();
+            } else
+                out += m.captured(0);
+            last = m.capturedEnd();
+        }
+        out += QStringView(text).mid(last);
+        return out;
+    }
+
+    double drawLines(QPainter& p, const QList<ReportLine>& lines, const QVariantMap& ctx, double y, int page, int pages)
+    {
+        for (const ReportLine& l : lines) {
+            const QFont f = fontOf(l);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            const double h = lineHeight(l);
+            const QRectF r(0, y, width_, h);
+            if (!l.left.isEmpty())
+                p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, expand(l.left, ctx, page, pages));
+            if (!l.center.isEmpty())
+                p.drawText(r, Qt::AlignHCenter | Qt::AlignVCenter, expand(l.center, ctx, page, pages));
+            if (!l.right.isEmpty())
+                p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, expand(l.right, ctx, page, pages));
+            y += h;
+        }
+        return y;
+    }
+
+    void drawCell(QPainter& p, const QFontMetricsF& fm, int c, double y, double h, const QString& text, Qt::Alignment a)
+    {
+        if (text.isEmpty())
+            return;
+        const QRectF r(colX_[c] + pad_, y, colW_[c] - 2 * pad_, h);
+        const QString shown = fm.horizontalAdvance(text) > r.width() ? fm.elidedText(text, Qt::ElideRight, r.width()) : text;
+        p.drawText(r, int(a | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+    }
+
+    void drawBlock(QPainter& p, const Block& b, double y, int page, int pages)
+    {
+        switch (b.kind) {
+        case Kind::Lines:
+            drawLines(p, *b.lines, b.context, y, page, pages);
+            break;
+        case Kind::Row: {
+            p.setFont(base_);
+            p.setPen(Qt::black);
+            const QFontMetricsF fm(base_, &dev_);
+            const QVariantMap& row = D_.rows[b.row];
+            for (int c = 0; c < L_.columns.size(); ++c)
+                drawCell(p, fm, c, y, rowHeight_, formatCell(L_.columns[c], row.value(L_.columns[c].field)),
+                         L_.columns[c].align);
+            break;
+        }
+        case Kind::Totals: {
+            const ReportTotals& t = *b.totals;
+            double yy = y + mm(1);
+            if (!t.label.isEmpty() || !t.totals.isEmpty()) {
+                QFont f = base_;
+                f.setBold(true);
+                p.setFont(f);
+                const QFontMetricsF fm(f, &dev_);
+                int firstTotal = int(L_.columns.size());
+                for (int c = 0; c < L_.columns.size(); ++c) {
+                    if (!t.totals.contains(L_.columns[c].field))
+                        continue;
+                    firstTotal = std::min(firstTotal, c);
+                    p.setPen(QPen(Qt::black, mm(0.2)));
+                    p.drawLine(QPointF(colX_[c] + pad_, yy - mm(0.5)), QPointF(colX_[c] + colW_[c] - pad_, yy - mm(0.5)));
+                    ReportColumn col = L_.columns[c];
+                    col.blankZero = false;
+                    drawCell(p, fm, c, yy, rowHeight_, formatCell(col, b.sums[c]), col.align);
+                }
+                if (!t.label.isEmpty()) {
+                    const double w = firstTotal > 0 && firstTotal < colX_.size() ? colX_[firstTotal] : width_;
+                    const QString s = expand(t.label, b.context, page, pages);
+                    p.drawText(QRectF(pad_, yy, w - 2 * pad_, rowHeight_), Qt::AlignLeft | Qt::AlignVCenter,
+                               fm.elidedText(s, Qt::ElideRight, w - 2 * pad_));
+                }
+                yy += rowHeight_ + mm(1);
+            }
+            drawLines(p, t.lines, b.context, yy, page, pages);
+            break;
+        }
+        }
+    }
+
+    void paginate()
+    {
+        pages_.clear();
+        const double bottom = height_ - footerHeight_;
+        auto top = [&](int page) { return (page == 0 ? titleHeight_ : 0) + headerHeight_ + mm(1); };
+        pages_.append(QList<QPair<int, double>>());
+        double y = top(0);
+        for (int i = 0; i < blocks_.size(); ++i) {
+            // A group header stays with what follows it.
+            double need = blocks_[i].height;
+            for (int j = i; j < blocks_.size() && blocks_[j].keepWithNext && j + 1 < blocks_.size(); ++j)
+                need += blocks_[j + 1].height;
+            const bool pageEmpty = pages_.last().isEmpty();
+            if (y + need > bottom && !pageEmpty) {
+                pages_.append(QList<QPair<int, double>>());
+                y = top(int(pages_.size()) - 1);
+            }
+            pages_.last().append(qMakePair(i, y));
+            y += blocks_[i].height;
+        }
+    }
+
+    const ReportLayout& L_;
+    const ReportData& D_;
+    QPaintDevice& dev_;
+    QFont base_;
+    double width_ = 0, height_ = 0, pad_ = 0, rowHeight_ = 0;
+    double titleHeight_ = 0, headerHeight_ = 0, footerHeight_ = 0;
+    QList<double> colX_, colW_;
+    QString today_;
+    QList<Block> blocks_;
+    QList<QList<QPair<int, double>>> pages_;
+};
+
+} // namespace
+
+int renderReport(const ReportLayout& layout, const ReportData& data, QPagedPaintDevice& device)
+{
+    const QPageLayout pl(layout.pageSize, layout.orientation, layout.margins, QPageLayout::Millimeter);
+    if (!device.setPageLayout(pl)) {
+        device.setPageSize(layout.pageSize);
+        device.setPageOrientation(layout.orientation);
+    }
+    QPainter p;
+    if (!p.begin(&device))
+        throw Error(QStringLiteral("The report %1 cannot be drawn: the printer or file cannot be opened.").arg(layout.title));
+    p.setRenderHint(QPainter::TextAntialiasing);
+    try {
+        Renderer r(layout, data, device);
+        r.build();
+        r.draw(device, p);
+        if (!p.end())
+            throw Error(QStringLiteral("The report %1 could not be finished.").arg(layout.title));
+        return r.pageCount();
+    } catch (...) {
+        if (p.isActive())
+            p.end();
+        throw;
+    }
+}
+
+int writeReportPdf(const ReportLayout& layout, const ReportData& data, const QString& path)
+{
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath()))
+        throw Error(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(target.absolutePath())));
+    QString temp;
+    {
+        QTemporaryFile t(target.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
+        if (!t.open())
+            throw Error(QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
+        temp = t.fileName();
+        t.setAutoRemove(false);
+    }
+    int pages = 0;
+    try {
+        QPdfWriter w(temp);
+        w.setResolution(300);
+        w.setTitle(layout.title);
+        w.setCreator(QStringLiteral("Tillvane"));
+        pages = renderReport(layout, data, w);
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(temp);
+        throw Error(QStringLiteral("The file %1 cannot be written; is it open in another program?").arg(QDir::toNativeSeparators(path)));
+    }
+    return pages;
+}
+
+int printReport(const ReportLayout& layout, const ReportData& data, const QString& printerName)
+{
+    std::unique_ptr<QPrinter> printer = printerNamed(printerName);
+    printer->setDocName(layout.title);
+    const int pages = renderReport(layout, data, *printer);
+    if (printer->printerState() == QPrinter::Error)
+        throw Error(QStringLiteral("The printer \"%1\" refused the report.").arg(printerName));
+    return pages;
+}
+
+} // namespace tv::platform

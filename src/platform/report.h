@@ -1,0 +1,123 @@
+#pragma once
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+class QPagedPaintDevice;
+
+namespace tv::platform {
+
+// A banded report layout, kept as a JSON text file in the program folder's
+// reports folder (one per report the screens name). Texts may hold fields in
+// braces: {busname}, {date}, {title}, {page}, {pages}, {count}, any parameter
+// the caller passes, and in group and detail bands any field of the row.
+//
+//   {
+//     "title": "Paddocks",
+//     "page": {"size": "A4", "orientation": "portrait", "margins": [12, 12, 12, 12]},
+//     "font": {"family": "DejaVu Sans", "size": 9},
+//     "titleBand":  [{"left": "{busname}", "bold": true, "size": 14}],
+//     "pageHeader": [{"left": "{busname}", "right": "{date}"}],
+//     "columns": [{"field": "cname", "heading": "Name", "width": 30},
+//                 {"field": "size", "heading": "Hectares", "width": 12, "format": "#,##0.00"}],
+//     "groups": [{"field": "soil", "header": [{"left": "Soil {soil}", "bold": true}],
+//                 "footer": {"label": "Total {soil}", "totals": ["size"]}}],
+//     "summary": {"label": "Total", "totals": ["size"], "lines": [{"left": "{count} paddocks"}]},
+//     "pageFooter": [{"center": "Page {page} of {pages}"}]
+//   }
+//
+// A line has left, center and right texts, bold and size (points). Column
+// widths are shares of the printable width; align is left, center or right
+// (numbers default to right). A number format is a pattern such as "0",
+// "#,##0.00" or "(#,##0)" (negatives in brackets); "blankZero" shows 0 as
+// nothing; "date" gives a date pattern ("dd/MM/yyyy" by default) for date
+// values and ISO date text. Groups break where their field's value changes,
+// so rows come sorted by the group fields; totals are sums over the group.
+struct ReportLine {
+    QString left, center, right;
+    bool bold = false;
+    double size = 0; // 0: the report's font size
+};
+
+struct ReportColumn {
+    QString field;
+    QString heading;
+    double width = 10;
+    Qt::Alignment align = Qt::AlignLeft;
+    bool alignGiven = false;
+    QString format;  // number pattern, empty: as the value reads
+    QString date;    // date pattern
+    bool blankZero = false;
+    bool isDate = false;
+};
+
+struct ReportTotals {
+    QString label;
+    QStringList totals;
+    QList<ReportLine> lines;
+};
+
+struct ReportGroup {
+    QString field;
+    QList<ReportLine> header;
+    ReportTotals footer;
+};
+
+struct ReportLayout {
+    QString name;
+    QString title;
+    QPageSize pageSize{QPageSize::A4};
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{12, 12, 12, 12}; // millimetres
+    QString fontFamily;
+    double fontSize = 9;
+    QList<ReportLine> titleBand;
+    QList<ReportLine> pageHeader;
+    QList<ReportLine> pageFooter;
+    QList<ReportColumn> columns;
+    bool headings = true;
+    QList<ReportGroup> groups;
+    ReportTotals summary;
+    bool hasSummary = false;
+
+    // Parses a layout; throws tv::Error naming what is wrong.
+    static ReportLayout fromJson(const QByteArray& json, const QString& name);
+    static ReportLayout load(const QString& path);
+};
+
+// The rows a report runs over (a work table or query result) and the values of
+// its parameters. Rows are taken in the order given.
+struct ReportData {
+    QList<QVariantMap> rows;
+    QVariantMap params;
+};
+
+// The layout file of a named report in the program folder: reports/<name>.json,
+// names found without regard to letter case.
+QString reportLayoutPath(const QString& programFolder, const QString& name);
+ReportLayout loadReportLayout(const QString& programFolder, const QString& name);
+
+// A cell as the layout's column shows it.
+QString formatCell(const ReportColumn& column, const QVariant& value);
+// A number under a pattern such as "#,##0.00".
+QString formatNumber(double value, const QString& pattern);
+
+// Draws the report on any paged device (a QPrinter, a QPdfWriter), setting the
+// device's page size, orientation and margins from the layout. Returns the
+// number of pages. Throws tv::Error when the device cannot be painted on.
+int renderReport(const ReportLayout& layout, const ReportData& data, QPagedPaintDevice& device);
+
+// The report as a PDF file, written by the program itself. The file appears
+// only when complete. Throws tv::Error.
+int writeReportPdf(const ReportLayout& layout, const ReportData& data, const QString& path);
+
+// The report sent to the installed printer of that name, without a dialog.
+// Throws tv::Error when the printer is not installed or refuses the job.
+int printReport(const ReportLayout& layout, const ReportData& data, const QString& printerName);
+
+} // namespace tv::platform

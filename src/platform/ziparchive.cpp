@@ -1,0 +1,294 @@
+#include "platform/ziparchive.h"
+
+#include "store/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace tv::platform {
+
+namespace {
+
+QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+
+QString zipErrorText(int code)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString s = QString::fromUtf8(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return s;
+}
+
+struct ZipCloser {
+    void operator()(zip_t* z) const
+    {
+        if (z)
+            zip_discard(z);
+    }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+ZipPtr openForReading(const QString& path, int flags = 0)
+{
+    if (!QFileInfo(path).isFile())
+        throw Error(QStringLiteral("The archive %1 cannot be found.").arg(native(path)));
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | flags, &err);
+    if (!z) {
+        if (err == ZIP_ER_NOZIP || err == ZIP_ER_INCONS)
+            throw Error(QStringLiteral("%1 is not a zip archive, or it is damaged.").arg(native(path)));
+        throw Error(QStringLiteral("The archive %1 cannot be opened: %2.").arg(native(path), zipErrorText(err)));
+    }
+    return ZipPtr(z);
+}
+
+QString entryName(zip_t* z, zip_uint64_t i)
+{
+    const char* n = zip_get_name(z, i, ZIP_FL_ENC_GUESS);
+    return n ? QString::fromUtf8(n) : QString();
+}
+
+bool isLink(zip_t* z, zip_uint64_t i)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attr = 0;
+    if (zip_file_get_external_attributes(z, i, 0, &opsys, &attr) != 0)
+        return false;
+    return opsys == ZIP_OPSYS_UNIX && ((attr >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// Reads one entry whole into out (a file on disk).
+void extractEntry(zip_t* z, zip_uint64_t i, const QString& name, QFile& out)
+{
+    zip_file_t* f = zip_fopen_index(z, i, 0);
+    if (!f) {
+        const int code = zip_error_code_zip(zip_get_error(z));
+        if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP)
+            throw Error(QStringLiteral("The archive entry %1 is protected by a password and cannot be unpacked.").arg(name));
+        throw Error(QStringLiteral("The archive entry %1 cannot be read: %2.").arg(name, QString::fromUtf8(zip_strerror(z))));
+    }
+    char buf[1 << 16];
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, buf, sizeof buf);
+        if (n < 0) {
+            const QString why = QString::fromUtf8(zip_file_strerror(f));
+            zip_fclose(f);
+            throw Error(QStringLiteral("The archive entry %1 is damaged: %2.").arg(name, why));
+        }
+        if (n == 0)
+            break;
+        if (out.isOpen() && out.write(buf, n) != n) {
+            zip_fclose(f);
+            throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(out.fileName()), out.errorString()));
+        }
+    }
+    zip_fclose(f);
+}
+
+} // namespace
+
+QString unsafeEntryReason(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("an entry has no name");
+    if (name.contains(QChar(0)))
+        return QStringLiteral("the entry name %1 holds a null character").arg(name);
+    if (name.startsWith(u'/') || name.startsWith(u'\\'))
+        return QStringLiteral("the entry %1 has an absolute path").arg(name);
+    if (name.size() >= 2 && name.at(1) == u':')
+        return QStringLiteral("the entry %1 names a drive").arg(name);
+    const QStringList parts = QString(name).replace(u'\\', u'/').split(u'/');
+    for (const QString& p : parts)
+        if (p == QLatin1String(".."))
+            return QStringLiteral("the entry %1 points outside the folder").arg(name);
+    return QString();
+}
+
+void packFiles(const QString& archivePath, const QList<ZipEntry>& files)
+{
+    for (const ZipEntry& e : files) {
+        const QString why = unsafeEntryReason(e.name);
+        if (!why.isEmpty() || e.name.endsWith(u'/'))
+            throw Error(QStringLiteral("The archive cannot be written: %1.").arg(why.isEmpty() ? e.name : why));
+        if (!QFileInfo(e.source).isFile())
+            throw Error(QStringLiteral("The file %1 is missing, so no archive was written.").arg(native(e.source)));
+    }
+    const QFileInfo target(archivePath);
+    if (!QDir().mkpath(target.absolutePath()))
+        throw Error(QStringLiteral("The folder %1 cannot be created.").arg(native(target.absolutePath())));
+
+    // A unique temporary name beside the archive, so the rename stays on one disk.
+    QString temp;
+    {
+        QTemporaryFile t(target.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
+        if (!t.open())
+            throw Error(QStringLiteral("The folder %1 cannot be written to.").arg(native(target.absolutePath())));
+        temp = t.fileName();
+        t.setAutoRemove(false);
+    }
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z) {
+        QFile::remove(temp);
+        throw Error(QStringLiteral("The archive %1 cannot be created: %2.").arg(native(archivePath), zipErrorText(err)));
+    }
+    auto fail = [&](const QString& why) {
+        zip_discard(z);
+        QFile::remove(temp);
+        throw Error(why);
+    };
+    for (const ZipEntry& e : files) {
+        zip_source_t* src = zip_source_file(z, QFile::encodeName(e.source).constData(), 0, -1);
+        if (!src)
+            fail(QStringLiteral("The file %1 cannot be read: %2.").arg(native(e.source), QString::fromUtf8(zip_strerror(z))));
+        if (zip_file_add(z, e.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(src);
+            fail(QStringLiteral("The file %1 cannot be added to the archive: %2.").arg(native(e.source), QString::fromUtf8(zip_strerror(z))));
+        }
+    }
+    if (zip_close(z) != 0)
+        fail(QStringLiteral("The archive %1 cannot be written: %2.").arg(native(archivePath), QString::fromUtf8(zip_strerror(z))));
+    if (files.isEmpty() && !QFileInfo::exists(temp)) {
+        // libzip writes nothing for an archive without entries: write the empty
+        // archive's end record ourselves so the file exists and opens.
+        QFile f(temp);
+        static const char emptyZip[22] = {'P', 'K', 5, 6};
+        if (!f.open(QIODevice::WriteOnly) || f.write(emptyZip, sizeof emptyZip) != sizeof emptyZip)
+            throw Error(QStringLiteral("The archive %1 cannot be written.").arg(native(archivePath)));
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(temp);
+        throw Error(QStringLiteral("The archive %1 cannot be put in place.").arg(native(archivePath)));
+    }
+}
+
+QStringList archiveEntries(const QString& archivePath)
+{
+    ZipPtr z = openForReading(archivePath);
+    QStringList out;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i)
+        out << entryName(z.get(), zip_uint64_t(i));
+    return out;
+}
+
+void checkArchive(const QString& archivePath)
+{
+    ZipPtr z = openForReading(archivePath, ZIP_CHECKCONS);
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    QFile none;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const QString name = entryName(z.get(), zip_uint64_t(i));
+        if (!name.endsWith(u'/'))
+            extractEntry(z.get(), zip_uint64_t(i), name, none);
+    }
+}
+
+QStringList unpackArchive(const QString& archivePath, const QString& folder)
+{
+    ZipPtr z = openForReading(archivePath);
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    struct Item {
+        zip_uint64_t index;
+        QString name;
+        bool dir;
+    };
+    QList<Item> items;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const QString name = entryName(z.get(), zip_uint64_t(i));
+        QString why = unsafeEntryReason(name);
+        if (why.isEmpty() && isLink(z.get(), zip_uint64_t(i)))
+            why = QStringLiteral("the entry %1 is a link").arg(name);
+        if (!why.isEmpty())
+            throw Error(QStringLiteral("The archive %1 cannot be unpacked: %2. Nothing was unpacked.").arg(native(archivePath), why));
+        QString clean = QString(name).replace(u'\\', u'/');
+        const bool dir = clean.endsWith(u'/');
+        while (clean.endsWith(u'/'))
+            clean.chop(1);
+        if (!clean.isEmpty() && clean != QLatin1String("."))
+            items.append({zip_uint64_t(i), clean, dir});
+    }
+
+    if (!QDir().mkpath(folder))
+        throw Error(QStringLiteral("The folder %1 cannot be created.").arg(native(folder)));
+    QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".unpacking-XXXXXX")));
+    if (!staging.isValid())
+        throw Error(QStringLiteral("The folder %1 cannot be written to.").arg(native(folder)));
+    const QDir st(staging.path());
+
+    QStringList written;
+    for (const Item& it : items) {
+        const QString path = st.filePath(it.name);
+        if (it.dir) {
+            QDir().mkpath(path);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly))
+            throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(QDir(folder).filePath(it.name)), out.errorString()));
+        extractEntry(z.get(), it.index, it.name, out);
+        if (!out.flush())
+            throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(QDir(folder).filePath(it.name)), out.errorString()));
+        out.close();
+        written << it.name;
+    }
+
+    // Everything was read: move the files into place.
+    const QDir dest(folder);
+    for (const Item& it : items) {
+        if (it.dir) {
+            QDir().mkpath(dest.filePath(it.name));
+            continue;
+        }
+        const QString to = dest.filePath(it.name);
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        if (std::rename(QFile::encodeName(st.filePath(it.name)).constData(), QFile::encodeName(to).constData()) != 0)
+            throw Error(QStringLiteral("The file %1 cannot be put in place.").arg(native(to)));
+    }
+    written.removeDuplicates();
+    return written;
+}
+
+QStringList filesNamedBy(const QStringList& lines)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        line.replace(u'\\', u'/');
+        const QFileInfo fi(line);
+        const QString pattern = fi.fileName();
+        QDir dir(fi.path());
+        if (!dir.exists())
+            continue;
+        dir.setNameFilters({pattern});
+        dir.setFilter(QDir::Files | QDir::Hidden);
+        dir.setSorting(QDir::Name | QDir::IgnoreCase);
+        // QDir's name filters match without regard to case by default.
+        for (const QFileInfo& f : dir.entryInfoList()) {
+            const QString p = f.absoluteFilePath();
+            if (!seen.contains(p)) {
+                seen.insert(p);
+                out << p;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace tv::platform
