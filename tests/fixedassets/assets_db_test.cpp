@@ -4,9 +4,14 @@
 #include "fixedassets/depreciation.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/plancalendar.h"
 #include "store/schema.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 
 using namespace tv;
@@ -253,4 +258,115 @@ TEST_F(AssetDb, ARunIsNotAChangeToBackUp)
     db.setChangeHook([&](Database&) { ++marked; });
     depnForYear(db, 1);
     EXPECT_EQ(marked, 0);
+}
+
+namespace {
+
+// The demonstration data set as the first run seeds it.
+class DemoAssets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString src = tv::test::shippedDir() + "/demobkup/data.db";
+        ASSERT_TRUE(QFile::exists(src));
+        ASSERT_TRUE(QFile::copy(src, dir.filePath("data.db")));
+        QFile::setPermissions(dir.filePath("data.db"), QFile::ReadOwner | QFile::WriteOwner);
+        db.open(dir.filePath("data.db"), true);
+    }
+    Asset byName(const QList<Asset>& rows, const QString& name)
+    {
+        for (const Asset& a : rows)
+            if (a.cname == name)
+                return a;
+        ADD_FAILURE() << "no asset " << name.toStdString();
+        return {};
+    }
+    QTemporaryDir dir;
+    Database db;
+};
+
+} // namespace
+
+TEST_F(DemoAssets, EveryKindOfAssetOverThePlanYears)
+{
+    const store::PlanCalendar cal = store::PlanCalendar::fromDatabase(db);
+    ASSERT_EQ(cal.startDate(), QDate(2026, 7, 1));
+    const QList<Asset> y1 = depnForYear(db, 1), y2 = depnForYear(db, 2), y3 = depnForYear(db, 3);
+    ASSERT_GE(y1.size(), 15);
+
+    // Land, held and bought in the plan, one block revalued in plan year 2027.
+    const Asset home1 = byName(y1, "Home block"), home2 = byName(y2, "Home block"), home3 = byName(y3, "Home block");
+    EXPECT_DOUBLE_EQ(home1.figures.man.wdv, 1764000);
+    EXPECT_DOUBLE_EQ(home1.figures.man.end, 1764000);
+    EXPECT_DOUBLE_EQ(home2.figures.man.end, 2100000);
+    EXPECT_DOUBLE_EQ(home3.figures.man.wdv, 2100000);
+    EXPECT_DOUBLE_EQ(byName(y1, "Neighbour's 80 ha").figures.man.end, 0);
+    EXPECT_DOUBLE_EQ(byName(y2, "Neighbour's 80 ha").figures.man.end, 416000);
+
+    // The old truck, long written off on the management basis, sold in year 1.
+    const Asset truck = byName(y1, "Farm truck (Isuzu)");
+    EXPECT_DOUBLE_EQ(truck.figures.man.wdv, 0);
+    EXPECT_DOUBLE_EQ(truck.figures.man.profit, 18000);
+    EXPECT_DOUBLE_EQ(truck.figures.tax.profit, 18000 - truck.figures.tax.wdv + truck.figures.tax.dep);
+    EXPECT_DOUBLE_EQ(truck.figures.man.end, 0);
+    EXPECT_EQ(truck.figures.saleDateInPeriod, QDate(2027, 3, 20));
+    EXPECT_EQ(byName(y2, "Farm truck (Isuzu)").figures.man, BasisFigures{});
+
+    // A purchase of year 1 starts at 0 and ends depreciated.
+    const Asset bin = byName(y1, "Chaser bin 30 t");
+    EXPECT_DOUBLE_EQ(bin.figures.man.wdv, 0);
+    EXPECT_GT(bin.figures.man.dep, 0);
+    EXPECT_DOUBLE_EQ(bin.figures.man.end, 74000 - bin.figures.man.dep);
+
+    // Replacement costs are switched on: plant within its years has a figure.
+    EXPECT_GT(byName(y1, "Boomspray 6000 L").figures.replacement, 0);
+
+    // Each year closes where the next opens, on both bases.
+    for (int i = 0; i < y1.size(); ++i) {
+        const QList<Asset>* years[] = {&y1, &y2, &y3};
+        for (int k = 0; k < 2; ++k) {
+            const Asset& now = (*years[k])[i];
+            const Asset& next = (*years[k + 1])[i];
+            SCOPED_TRACE(now.cname.toStdString());
+            if (next.figures.man.wdv == 0 && next.figures.man.end == 0)
+                continue; // sold, or bought later
+            if (now.isRevaluedLand())
+                continue; // revalued between the two balance sheets
+            EXPECT_NEAR(next.figures.man.wdv, now.figures.man.end, 1);
+            EXPECT_NEAR(next.figures.tax.wdv, now.figures.tax.end, 1);
+        }
+    }
+}
+
+TEST_F(DemoAssets, PlanPurchasesAndSalesHaveTheirCapitalItems)
+{
+    const store::PlanCalendar cal = store::PlanCalendar::fromDatabase(db);
+    int purchases = 0, sales = 0;
+    for (const Asset& a : loadAssets(db)) {
+        EXPECT_TRUE(validationError(a).isEmpty()) << a.cname.toStdString();
+        if (a.dpurdate >= cal.startDate()) {
+            ++purchases;
+            const auto item = db.rows("SELECT * FROM items WHERE num=?", {a.purnum});
+            ASSERT_EQ(item.size(), 1) << a.cname.toStdString();
+            EXPECT_EQ(item[0]["nglid"].toInt(), a.nglid);
+            EXPECT_DOUBLE_EQ(item[0]["amt"].toDouble(), a.bpurvalue);
+            EXPECT_EQ(item[0]["nca"].toInt(), 1);
+            EXPECT_EQ(item[0]["nyear"].toInt(), cal.yearOf(cal.planYearOf(a.dpurdate)));
+            EXPECT_EQ(item[0]["nmth"].toInt(), cal.monthOf(a.dpurdate));
+        } else {
+            EXPECT_EQ(a.purnum, 0);
+        }
+        if (a.isSold()) {
+            ++sales;
+            const auto item = db.rows("SELECT * FROM items WHERE num=?", {a.salnum});
+            ASSERT_EQ(item.size(), 1);
+            EXPECT_DOUBLE_EQ(item[0]["amt"].toDouble(), -a.bsalevalue);
+            EXPECT_EQ(item[0]["nyear"].toInt(), a.saleyear);
+            EXPECT_TRUE(a.lused);
+        }
+    }
+    EXPECT_GE(purchases, 4);
+    EXPECT_EQ(sales, 1);
+    EXPECT_EQ(db.scalar("SELECT nprevno FROM counter WHERE cfilename='assets'").toInt(),
+              db.scalar("SELECT max(nnom) + 1 FROM assets").toInt());
 }
