@@ -9,6 +9,8 @@
 #include <QSqlRecord>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace tv::fixedassets {
 
 using store::Database;
@@ -235,7 +237,11 @@ void removeMarkedAssets(Database& db)
 {
     store::Transaction t(db);
     db.pack(QStringLiteral("assets"));
-    const int highest = db.scalar(QStringLiteral("SELECT coalesce(max(nnom),0) FROM assets")).toInt();
+    int highest = db.scalar(QStringLiteral("SELECT coalesce(max(nnom),0) FROM assets")).toInt();
+    // A removed number that an enterprise allocation still names is not handed
+    // out again, or the allocation would pass to an unrelated asset.
+    if (db.tableExists(QStringLiteral("allocs")))
+        highest = std::max(highest, db.scalar(QStringLiteral("SELECT coalesce(max(nglid),0) FROM allocs WHERE ntype=1")).toInt());
     if (db.scalar(QStringLiteral("SELECT count(*) FROM counter WHERE cfilename='assets'")).toInt() > 0)
         db.exec(QStringLiteral("UPDATE counter SET nprevno=? WHERE cfilename='assets'"), {highest + 1});
     else

@@ -112,7 +112,8 @@ void writeFigures(store::Database& db, qint64 rid, const AssetFigures& f);
 void writeChangedFigures(store::Database& db, const QList<Asset>& stored, const QList<AssetFigures>& computed);
 
 // Removes every row marked for removal, then sets the "assets" sequence to the
-// highest number left + 1 (1 when the table is empty).
+// highest number left + 1 (1 when the table is empty), never below a number an
+// enterprise allocation (allocs, kind 1) still names.
 void removeMarkedAssets(store::Database& db);
 
 } // namespace tv::fixedassets

@@ -152,9 +152,15 @@ TEST_F(AssetDb, RemovingMarkedRowsResetsTheSequence)
     EXPECT_EQ(loadAssets(db).size(), 2);
     EXPECT_EQ(db.scalar("SELECT nprevno FROM counter WHERE cfilename='assets'").toInt(), 3);
 
+    // Asset 2 still carries an enterprise's share of replacement costs: its
+    // number is not handed out again.
+    db.exec("INSERT INTO allocs (ntype, nglid, entid, nperc) VALUES (1, 2, 5, 100)");
     db.exec("UPDATE assets SET ldelete=1");
     removeMarkedAssets(db);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM assets").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT nprevno FROM counter WHERE cfilename='assets'").toInt(), 3);
+    db.exec("DELETE FROM allocs");
+    removeMarkedAssets(db);
     EXPECT_EQ(db.scalar("SELECT nprevno FROM counter WHERE cfilename='assets'").toInt(), 1);
 }
 
