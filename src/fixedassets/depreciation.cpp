@@ -110,7 +110,7 @@ Pass computePass(const Asset& a, const Basis& b, const Period& per, const DepnSe
             const QDate pc = countingPurchaseDate(a, s);
             d = pc.isValid() ? std::max<qint64>(0, pc.daysTo(per.first) - 1) : 0;
         }
-        // The Part's yearly figure counts 365 days. A period of another length
+        // A full year's figure counts 365 days. A period of another length
         // (one with 29 February in it) depreciates by the fall of the written-down
         // value over its days, so its end value is still the next start value.
         const qint64 n = per.first.daysTo(per.last) + 1;
