@@ -1,0 +1,185 @@
+#include "platform/delimited.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/tabledef.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace tv;
+
+namespace {
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+void writeBytes(const QString& path, const QByteArray& b)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+} // namespace
+
+TEST(Delimited, RoundTripsQuotesCommasLineBreaksAndNonAscii)
+{
+    const QList<QStringList> rows{
+        {QStringLiteral("plain"), QStringLiteral("with, comma"), QStringLiteral("say \"hi\"")},
+        {QStringLiteral("two\r\nlines"), QStringLiteral("lf\nonly"), QStringLiteral("Café Ōtautahi Zürich 北")},
+        {QString(), QStringLiteral(" padded "), QStringLiteral("\"")},
+        {QString()},
+        {QStringLiteral("tab\there"), QStringLiteral(""), QStringLiteral("end")},
+    };
+    QTemporaryDir dir;
+    for (const bool crlf : {true, false}) {
+        for (const QChar delim : {QChar(u','), QChar(u'\t')}) {
+            SCOPED_TRACE(QStringLiteral("crlf %1 delimiter %2").arg(crlf).arg(delim.unicode()).toStdString());
+            platform::DelimitedOptions o;
+            o.crlf = crlf;
+            o.delimiter = delim;
+            const QString path = dir.filePath(QStringLiteral("t.csv"));
+            platform::writeDelimited(path, rows, o);
+            EXPECT_EQ(platform::readDelimited(path, delim), rows);
+            o.quoteAllText = true;
+            platform::writeDelimited(path, rows, o);
+            EXPECT_EQ(platform::readDelimited(path, delim), rows);
+        }
+    }
+}
+
+TEST(Delimited, ParsesTheRfcCases)
+{
+    struct Case {
+        const char* text;
+        QList<QStringList> want;
+    };
+    const QList<Case> cases{
+        {"a,b,c", {{"a", "b", "c"}}},
+        {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+        {"a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
+        {"\"a,1\",\"b\"\"q\"\"\",c", {{"a,1", "b\"q\"", "c"}}},
+        {"\"multi\r\nline\",x\r\n", {{"multi\r\nline", "x"}}},
+        {"a,,\r\n", {{"a", "", ""}}},
+        {",", {{"", ""}}},
+        {"a\r\n\r\nb", {{"a"}, {"b"}}},
+        {"\"\"\r\n", {{""}}},
+        {"x\"y,z", {{"x\"y", "z"}}},
+        {"\"unterminated,a", {{"unterminated,a"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::parseDelimited(QString::fromUtf8(c.text)), c.want) << c.text;
+}
+
+TEST(Delimited, ReadsUtf8WithBomAndFallsBackToWindows1252)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("bom.csv"));
+    writeBytes(a, QByteArray("\xEF\xBB\xBF") + QStringLiteral("Café,1\r\n").toUtf8());
+    EXPECT_EQ(platform::readDelimited(a), (QList<QStringList>{{QStringLiteral("Café"), QStringLiteral("1")}}));
+    const QString b = dir.filePath(QStringLiteral("ansi.csv"));
+    writeBytes(b, QByteArray("Caf\xE9 \x80 5,2\r\n"));
+    EXPECT_EQ(platform::readDelimited(b), (QList<QStringList>{{QStringLiteral("Café € 5"), QStringLiteral("2")}}));
+    EXPECT_THROW(platform::readDelimited(dir.filePath(QStringLiteral("none.csv"))), Error);
+}
+
+TEST(Delimited, WritesATableWithFieldNamesAndPlainNumbers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("CFFY.csv"));
+    platform::DelimitedOptions o;
+    o.quoteAllText = true;
+    platform::writeTable(path, {QStringLiteral("nglid"), QStringLiteral("cname"), QStringLiteral("m1"), QStringLiteral("d")},
+                         {{1, QStringLiteral("Wool, fine"), 1250.5, QDate(2024, 7, 1)}, {2, QString(), -0.1, QVariant()}}, o);
+    EXPECT_EQ(bytesOf(path), QByteArray("\"nglid\",\"cname\",\"m1\",\"d\"\r\n1,\"Wool, fine\",1250.5,01/07/2024\r\n"
+                                        "2,\"\",-0.1,\r\n"));
+    EXPECT_EQ(platform::exportText(1e6), QStringLiteral("1000000"));
+    EXPECT_EQ(platform::exportText(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
+    EXPECT_EQ(platform::exportText(-0.0), QStringLiteral("0"));
+}
+
+namespace {
+store::TableDef stagingTable()
+{
+    return {QStringLiteral("ncl"),
+            {store::C("cname", 8), store::N("amount", 10, 2), store::I("nglid"), store::D("ddate"), store::L("lflag"),
+             store::M("notes")},
+            {}};
+}
+} // namespace
+
+TEST(Delimited, AppendFillsColumnsInOrder)
+{
+    store::Database db;
+    db.open(QStringLiteral(":memory:"));
+    const store::TableDef def = stagingTable();
+    db.createTable(def);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("NCL.csv"));
+    writeBytes(path, QByteArray("\"A very long name\",123.456,7,05/03/2024,T,\"x, y\",extra,fields\r\n"
+                                "short\r\n"
+                                "\"Café\",-1,2.6,2024-12-31,.F.\r\n"));
+    EXPECT_EQ(platform::appendDelimited(db, def, path), 3);
+    const auto rows = db.rows(QStringLiteral("SELECT * FROM ncl ORDER BY rid"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].value("cname").toString(), QStringLiteral("A very l"));
+    EXPECT_DOUBLE_EQ(rows[0].value("amount").toDouble(), 123.46);
+    EXPECT_EQ(rows[0].value("nglid").toInt(), 7);
+    EXPECT_EQ(rows[0].value("ddate").toString(), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(rows[0].value("lflag").toInt(), 1);
+    EXPECT_EQ(rows[0].value("notes").toString(), QStringLiteral("x, y"));
+    EXPECT_EQ(rows[1].value("cname").toString(), QStringLiteral("short"));
+    EXPECT_DOUBLE_EQ(rows[1].value("amount").toDouble(), 0);
+    EXPECT_TRUE(rows[1].value("ddate").isNull());
+    EXPECT_EQ(rows[2].value("nglid").toInt(), 3);
+    EXPECT_EQ(rows[2].value("ddate").toString(), QStringLiteral("2024-12-31"));
+    EXPECT_EQ(rows[2].value("lflag").toInt(), 0);
+}
+
+TEST(Delimited, AppendWithABadFieldAddsNothing)
+{
+    store::Database db;
+    db.open(QStringLiteral(":memory:"));
+    const store::TableDef def = stagingTable();
+    db.createTable(def);
+    QTemporaryDir dir;
+    struct Case {
+        QByteArray text;
+        const char* expect;
+    };
+    const QList<Case> cases{
+        {"a,1\r\nb,abc\r\n", "Line 2 of NCL.csv: \"abc\" in field 2 (amount) is not a number"},
+        {"a,1,2,31/02/2024\r\n", "31/02/2024"},
+        {"a,1,2,,maybe\r\n", "yes/no"},
+        {"a,1,x1\r\n", "field 3 (nglid)"},
+    };
+    const QString path = dir.filePath(QStringLiteral("NCL.csv"));
+    for (const Case& c : cases) {
+        writeBytes(path, c.text);
+        try {
+            platform::appendDelimited(db, def, path);
+            ADD_FAILURE() << "no error for " << c.text.constData();
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.expect))) << e.text();
+        }
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ncl")).toInt(), 0);
+    }
+}
+
+TEST(Delimited, AppendReadsTabDelimitedText)
+{
+    store::Database db;
+    db.open(QStringLiteral(":memory:"));
+    const store::TableDef def = stagingTable();
+    db.createTable(def);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("importsheep.txt"));
+    writeBytes(path, QByteArray("Ewes\t12.5\t3\nWethers, old\t\t4\n"));
+    EXPECT_EQ(platform::appendDelimited(db, def, path, u'\t'), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT cname FROM ncl WHERE nglid = 4")).toString(), QStringLiteral("Wethers,"));
+}

@@ -1,0 +1,212 @@
+#include "platform/report.h"
+#include "store/error.h"
+#include "testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace tv;
+
+namespace {
+
+QString fixture(const QString& name) { return test::sourceDir() + QStringLiteral("/tests/fixtures/platform/") + name; }
+
+// A work table of n lines over three plan years, sorted by year.
+platform::ReportData sampleData(int n)
+{
+    platform::ReportData d;
+    d.params.insert(QStringLiteral("busname"), QStringLiteral("Glenmore Pastoral Co"));
+    d.params.insert(QStringLiteral("owner"), QStringLiteral("J. Smith"));
+    for (int i = 1; i <= n; ++i) {
+        QVariantMap r;
+        r.insert(QStringLiteral("num"), i);
+        r.insert(QStringLiteral("nyear"), 2024 + (i - 1) * 3 / n);
+        r.insert(QStringLiteral("descp"), QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
+        r.insert(QStringLiteral("ddate"), QDate(2024, 7, 1).addDays(i).toString(Qt::ISODate));
+        r.insert(QStringLiteral("qnt"), i % 4 == 0 ? 0.0 : i * 1.5);
+        r.insert(QStringLiteral("amt"), i % 10 == 0 ? -i * 10.25 : i * 100.5);
+        d.rows << r;
+    }
+    return d;
+}
+
+// The text of each page of a PDF, through pdftotext.
+QStringList pdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QChar(u'\f'));
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+} // namespace
+
+TEST(Report, RendersAMultiPagePdfWithHeadingsRowsTotalsAndPageNumbers)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const platform::ReportLayout layout = platform::ReportLayout::load(fixture(QStringLiteral("sample.json")));
+    const platform::ReportData data = sampleData(300);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("EXPORT/sample.pdf"));
+    const int pages = platform::writeReportPdf(layout, data, pdf);
+    ASSERT_GE(pages, 4);
+
+    const QStringList text = pdfPages(pdf);
+    ASSERT_EQ(text.size(), pages);
+    for (int i = 0; i < pages; ++i) {
+        SCOPED_TRACE(i + 1);
+        const QString& t = text[i];
+        EXPECT_TRUE(t.contains(QStringLiteral("Glenmore Pastoral Co")));
+        for (const char* h : {"No.", "Description", "Date", "Quantity", "Amount"})
+            EXPECT_TRUE(t.contains(QLatin1String(h))) << h;
+        EXPECT_TRUE(t.contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages)));
+        EXPECT_TRUE(t.contains(QStringLiteral("Printed ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    }
+    EXPECT_TRUE(text[0].contains(QStringLiteral("Sample register for J. Smith")));
+    EXPECT_FALSE(text[1].contains(QStringLiteral("Sample register for J. Smith")));
+
+    const QString all = text.join(QChar(u'\n'));
+    for (int i = 1; i <= 300; ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')))) << i;
+    // Formats: dates, brackets for negatives, blank zeros, thousands.
+    EXPECT_TRUE(all.contains(QStringLiteral("02/07/2024")));
+    EXPECT_TRUE(all.contains(QStringLiteral("(102.50)")));
+    EXPECT_TRUE(all.contains(QStringLiteral("1,105.50")));
+
+    // Group totals and the summary, computed independently.
+    double grand = 0, grandQ = 0;
+    for (int year = 2024; year <= 2026; ++year) {
+        double sum = 0, q = 0;
+        int count = 0;
+        for (const QVariantMap& r : data.rows)
+            if (r.value("nyear").toInt() == year) {
+                sum += r.value("amt").toDouble();
+                q += r.value("qnt").toDouble();
+                ++count;
+            }
+        grand += sum;
+        grandQ += q;
+        EXPECT_TRUE(all.contains(QStringLiteral("Plan year %1").arg(year)));
+        EXPECT_TRUE(all.contains(QStringLiteral("Total for %1 (%2 lines)").arg(year).arg(count)));
+        EXPECT_TRUE(all.contains(platform::formatNumber(sum, QStringLiteral("(#,##0.00)")))) << sum;
+        EXPECT_TRUE(all.contains(platform::formatNumber(q, QStringLiteral("#,##0.0")))) << q;
+    }
+    EXPECT_TRUE(text.last().contains(QStringLiteral("Grand total")));
+    EXPECT_TRUE(text.last().contains(platform::formatNumber(grand, QStringLiteral("(#,##0.00)"))));
+    EXPECT_TRUE(text.last().contains(platform::formatNumber(grandQ, QStringLiteral("#,##0.0"))));
+    EXPECT_TRUE(text.last().contains(QStringLiteral("300 lines in all")));
+}
+
+TEST(Report, AnEmptyTableGivesOnePageWithTitleAndSummary)
+{
+    const platform::ReportLayout layout = platform::ReportLayout::load(fixture(QStringLiteral("sample.json")));
+    platform::ReportData data = sampleData(0);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("empty.pdf"));
+    EXPECT_EQ(platform::writeReportPdf(layout, data, pdf), 1);
+    const QStringList text = pdfPages(pdf);
+    if (!text.isEmpty()) {
+        EXPECT_TRUE(text[0].contains(QStringLiteral("Grand total")));
+        EXPECT_TRUE(text[0].contains(QStringLiteral("0 lines in all")));
+    }
+}
+
+TEST(Report, ShippedLayoutsLoad)
+{
+    const QString dir = test::sourceDir() + QStringLiteral("/resources/reports");
+    const platform::ReportLayout paddock = platform::loadReportLayout(test::sourceDir() + QStringLiteral("/resources"),
+                                                                      QStringLiteral("PADDOCK"));
+    EXPECT_EQ(paddock.title, QStringLiteral("Paddocks"));
+    EXPECT_EQ(paddock.columns.size(), 6);
+    EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/paddock.json")));
+}
+
+TEST(Report, BadLayoutsAreRefusedWithTheReason)
+{
+    struct Case {
+        const char* json;
+        const char* expect;
+    };
+    const QList<Case> cases{
+        {"{ not json", "cannot be used"},
+        {"[1, 2]", "not a JSON object"},
+        {R"({"page": {"size": "B17"}})", "page size"},
+        {R"({"page": {"orientation": "sideways"}})", "orientation"},
+        {R"({"columns": [{"field": "a", "width": 0}]})", "no width"},
+        {R"({"columns": [{"field": "a", "align": "middle"}]})", "alignment"},
+        {R"({"columns": [{"field": "a"}], "summary": {"totals": ["b"]}})", "total b"},
+        {R"({"groups": [{"header": []}]})", "group has no field"},
+        {R"({"pageHeader": "text"})", "list of lines"},
+    };
+    for (const Case& c : cases) {
+        try {
+            platform::ReportLayout::fromJson(QByteArray(c.json), QStringLiteral("bad"));
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.expect))) << c.json << " -> " << e.text();
+        }
+    }
+    EXPECT_THROW(platform::ReportLayout::load(fixture(QStringLiteral("none.json"))), Error);
+}
+
+TEST(Report, NumberAndCellFormats)
+{
+    struct Case {
+        double v;
+        const char* pattern;
+        const char* want;
+    };
+    const QList<Case> cases{
+        {1234567.891, "#,##0.00", "1,234,567.89"}, {-1234.5, "#,##0", "-1,235"}, {-1234.5, "(#,##0.00)", "(1,234.50)"},
+        {2.675, "0.00", "2.68"},                   {-0.004, "0.00", "0.00"},     {0.5, "0", "1"},
+        {12, "$#,##0", "$12"},                     {7.25, "0.0%", "7.3%"},       {999.999, "#,##0.00", "1,000.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::formatNumber(c.v, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.want)) << c.v << " " << c.pattern;
+
+    platform::ReportColumn col;
+    col.format = QStringLiteral("0.00");
+    col.blankZero = true;
+    EXPECT_EQ(platform::formatCell(col, 0.0), QString());
+    EXPECT_EQ(platform::formatCell(col, QStringLiteral("3.5")), QStringLiteral("3.50"));
+    EXPECT_EQ(platform::formatCell(col, QVariant()), QString());
+    platform::ReportColumn date;
+    date.isDate = true;
+    EXPECT_EQ(platform::formatCell(date, QStringLiteral("2024-02-29")), QStringLiteral("29/02/2024"));
+    EXPECT_EQ(platform::formatCell(date, QDate(2025, 1, 9)), QStringLiteral("09/01/2025"));
+    platform::ReportColumn text;
+    EXPECT_EQ(platform::formatCell(text, QStringLiteral("Café")), QStringLiteral("Café"));
+    EXPECT_EQ(platform::formatCell(text, 12.5), QStringLiteral("12.5"));
+}
+
+TEST(Report, LandscapeAndPageSizeReachTheDevice)
+{
+    platform::ReportLayout layout = platform::ReportLayout::fromJson(
+        R"({"page": {"size": "A4", "orientation": "landscape"}, "columns": [{"field": "a"}]})", QStringLiteral("wide"));
+    QTemporaryDir dir;
+    QPdfWriter w(dir.filePath(QStringLiteral("w.pdf")));
+    w.setResolution(72);
+    platform::ReportData d;
+    d.rows << QVariantMap{{QStringLiteral("a"), QStringLiteral("x")}};
+    EXPECT_EQ(platform::renderReport(layout, d, w), 1);
+    EXPECT_EQ(w.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_GT(w.width(), w.height());
+}
+
+TEST(Report, PrintingToAPrinterThatIsNotInstalledIsRefused)
+{
+    const platform::ReportLayout layout = platform::ReportLayout::load(fixture(QStringLiteral("sample.json")));
+    EXPECT_THROW(platform::printReport(layout, sampleData(3), QStringLiteral("No Such Printer 42")), Error);
+    EXPECT_THROW(platform::printReport(layout, sampleData(3), QString()), Error);
+}
