@@ -1,18 +1,118 @@
 #include "shell/upgrade.h"
 
 #include "shell/session.h"
+#include "store/database.h"
 #include "store/error.h"
 #include "store/schema.h"
+#include "store/schema_chain.h"
 
-#include <cmath>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace tv::shell {
 
-void upgradeDataSet(Session& s)
+using store::versionText;
+
+namespace {
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
+int storedVersion(store::Database& db, const QString& dataDbPath)
 {
-    const double version = s.db.scalar(QStringLiteral("SELECT version FROM general LIMIT 1")).toDouble();
-    if (std::lround(version * 1000) != std::lround(store::kCurrentVersion * 1000))
-        throw Error(QStringLiteral("The data set is at version %1, which this program cannot read.").arg(version, 0, 'f', 3));
+    if (!db.tableExists(QStringLiteral("general")) || !db.columnNames(QStringLiteral("general")).contains(QStringLiteral("version")))
+        throw Error(QStringLiteral("The data set in %1 has no business record with a version, so Tillvane cannot read it. "
+                                   "Retrieve a backup of your data.")
+                        .arg(shown(dataDbPath)));
+    const QVariant v = db.scalar(QStringLiteral("SELECT version FROM general ORDER BY rid LIMIT 1"));
+    if (!v.isValid())
+        throw Error(QStringLiteral("The data set in %1 is damaged: its general record is missing. Retrieve a backup of your data.")
+                        .arg(shown(dataDbPath)));
+    return store::versionCode(v.toDouble());
 }
+
+void checkReadable(int code, const QString& dataDbPath)
+{
+    if (code > store::kCurrentCode)
+        throw Error(QStringLiteral("The data set in %1 is at version %2, which is newer than this program (version %3). "
+                                   "It has not been changed. Use the newer Tillvane that wrote it.")
+                        .arg(shown(dataDbPath), versionText(code), versionText(store::kCurrentCode)));
+    if (!store::isKnownVersion(code))
+        throw Error(QStringLiteral("The data set in %1 is at version %2, which is not a version of Tillvane data "
+                                   "(this program reads versions %3 to %4). It has not been changed. Retrieve a backup of your data.")
+                        .arg(shown(dataDbPath), versionText(code), versionText(store::kBaselineCode), versionText(store::kCurrentCode)));
+}
+
+// A consistent copy of the open database, written under a temporary name and
+// then put in place.
+void backUp(store::Database& db, const QString& target)
+{
+    const QString tmp = target + QStringLiteral(".tmp");
+    QFile::remove(tmp);
+    try {
+        db.exec(QStringLiteral("VACUUM main INTO ?"), {tmp});
+    } catch (const Error& e) {
+        QFile::remove(tmp);
+        throw Error(QStringLiteral("The data set could not be copied to %1 before its upgrade, so it has not been upgraded: %2")
+                        .arg(shown(target), e.text()));
+    }
+    QFile::remove(target);
+    if (!QFile::rename(tmp, target)) {
+        QFile::remove(tmp);
+        throw Error(QStringLiteral("The copy of the data set could not be saved as %1, so it has not been upgraded.").arg(shown(target)));
+    }
+}
+
+} // namespace
+
+QString upgradeBackupPath(const QString& dataDbPath, int fromCode)
+{
+    return QStringLiteral("%1.%2.bak").arg(dataDbPath, versionText(fromCode));
+}
+
+void upgradeDatabase(store::Database& db, store::Database& sys, const QString& dataDbPath, const UpgradeOptions& options)
+{
+    int code = storedVersion(db, dataDbPath);
+    checkReadable(code, dataDbPath);
+
+    if (code != store::kCurrentCode) {
+        const QString copy = upgradeBackupPath(dataDbPath, code);
+        if (!dataDbPath.isEmpty())
+            backUp(db, copy);
+        for (const store::SchemaStep& step : store::schemaChain()) {
+            if (step.tests != code)
+                continue;
+            try {
+                store::Transaction t(db);
+                store::applyChanges(db, step);
+                if (step.rows)
+                    step.rows(db, sys);
+                if (options.inStep)
+                    options.inStep(step.tests);
+                db.exec(QStringLiteral("UPDATE general SET version=?"), {store::versionValue(step.writes)});
+                t.commit();
+            } catch (const Error& e) {
+                QString msg = QStringLiteral("The upgrade of the data set in %1 from version %2 to %3 failed: %4.\n"
+                                             "The data set has been left at version %2.")
+                                  .arg(shown(dataDbPath), versionText(step.tests), versionText(step.writes), e.text());
+                if (!dataDbPath.isEmpty())
+                    msg += QStringLiteral(" A copy taken before the upgrade is in %1.").arg(shown(copy));
+                throw Error(msg);
+            }
+            code = step.writes;
+        }
+    }
+
+    // The adjustment types follow the shipped list at every start.
+    try {
+        store::Transaction t(db, store::Transaction::LeavesChangeFlag);
+        store::refreshAdjustTypes(db, sys);
+        t.commit();
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("The adjustment types of the data set could not be brought up to date: %1.").arg(e.text()));
+    }
+}
+
+void upgradeDataSet(Session& s) { upgradeDatabase(s.db, s.sys, s.folder.dataDb()); }
 
 } // namespace tv::shell
