@@ -770,15 +770,26 @@ void writeWorkbook(const QString& path, const QStringList& fieldNames, const QLi
                 break;
             case QMetaType::QDate:
             case QMetaType::QDateTime: {
-                const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-                if (!dt.isValid())
+                // Date and time are taken apart without a local-time
+                // QDateTime, whose time-zone lookups would cost a file
+                // system call per cell.
+                QDate day;
+                QTime time(0, 0);
+                if (v.typeId() == QMetaType::QDate) {
+                    day = v.toDate();
+                } else {
+                    const QDateTime dt = v.toDateTime();
+                    day = dt.date();
+                    time = dt.time();
+                }
+                if (!day.isValid())
                     break;
-                if (dt.date().year() < 1900 || dt.date().year() > 9999) {
+                if (day.year() < 1900 || day.year() > 9999) {
                     writeText(r, c, exportText(v));
                     break;
                 }
-                lxw_datetime x{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(),
-                               dt.time().minute(), dt.time().second() + dt.time().msec() / 1000.0};
+                lxw_datetime x{day.year(), day.month(), day.day(), time.hour(), time.minute(),
+                               time.second() + time.msec() / 1000.0};
                 check(worksheet_write_datetime(ws, lxw_row_t(r), lxw_col_t(c), &x,
                                                v.typeId() == QMetaType::QDate ? dateFmt : stampFmt),
                       r, c);
