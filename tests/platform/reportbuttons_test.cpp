@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -151,4 +152,20 @@ TEST(ReportButtons, PreviewPaintsTheReport)
         return j;
     });
     EXPECT_THROW(missing.preview(), Error);
+}
+
+TEST(PrinterPicker, CancelGivesNoNameAndFileOutputIsTheOwnPdfWriter)
+{
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    EXPECT_EQ(ui::choosePrinter(nullptr), QString());
+    if (!platform::systemPrinters().installed.isEmpty())
+        GTEST_SKIP() << "printers are installed here; the accepted choice depends on them";
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            d->accept();
+    });
+    EXPECT_EQ(ui::choosePrinter(nullptr), platform::builtInPdfPrinterName());
 }
