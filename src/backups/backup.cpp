@@ -1,0 +1,145 @@
+#include "backups/backup.h"
+
+#include "platform/files.h"
+#include "shell/session.h"
+#include "store/database.h"
+#include "store/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QPair>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace tv::backups {
+
+namespace {
+
+QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+
+// rename(2) replaces an existing target in one step, so a reader of the
+// folder sees either the old backup or the new one, never a mixture.
+bool replaceFile(const QString& from, const QString& to, QString* why)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (why)
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+void removeQuietly(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+} // namespace
+
+QStringList dataSetFileNames()
+{
+    return {QStringLiteral("data.db"), QStringLiteral("data.db-journal"), QStringLiteral("data.db-wal"), QStringLiteral("data.db-shm")};
+}
+
+void checkDataSetCopy(const QString& dbFile)
+{
+    store::Database c;
+    c.open(dbFile, true);
+    const QList<QVariantMap> report = c.rows(QStringLiteral("PRAGMA integrity_check"));
+    const QString first = report.isEmpty() ? QString() : report.first().value(report.first().firstKey()).toString();
+    if (first != QLatin1String("ok"))
+        throw Error(QStringLiteral("The copy %1 is damaged (%2).").arg(native(dbFile), first.isEmpty() ? QStringLiteral("no report") : first));
+    if (!c.tableExists(QStringLiteral("general")) || c.scalar(QStringLiteral("SELECT count(*) FROM general")).toInt() < 1)
+        throw Error(QStringLiteral("The copy %1 holds no business record.").arg(native(dbFile)));
+    c.close();
+}
+
+void writeDataSetCopy(store::Database& db, const QString& folder)
+{
+    const QFileInfo dir(folder);
+    if (!dir.isDir())
+        throw Error(QStringLiteral("The backup folder %1 is missing.").arg(native(folder)));
+    if (dir.canonicalFilePath() == QFileInfo(QFileInfo(db.path()).absolutePath()).canonicalFilePath())
+        throw Error(QStringLiteral("The data cannot be backed up into its own folder %1.").arg(native(folder)));
+
+    const QString failed = QStringLiteral("The backup into %1 failed: %2\nThe previous backup in that folder is unchanged.");
+    const QString partial = QDir(folder).filePath(QString::fromLatin1(kPartialCopyFile));
+    removeQuietly(partial); // left by a run that was cut off
+    if (QFileInfo::exists(partial))
+        throw Error(failed.arg(native(folder), QStringLiteral("the file %1 cannot be replaced.").arg(native(partial))));
+
+    // 1. A consistent copy, taken on the open connection.
+    try {
+        db.exec(QStringLiteral("VACUUM main INTO ?"), {partial});
+    } catch (const Error& e) {
+        removeQuietly(partial);
+        throw Error(failed.arg(native(folder), QStringLiteral("the copy cannot be written there.\n(%1)").arg(e.text())));
+    }
+
+    // 2. The copy is a backup, so it needs none itself; then it is checked.
+    try {
+        {
+            store::Database c;
+            c.open(partial, true);
+            c.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            c.exec(QStringLiteral("UPDATE general SET num46=0"));
+            c.close();
+        }
+        checkDataSetCopy(partial);
+    } catch (const Error& e) {
+        removeQuietly(partial);
+        throw Error(failed.arg(native(folder), e.text()));
+    }
+
+    // 3. Put in place. Companions of the old backup would be read together
+    // with the new database, so they are moved aside first and put back if
+    // the new copy cannot take its place.
+    QList<QPair<QString, QString>> aside;
+    auto putBack = [&aside] {
+        for (const auto& [was, now] : aside)
+            replaceFile(now, was, nullptr);
+    };
+    const QStringList names = dataSetFileNames();
+    for (int i = 1; i < names.size(); ++i) {
+        const QString companion = platform::findCaseless(folder, names[i]);
+        if (companion.isEmpty())
+            continue;
+        const QString moved = QDir(folder).filePath(QStringLiteral(".") + names[i] + QStringLiteral(".old"));
+        QFile::remove(moved);
+        QString why;
+        if (!replaceFile(companion, moved, &why)) {
+            putBack();
+            removeQuietly(partial);
+            throw Error(failed.arg(native(folder), QStringLiteral("%1 cannot be replaced (%2).").arg(native(companion), why)));
+        }
+        aside << qMakePair(companion, moved);
+    }
+    const QString target = platform::pathCaseless(folder, names[0]);
+    QString why;
+    if (!replaceFile(partial, target, &why)) {
+        putBack();
+        removeQuietly(partial);
+        throw Error(failed.arg(native(folder), QStringLiteral("%1 cannot be replaced (%2).").arg(native(target), why)));
+    }
+    for (const auto& moved : aside)
+        QFile::remove(moved.second);
+}
+
+void backupInto(shell::Session& s, const QString& folder)
+{
+    writeDataSetCopy(s.db, folder);
+    store::Transaction t(s.db, store::Transaction::LeavesChangeFlag);
+    s.db.exec(QStringLiteral("UPDATE general SET num46=0"));
+    t.commit();
+}
+
+QString rememberedFolder(store::Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT mfile FROM general LIMIT 1")).toString().trimmed();
+}
+
+} // namespace tv::backups
