@@ -2,7 +2,9 @@
 
 #include "shell/screens/mainwindow.h"
 #include "shell/session.h"
+#include "store/error.h"
 #include "ui/backdrop.h"
+#include "ui/messages.h"
 #include "ui/registry.h"
 
 #include <QApplication>
@@ -65,8 +67,14 @@ BackupCheck::BackupCheck(Session& s, QWidget* parent)
         accept();
     });
     connect(no, &QPushButton::clicked, this, [this] {
-        // The program ends when the backup screen closes, with or without a backup.
-        ui::openTarget(QStringLiteral("backup"), s_, this);
+        // The program ends when the backup screen closes, with or without a
+        // backup; only a backup screen that cannot open keeps the question up.
+        try {
+            ui::openTarget(QStringLiteral("backup"), s_, this);
+        } catch (const Error& e) {
+            ui::showError(this, e);
+            return;
+        }
         ending_ = true;
         accept();
     });
