@@ -191,8 +191,9 @@ TEST(Menu, EveryBarHasItsExactTextInOrderAndOpensItsTarget)
         opened.clear();
         a->trigger();
         EXPECT_EQ(opened, QStringList{screen}) << b.caption;
-        if (l && l->type)
+        if (l && l->type) {
             EXPECT_EQ(f.s.db.scalar("SELECT cptype FROM gentemp").toString(), QString(QChar(l->type))) << b.caption;
+        }
     }
 }
 
@@ -284,7 +285,9 @@ TEST(Launchers, TheTableCoversTheHandOverOfEveryEnterpriseLauncher)
     }
     // Every launcher bar of the menu is either in the table or registered by
     // the subsystem whose launcher does more than open a screen.
-    for (const MenuBarEntry& b : menuBars())
-        if (b.action == BarAction::Launcher && !findLauncher(b.target))
+    for (const MenuBarEntry& b : menuBars()) {
+        if (b.action == BarAction::Launcher && !findLauncher(b.target)) {
             EXPECT_TRUE(QStringList({"newbusiness", "importdata"}).contains(b.target)) << b.target;
+        }
+    }
 }
