@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using namespace tv;
 
 namespace {
@@ -49,6 +51,13 @@ void BM_WholeChainFrom5001(benchmark::State& state)
         for (const QString& f : QDir(dir.path()).entryList({"data.db*"}))
             QFile::remove(dir.filePath(f));
         QFile::copy(master, data);
+        {
+            // The copy's pages reach the disk before the clock runs, as an
+            // existing data set's have.
+            QFile f(data);
+            if (f.open(QIODevice::ReadWrite))
+                ::fsync(f.handle());
+        }
         store::Database db;
         db.open(data, true);
         state.ResumeTiming();

@@ -47,7 +47,7 @@
 INSERT INTO general (busname, add1, add2, add3, phone, abn, yrstartdate, firstyear, lastyear, openbal, version, menu,
   num1, num2, num3, num4, num5, num6, num7, num8, num9, num10, num11, num13, num14, num15, num16, num17, num18,
   num21, num37, num38, num46, backupname, defaultpdf)
-VALUES ('Wattle Creek Farm', '1120 Wattle Creek Road', 'Yass NSW 2582', 'Australia', '0262261120', '53 004 085 616',
+VALUES ('Wattle Creek Farm', '1120 Wattle Creek Road', 'Yass NSW 2582', 'Australia', '0255501120', '11 222 333 444',
   '2026-07-01', 2026, 2028, 25000, 5.093, 0,
   2, 3, 406, 407, 301, 1201, 1102, 1, 602, 1, 9500, 1500, 3000, 2, 2500, 1, 9,
   2, 19, 0, 1, 'wattle', '');

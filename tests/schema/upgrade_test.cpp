@@ -1,9 +1,11 @@
 #include "schema_support.h"
+#include "shell/session.h"
 #include "shell/upgrade.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/schema.h"
 #include "store/schema_chain.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -308,4 +310,25 @@ TEST(SchemaLayout, TheCurrentLayoutIsTheBaselinePlusTheChain)
     EXPECT_EQ(businessTable("adjusttype").column("type")->type, ColType::I);
     EXPECT_EQ(layoutAt(5008).at(layoutAt(5008).size() - 1).name, "gst");
     EXPECT_EQ(sysdataTable("adjusttype2").columns.size(), 5);
+}
+
+TEST(UpgradeAtStart, AStartOnAnOldDataSetUpgradesItAndKeepsACopy)
+{
+    tv::test::ProgramFolderFixture pf;
+    QDir(pf.root()).mkdir("data");
+    {
+        Database db;
+        tv::test::makeDataSetAt(db, pf.path("data/data.db"), 5.001);
+        db.exec("INSERT INTO gentemp (country, cptype) VALUES ('GB', 'C')");
+        db.exec("INSERT INTO nominal (nglid, norder, nband, cname, sht, npr, cvatcode) VALUES "
+                "(1, 1, 10, 'Capital account', 'CAP', 1, 'E'), (2, 2, 8, 'Tax account', 'TAX', 1, 'E')");
+    }
+    shell::Session s;
+    s.folder = shell::ProgramFolder(pf.root());
+    shell::startSession(s, {});
+    EXPECT_DOUBLE_EQ(s.db.scalar("SELECT version FROM general").toDouble(), 5.093);
+    EXPECT_EQ(s.db.scalar("SELECT cname FROM nominal WHERE nglid=2").toString(), "VAT account");
+    EXPECT_GT(s.db.scalar("SELECT count(*) FROM adjusttype").toInt(), 0);
+    EXPECT_TRUE(QFileInfo::exists(pf.path("data/data.db.5.001.bak")));
+    shell::endSession(s);
 }
