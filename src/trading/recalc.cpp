@@ -67,15 +67,21 @@ PlanYears planYears(store::Database& db)
     return y;
 }
 
-// Everything the recalculation reads, held in memory for one run, with the
-// rows as loaded kept beside them so that only changed rows are written back.
+// The transfer fields the recalculation reads.
+struct TransferLine {
+    int subfrom, tradfrom, yrnof, yrnot;
+    double qnt, amount;
+};
+
+// The subclass-years and account-years of every plan year, held in memory for
+// one run with the rows as loaded kept beside them, so that only changed rows
+// are written back. Movements stay in the table: they are many, and each step
+// asks for their sums per subclass-year.
 struct Book {
     PlanYears years;
     QList<SubclassYear> subs, subsLoaded;
     QList<AccountYear> accounts, accountsLoaded;
-    QList<Movement> moves, movesLoaded;
-    QList<Transfer> transfers;
-    QHash<int, int> chartSign; // nglid -> npr of the chart row
+    QList<TransferLine> transfers; // not marked deleted, in stored order
 
     QHash<int, int> subAt;     // yrno -> index in subs (first in stored order)
     QHash<int, int> accountAt; // nglidno -> index in accounts
@@ -99,7 +105,6 @@ struct Book {
         const auto it = accountAt.constFind(nglidno);
         return it == accountAt.cend() ? nullptr : &accounts[*it];
     }
-    bool isSale(int code) const { return chartSign.value(code, 0) == 1; }
 };
 
 int removed(store::Database& db, const QString& sql)
@@ -108,7 +113,7 @@ int removed(store::Database& db, const QString& sql)
     return std::max(0, q.numRowsAffected());
 }
 
-// Step 0: what the exit clears away decides what the recalculation sees.
+// What the exit clears away decides what the recalculation sees.
 void cleanUp(store::Database& db, CleanUp mode, RecalcResult& r)
 {
     const QString marked = QStringLiteral("DELETE FROM transfers WHERE ldelete <> 0");
@@ -137,25 +142,24 @@ void cleanUp(store::Database& db, CleanUp mode, RecalcResult& r)
     }
 }
 
-Book load(store::Database& db, bool withMovements)
+Book load(store::Database& db, bool withTransfers)
 {
     Book b;
     b.years = planYears(db);
     b.subs = b.subsLoaded = loadSubclassYears(db);
     b.accounts = b.accountsLoaded = loadAccountYears(db);
-    if (withMovements) {
-        b.moves = b.movesLoaded = loadMovements(db);
-        b.transfers = loadTransfers(db);
-        QSqlQuery q = db.exec(QStringLiteral("SELECT nglid, npr FROM nominal ORDER BY rid"));
+    if (withTransfers) {
+        QSqlQuery q = db.exec(QStringLiteral(
+            "SELECT subfrom, tradfrom, yrnof, yrnot, qnt, amount FROM transfers WHERE ldelete = 0 ORDER BY rid"));
         while (q.next())
-            if (!b.chartSign.contains(q.value(0).toInt()))
-                b.chartSign.insert(q.value(0).toInt(), q.value(1).toInt());
+            b.transfers.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                                q.value(4).toDouble(), q.value(5).toDouble()});
     }
     b.index();
     return b;
 }
 
-// Step 1: one subclass-year per base-year subclass and plan year, one
+// One subclass-year per base-year subclass and plan year, one
 // account-year per account with such a subclass and plan year; nothing else.
 void rebuildYearRows(Book& b, RecalcResult& r)
 {
@@ -241,45 +245,35 @@ void rebuildYearRows(Book& b, RecalcResult& r)
     b.index();
 }
 
-// Step 2.1: the quantity multiplier of each movement.
-void refreshSizes(store::Database& db, Book& b, SizeRefresh mode)
+// The quantity multiplier of each movement.
+int refreshSizes(store::Database& db, SizeRefresh mode)
 {
     if (mode == SizeRefresh::None)
-        return;
-    EnterpriseAreas areas;
-    if (mode == SizeRefresh::LivestockAndProduce)
-        areas = EnterpriseAreas::load(db);
-    for (Movement& m : b.moves) {
-        if (m.isLivestock())
-            m.nsize = 1;
-        else if (mode == SizeRefresh::LivestockAndProduce && m.isProduce())
-            m.nsize = int(whole(areas.area(m.entid, m.nyear)));
+        return 0;
+    int written = std::max(0, db.exec(QStringLiteral("UPDATE ltradmov SET nsize = 1 WHERE lorp IN ('B', 'T') AND nsize <> 1")).numRowsAffected());
+    if (mode == SizeRefresh::LivestockAndProduce) {
+        const EnterpriseAreas areas = EnterpriseAreas::load(db);
+        QList<std::pair<qint64, int>> changed; // rid, new size
+        QSqlQuery q = db.exec(QStringLiteral("SELECT rid, entid, nyear, nsize FROM ltradmov WHERE lorp IN ('C', 'P')"));
+        while (q.next()) {
+            const int size = int(whole(areas.area(EntYearId(q.value(1).toInt()), q.value(2).toInt())));
+            if (size != q.value(3).toInt())
+                changed.append({q.value(0).toLongLong(), size});
+        }
+        io::RowWriter w(db, QStringLiteral("ltradmov"), {QStringLiteral("nsize")});
+        for (const auto& [rid, size] : changed)
+            w.update(rid, {size});
+        written += changed.size();
     }
+    return written;
 }
 
 void clearMovementSums(SubclassYear& s) { s.bpurchn = s.bpurchv = s.bsalen = s.bsalev = s.bdeathn = s.bratn = s.bratv = 0; }
 
-void addMovement(const Book& b, SubclassYear& s, const Movement& m, double n)
-{
-    if (m.nglid > 0) {
-        // A row whose sign is not a receipt, or that no longer exists, buys.
-        if (b.isSale(m.nglid)) {
-            s.bsalen += n;
-            s.bsalev += m.amt;
-        } else {
-            s.bpurchn += n;
-            s.bpurchv += m.amt;
-        }
-    } else if (m.nglid == Deaths) {
-        s.bdeathn += n;
-    } else if (m.nglid == Rations) {
-        s.bratn += n;
-        s.bratv += m.amt;
-    }
-}
-
-// Steps 2.2 and 2.3: purchases, sales, deaths and rations of the subclass-years.
-void sumMovements(Book& b, MovementSums mode)
+// Purchases, sales, deaths and rations of the subclass-years.
+// A movement on a sales or purchase row is a sale when the row's cash sign is
+// 1; with any other sign, or when the row no longer exists, a purchase.
+void sumMovements(store::Database& db, Book& b, MovementSums mode)
 {
     if (mode == MovementSums::Keep)
         return;
@@ -287,11 +281,33 @@ void sumMovements(Book& b, MovementSums mode)
     for (SubclassYear& s : b.subs)
         if (all || s.isLivestock())
             clearMovementSums(s);
-    for (const Movement& m : b.moves) {
-        if (m.ldelete || !(all || m.isLivestock()))
-            continue;
-        if (SubclassYear* s = b.sub(m.yrno))
-            addMovement(b, *s, m, all ? m.qnt * m.nsize : m.qnt);
+    QHash<int, bool> receipt; // chart row -> its cash sign is 1
+    QSqlQuery chart = db.exec(QStringLiteral("SELECT nglid, npr FROM nominal ORDER BY rid"));
+    while (chart.next())
+        if (!receipt.contains(chart.value(0).toInt()))
+            receipt.insert(chart.value(0).toInt(), chart.value(1).toInt() == 1);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT yrno, nglid, sum(qnt * %1), sum(amt) FROM ltradmov "
+                                         "WHERE ldelete = 0 AND nglid >= -2 AND nglid <> 0 %2 GROUP BY yrno, nglid")
+                              .arg(all ? QStringLiteral("nsize") : QStringLiteral("1"),
+                                   all ? QString() : QStringLiteral("AND lorp IN ('B', 'T')")));
+    while (q.next()) {
+        SubclassYear* s = b.sub(q.value(0).toInt());
+        if (!s)
+            continue; // its subclass is gone: the movement counts nowhere
+        const int code = q.value(1).toInt();
+        const double n = q.value(2).toDouble(), v = q.value(3).toDouble();
+        if (code == Deaths) {
+            s->bdeathn += n;
+        } else if (code == Rations) {
+            s->bratn += n;
+            s->bratv += v;
+        } else if (receipt.value(code, false)) {
+            s->bsalen += n;
+            s->bsalev += v;
+        } else {
+            s->bpurchn += n;
+            s->bpurchv += v;
+        }
     }
     for (SubclassYear& s : b.subs) {
         for (double* n : {&s.bpurchn, &s.bsalen, &s.bdeathn, &s.bratn})
@@ -302,8 +318,9 @@ void sumMovements(Book& b, MovementSums mode)
 }
 
 // After the copy has scaled a year's movements: that year's sale and purchase
-// values again, matched to the subclass by its id within the year.
-void resumValues(Book& b, int year)
+// values again, matched to the subclass by its id within the year, sale or
+// purchase by the movement's own cash sign.
+void resumValues(store::Database& db, Book& b, int year)
 {
     if (year <= 0)
         return;
@@ -314,14 +331,15 @@ void resumValues(Book& b, int year)
         b.subs[i].bpurchv = b.subs[i].bsalev = 0;
         inYear.insert(b.subs[i].ntradno.value, i);
     }
-    for (const Movement& m : b.moves) {
-        if (m.ldelete || m.nyear != year || m.nglid <= 0)
-            continue;
-        const auto it = inYear.constFind(m.ntradno.value);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ntradno, npr = 1, sum(amt) FROM ltradmov "
+                                         "WHERE ldelete = 0 AND nyear = ? AND nglid > 0 GROUP BY ntradno, npr = 1"),
+                          {year});
+    while (q.next()) {
+        const auto it = inYear.constFind(q.value(0).toInt());
         if (it == inYear.cend())
             continue;
         SubclassYear& s = b.subs[*it];
-        (m.npr == 1 ? s.bsalev : s.bpurchv) += m.amt;
+        (q.value(1).toInt() == 1 ? s.bsalev : s.bpurchv) += q.value(2).toDouble();
     }
     for (int i : std::as_const(inYear)) {
         b.subs[i].bsalev = money(b.subs[i].bsalev);
@@ -329,7 +347,7 @@ void resumValues(Book& b, int year)
     }
 }
 
-// Steps 3 and 4: transfers in and out, births or harvest allocated, fed out.
+// Transfers in and out, births or harvest allocated to subclasses.
 void sumTransfers(Book& b)
 {
     for (SubclassYear& s : b.subs)
@@ -337,17 +355,15 @@ void sumTransfers(Book& b)
     for (AccountYear& a : b.accounts)
         a.bbthnout = 0;
     QSet<int> allocated; // account-years with births or harvest given to subclasses
-    for (const Transfer& t : b.transfers) {
-        if (t.ldelete)
-            continue;
-        if (t.subfrom.value > 0) {
+    for (const TransferLine& t : b.transfers) {
+        if (t.subfrom > 0) {
             if (SubclassYear* s = b.sub(t.yrnof)) {
                 s->btoutn += t.qnt;
                 s->btoutv += t.amount;
             }
-        } else if (t.fromPool()) {
+        } else if (t.subfrom < 0) {
             // The pool's key is q x 10000 - 1; its account-year q x 10000 + account.
-            const int key = t.yrnof + 1 + t.tradfrom.value;
+            const int key = t.yrnof + 1 + t.tradfrom;
             if (AccountYear* a = b.account(key); a && t.qnt != 0) {
                 a->bbthnout += t.qnt;
                 allocated.insert(b.accountAt.value(key));
@@ -364,16 +380,20 @@ void sumTransfers(Book& b)
     // to subclasses, the year's births are the number given.
     for (int j : std::as_const(allocated))
         b.accounts[j].bbthn = b.accounts[j].bbthnout = number(b.accounts[j].bbthnout);
+}
 
-    // Produce fed out leaves its subclass like a transfer out, number and value.
-    for (const Movement& m : b.moves) {
-        if (m.ldelete || m.nglid != FedOut)
-            continue;
-        if (SubclassYear* s = b.sub(m.yrno)) {
-            s->btoutn += m.qnt;
-            s->btoutv += m.amt;
+// Produce fed out leaves its subclass like a transfer out, number and
+// value (the quantity fed, not multiplied by the area); the receiving
+// livestock account is not touched.
+void sumFedOut(store::Database& db, Book& b)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT yrno, sum(qnt), sum(amt) FROM ltradmov WHERE ldelete = 0 AND nglid = ? GROUP BY yrno"),
+                          {int(FedOut)});
+    while (q.next())
+        if (SubclassYear* s = b.sub(q.value(0).toInt())) {
+            s->btoutn += q.value(1).toDouble();
+            s->btoutv += q.value(2).toDouble();
         }
-    }
     for (SubclassYear& s : b.subs) {
         s.btinn = number(s.btinn);
         s.btoutn = number(s.btoutn);
@@ -387,7 +407,7 @@ double subclassNet(const SubclassYear& s)
     return s.bopenn + s.bpurchn + s.btinn - s.bsalen - s.bdeathn - s.bratn - s.btoutn;
 }
 
-// Step 5: each subclass's closing number rolls into the next year's opening,
+// Each subclass's closing number rolls into the next year's opening,
 // valued at the year's average closing values, which carry into a next year
 // that has none of its own.
 void rollSubclasses(Book& b)
@@ -435,7 +455,7 @@ void rollSubclasses(Book& b)
         s.bclosn = number(subclassNet(s));
 }
 
-// Step 6: the account-years: sums of their subclass-years, births, closing
+// The account-years: sums of their subclass-years, births, closing
 // number, closing values and trading profit, each year's closing becoming the
 // next year's opening.
 void totalAccounts(Book& b)
@@ -506,10 +526,15 @@ void totalAccounts(Book& b)
     }
 }
 
+// Writes the rows that changed, added and removed. The first `identity`
+// fields of a row are its key, names and links; a row whose identity is as
+// loaded has only its figures written, which leaves the key indexes alone.
 template <class Row>
-int writeBack(store::Database& db, const QString& table, const QStringList& fields, QList<Row>& rows, const QList<Row>& loaded)
+int writeBack(store::Database& db, const QString& table, const QStringList& fields, int identity, QList<Row>& rows,
+              const QList<Row>& loaded)
 {
-    io::RowWriter w(db, table, fields);
+    io::RowWriter all(db, table, fields);
+    io::RowWriter figures(db, table, fields.mid(identity));
     QHash<qint64, int> before;
     for (int i = 0; i < loaded.size(); ++i)
         before.insert(loaded[i].rid, i);
@@ -520,40 +545,33 @@ int writeBack(store::Database& db, const QString& table, const QStringList& fiel
     int written = 0;
     for (const Row& row : loaded)
         if (!kept.contains(row.rid)) {
-            w.remove(row.rid);
+            all.remove(row.rid);
             ++written;
         }
     for (Row& row : rows) {
-        if (row.rid > 0) {
-            if (!(row == loaded[before.value(row.rid)])) {
-                w.update(row.rid, io::valuesOf(row));
-                ++written;
-            }
-        } else {
-            row.rid = w.insert(io::valuesOf(row));
+        if (row.rid <= 0) {
+            row.rid = all.insert(io::valuesOf(row));
             ++written;
+            continue;
         }
+        const Row& old = loaded[before.value(row.rid)];
+        if (row == old)
+            continue;
+        const QVariantList values = io::valuesOf(row);
+        if (values.mid(0, identity) == io::valuesOf(old).mid(0, identity))
+            figures.update(row.rid, values.mid(identity));
+        else
+            all.update(row.rid, values);
+        ++written;
     }
-    return written;
-}
-
-int writeSizes(store::Database& db, const Book& b)
-{
-    io::RowWriter w(db, QStringLiteral("ltradmov"), {QStringLiteral("nsize")});
-    int written = 0;
-    for (int i = 0; i < b.moves.size(); ++i)
-        if (b.moves[i].nsize != b.movesLoaded[i].nsize) {
-            w.update(b.moves[i].rid, {b.moves[i].nsize});
-            ++written;
-        }
     return written;
 }
 
 void save(store::Database& db, Book& b, RecalcResult& r)
 {
-    r.rowsWritten += writeBack(db, QStringLiteral("trad"), io::subclassYearFields(), b.subs, b.subsLoaded);
-    r.rowsWritten += writeBack(db, QStringLiteral("tradpl"), io::accountYearFields(), b.accounts, b.accountsLoaded);
-    r.rowsWritten += writeSizes(db, b);
+    r.rowsWritten += writeBack(db, QStringLiteral("trad"), io::subclassYearFields(), io::kSubclassYearIdentity, b.subs, b.subsLoaded);
+    r.rowsWritten += writeBack(db, QStringLiteral("tradpl"), io::accountYearFields(), io::kAccountYearIdentity, b.accounts,
+                               b.accountsLoaded);
 }
 
 } // namespace
@@ -564,12 +582,13 @@ RecalcResult recalculateTrading(store::Database& db, const RecalcOptions& option
     store::Transaction tx(db);
     cleanUp(db, options.cleanUp, r);
     Book b = load(db, true);
-    refreshSizes(db, b, options.sizes);
+    r.rowsWritten += refreshSizes(db, options.sizes);
     if (options.rebuildYearRows)
         rebuildYearRows(b, r);
-    sumMovements(b, options.sums);
-    resumValues(b, options.resumValuesOfYear);
+    sumMovements(db, b, options.sums);
+    resumValues(db, b, options.resumValuesOfYear);
     sumTransfers(b);
+    sumFedOut(db, b);
     rollSubclasses(b);
     totalAccounts(b);
     save(db, b, r);

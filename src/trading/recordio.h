@@ -12,7 +12,11 @@ struct Column;
 
 namespace tv::trading::io {
 
-// Field lists in the order the row functions below read and write them.
+// Field lists in the order the row functions below read and write them. The
+// first fields of a subclass-year or account-year are its identity (key, names,
+// links, flags), the rest its figures.
+inline constexpr int kSubclassYearIdentity = 12; // ntradno .. ldelete
+inline constexpr int kAccountYearIdentity = 9;   // nglid .. ldelete
 const QStringList& subclassYearFields();
 const QStringList& accountYearFields();
 const QStringList& movementFields();
