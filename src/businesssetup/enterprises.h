@@ -143,8 +143,9 @@ CleanUpResult cleanUpEnterprises(store::Database& db);
 void setBaseYears(store::Database& db);
 
 // The rebuild of the trading year rows (`trad`, `tradpl`) of every plan year
-// from the base-year subclasses. The trading accounts provide it; it must
-// keep the base-year rows, also when no plan year is left.
+// from the base-year subclasses. The trading accounts provide it (the Select
+// enterprises screen calls theirs); it must keep the base-year rows, also
+// when no plan year is left. An installed one takes its place (tests).
 using YearRowRebuild = std::function<void(store::Database&)>;
 void setYearRowRebuild(YearRowRebuild rebuild);
 const YearRowRebuild& yearRowRebuild();

@@ -35,11 +35,7 @@ protected:
         db.exec("UPDATE nominal SET entid=0");
         db.exec("UPDATE general SET yrstartdate='2026-07-01', firstyear=2026, lastyear=0");
         db.exec("UPDATE counter SET nprevno=1 WHERE cfilename IN ('entone','ent')");
-        saved = yearRowRebuild();
-        if (!saved)
-            setYearRowRebuild([this](store::Database&) { ++rebuilds; });
     }
-    ~Enterprises() override { setYearRowRebuild(saved); }
 
     int lastyear() { return db.scalar("SELECT lastyear FROM general").toInt(); }
     int count(const QString& sql, const QVariantList& b = {}) { return db.scalar(sql, b).toInt(); }
@@ -60,8 +56,6 @@ protected:
     test::SessionFixture f;
     test::MessageRecorder msgs{false};
     store::Database& db;
-    YearRowRebuild saved;
-    int rebuilds = 0;
 };
 
 int listRow(const QTableWidget* t, const QString& name)
@@ -191,15 +185,12 @@ TEST_F(Enterprises, CreateEachTypeMarkThreeYearsAndLeave)
     EXPECT_EQ(db.scalar("SELECT yield FROM ent WHERE cname='Wheat' AND nyear=2026").toDouble(), 3.25);
     EXPECT_EQ(count("SELECT count(*) FROM entone WHERE baseyear<>2026"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM ent WHERE baseyear<>2026"), 0);
-    if (rebuilds == 0) {
-        // The trading accounts' own rebuild: one row per subclass and plan year.
-        EXPECT_EQ(db.scalar("SELECT group_concat(yrno, ',') FROM (SELECT yrno FROM trad ORDER BY yrno)").toString(), "10001,20001");
-        EXPECT_EQ(db.scalar("SELECT group_concat(nglidno, ',') FROM (SELECT nglidno FROM tradpl ORDER BY nglidno)").toString(),
-                  "10503,20503");
-        EXPECT_EQ(count("SELECT bopenvm FROM trad WHERE yrno=10001"), 60000);
-    } else {
-        EXPECT_EQ(rebuilds, 1);
-    }
+    // The trading year rows: one per subclass and plan year, the openings kept.
+    EXPECT_EQ(db.scalar("SELECT group_concat(yrno, ',') FROM (SELECT yrno FROM trad ORDER BY yrno)").toString(), "10001,20001");
+    EXPECT_EQ(db.scalar("SELECT group_concat(nglidno, ',') FROM (SELECT nglidno FROM tradpl ORDER BY nglidno)").toString(),
+              "10503,20503");
+    EXPECT_EQ(count("SELECT bopenvm FROM trad WHERE yrno=10001"), 60000);
+    EXPECT_EQ(count("SELECT count(*) FROM trad WHERE yrno=20001 AND cname='Ewes' AND nglid=503 AND nyear=2027"), 1);
 }
 
 TEST_F(Enterprises, SelectCreatesTwoYearsAddsOneAtATimeAndStopsAtTen)
@@ -353,6 +344,7 @@ TEST_F(Enterprises, CleanUpDropsYearsWithoutAUsedEnterpriseButNeverOrphansData)
     const int unnamed = createEnterprise(db);
     refreshYear(db, 2026, true);
     const int before = db.scalar("SELECT nprevno FROM counter WHERE cfilename='ent'").toInt();
+    db.exec("INSERT INTO trad (ntradno, nglid, nyear, yrno) VALUES (1, 503, 2030, 50001)");
 
     const CleanUpResult r = leaveCreateEnterprises(db);
     EXPECT_EQ(r.keptYears, QList<int>{2029});
@@ -365,7 +357,7 @@ TEST_F(Enterprises, CleanUpDropsYearsWithoutAUsedEnterpriseButNeverOrphansData)
     EXPECT_EQ(count("SELECT count(*) FROM ent WHERE entone=?", {unnamed}), 0);
     EXPECT_EQ(count("SELECT count(*) FROM items i JOIN ent e ON e.entid=i.entid"), 1);
     EXPECT_EQ(db.scalar("SELECT nprevno FROM counter WHERE cfilename='ent'").toInt(), before); // never lowered
-    EXPECT_EQ(rebuilds, 0); // Create enterprises leaves the trading rows alone
+    EXPECT_EQ(count("SELECT count(*) FROM trad WHERE yrno=50001"), 1); // Create enterprises leaves trading alone
 }
 
 TEST_F(Enterprises, DeletingTheOnlyUsedEnterpriseOfAYearDropsItOnTheNextExit)
@@ -410,6 +402,23 @@ TEST_F(Enterprises, LeavingSelectIsOneTransaction)
     EXPECT_EQ(lastyear(), 2027);
     EXPECT_EQ(count("SELECT count(*) FROM entone WHERE entid=?", {unnamed}), 1);
     EXPECT_EQ(count("SELECT count(*) FROM entone WHERE baseyear<>0"), 0);
+}
+
+TEST_F(Enterprises, AFailedLeavingIsRolledBackAndSaid)
+{
+    add("Wheat", "C");
+    createEnterprise(db);
+    setYearRowRebuild([](store::Database&) { throw Error("The trading accounts cannot be rebuilt."); });
+    {
+        EntSelectScreen w(f.s);
+        ASSERT_TRUE(w.isReady());
+        EXPECT_TRUE(w.close());
+    }
+    setYearRowRebuild(nullptr);
+    EXPECT_EQ(msgs.lastTitle(), "Error");
+    EXPECT_EQ(msgs.last(), "The trading accounts cannot be rebuilt.");
+    EXPECT_EQ(count("SELECT count(*) FROM entone"), 2); // the unnamed one is still there
+    EXPECT_EQ(lastyear(), 2027);                        // as the two new years left it
 }
 
 TEST_F(Enterprises, NamesAreCheckedWhenTheNameCellIsLeft)

@@ -4,6 +4,7 @@
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "trading/recalc.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
 
@@ -148,7 +149,9 @@ bool EntSelectScreen::leave()
         return false;
     left_ = true;
     try {
-        const CleanUpResult r = leaveSelectEnterprises(s_.db, yearRowRebuild());
+        const YearRowRebuild& installed = yearRowRebuild();
+        const CleanUpResult r = leaveSelectEnterprises(
+            s_.db, installed ? installed : YearRowRebuild([](store::Database& db) { trading::rebuildTradingYearRows(db); }));
         if (const QString notice = keptYearsNotice(r); !notice.isEmpty())
             ui::inform(this, QStringLiteral("Enterprises"), notice);
     } catch (const Error& e) {
