@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace tv;
 using namespace tv::businesssetup;
@@ -421,6 +422,43 @@ TEST_F(Enterprises, AFailedLeavingIsRolledBackAndSaid)
     EXPECT_EQ(lastyear(), 2027);                        // as the two new years left it
 }
 
+TEST_F(Enterprises, KeyboardOnCreateEnterprises)
+{
+    const int a = add("Wheat", "C");
+    EntCreateScreen w(f.s);
+    ASSERT_TRUE(w.isReady());
+    w.show();
+    // Down on the last row sets up a new enterprise and puts the cursor on its name.
+    w.master->setCurrentCell(0, 0);
+    QTest::keyClick(w.master, Qt::Key_Down);
+    ASSERT_EQ(w.master->rowCount(), 2);
+    EXPECT_EQ(w.master->currentRow(), 1);
+    EXPECT_EQ(w.master->item(1, 0)->text(), kNewEnterpriseName);
+    EXPECT_TRUE(w.deleteButton->isVisible()); // a new enterprise is in use nowhere
+    // The Type cell and the Used cell hide Delete.
+    w.master->setCurrentCell(1, 1);
+    EXPECT_FALSE(w.deleteButton->isVisible());
+    w.master->setCurrentCell(1, 0);
+    EXPECT_TRUE(w.deleteButton->isVisible());
+    // Y and N set the Used flag, a click turns it over.
+    w.years->setFocus();
+    w.years->setCurrentCell(0, 2);
+    EXPECT_FALSE(w.deleteButton->isVisible());
+    QTest::keyClick(w.years, Qt::Key_Y);
+    EXPECT_EQ(count("SELECT lused FROM ent WHERE entid=?", {row(a, 2026)}), 1);
+    QTest::keyClick(w.years, Qt::Key_Y);
+    EXPECT_EQ(count("SELECT lused FROM ent WHERE entid=?", {row(a, 2026)}), 1);
+    QTest::keyClick(w.years, Qt::Key_N);
+    EXPECT_EQ(count("SELECT lused FROM ent WHERE entid=?", {row(a, 2026)}), 0);
+    const QRect cell = w.years->visualItemRect(w.years->item(0, 2));
+    QTest::mouseClick(w.years->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(count("SELECT lused FROM ent WHERE entid=?", {row(a, 2026)}), 1);
+    EXPECT_EQ(w.years->item(0, 2)->text(), "Y");
+    EXPECT_TRUE(w.close());
+    // Never named, so gone again.
+    EXPECT_EQ(count("SELECT count(*) FROM entone"), 1);
+}
+
 TEST_F(Enterprises, NamesAreCheckedWhenTheNameCellIsLeft)
 {
     add("Wheat", "C");
@@ -490,4 +528,48 @@ TEST_F(Enterprises, ScreensRefuseToOpenWithoutAStartDate)
     EntSelectScreen s(f.s);
     EXPECT_FALSE(s.isReady());
     EXPECT_EQ(count("SELECT count(*) FROM entone"), 0);
+}
+
+// The demonstration data set is laid out as the two screens keep it: opening
+// and leaving both changes none of the enterprise or trading year rows.
+TEST(EnterprisesDemo, LeavingBothScreensOnTheDemonstrationDataChangesNothing)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    store::Database& db = f.s.db;
+    auto dump = [&](const QString& table) {
+        QStringList out;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(table))) {
+            QStringList cells;
+            for (auto it = r.cbegin(); it != r.cend(); ++it)
+                cells << it.key() + '=' + it.value().toString();
+            out << cells.join(',');
+        }
+        return out;
+    };
+    recomputeInUse(db); // a derived flag, worked out again whenever Create enterprises opens
+    const QStringList tables{"entone", "ent", "trad", "tradpl", "counter"};
+    QList<QStringList> before;
+    for (const QString& t : tables)
+        before << dump(t);
+    const QVariant lastyear = db.scalar("SELECT lastyear FROM general");
+    ASSERT_GT(before[1].size(), 0) << "the demonstration data has no enterprise-year rows";
+    {
+        EntCreateScreen w(f.s);
+        ASSERT_TRUE(w.isReady());
+        EXPECT_TRUE(w.close());
+    }
+    {
+        EntSelectScreen w(f.s);
+        ASSERT_TRUE(w.isReady());
+        EXPECT_TRUE(w.close());
+    }
+    EXPECT_EQ(msgs.messages.size(), 0) << msgs.last();
+    EXPECT_EQ(db.scalar("SELECT lastyear FROM general"), lastyear);
+    for (int i = 0; i < tables.size(); ++i) {
+        const QStringList after = dump(tables[i]);
+        EXPECT_EQ(after.size(), before[i].size()) << tables[i];
+        for (int r = 0; r < std::min(after.size(), before[i].size()); ++r)
+            EXPECT_EQ(after[r], before[i][r]) << tables[i];
+    }
 }

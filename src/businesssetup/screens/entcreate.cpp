@@ -86,24 +86,24 @@ EntCreateScreen::EntCreateScreen(shell::Session& s, QWidget* parent)
     deleteButton = commandButton(QStringLiteral("Delete"), QStringLiteral("delete"));
     exitButton = commandButton(QStringLiteral("Exit"), QStringLiteral("exit"));
 
-    auto* left = new QVBoxLayout;
+    auto* upper = new QVBoxLayout;
     auto* head = new QHBoxLayout;
     head->addWidget(new QLabel(QStringLiteral("Add Enterprises to list"), this));
     head->addStretch();
     head->addWidget(new QLabel(QStringLiteral("Down arrow on enterprise name for a new entry"), this));
-    left->addLayout(head);
-    left->addWidget(master);
-    auto* right = new QVBoxLayout;
+    upper->addLayout(head);
+    upper->addWidget(master);
+    auto* lower = new QVBoxLayout;
     auto* yhead = new QHBoxLayout;
     yhead->addWidget(new QLabel(QStringLiteral("Select enterprises used each year"), this));
     yhead->addStretch();
     yhead->addWidget(new QLabel(QStringLiteral("Year"), this));
     yhead->addWidget(yearChooser);
-    right->addLayout(yhead);
-    right->addWidget(years);
-    auto* lists = new QHBoxLayout;
-    lists->addLayout(left, 2);
-    lists->addLayout(right, 3);
+    lower->addLayout(yhead);
+    lower->addWidget(years);
+    auto* lists = new QVBoxLayout;
+    lists->addLayout(upper, 1);
+    lists->addLayout(lower, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(deleteButton);
@@ -112,7 +112,7 @@ EntCreateScreen::EntCreateScreen(shell::Session& s, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(lists);
     v->addLayout(buttons);
-    resize(900, 520);
+    resize(720, 640);
 
     connect(exitButton, &QPushButton::clicked, this, [this] { close(); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { deleteCurrent(); });
