@@ -269,8 +269,7 @@ QStringList enterpriseUses(store::Database& db, int entid)
         uses << QStringLiteral("paddock allocations");
     // A trading account linked to the enterprise: its profit is counted for
     // the enterprise, so the link has to go first (Setup trading accounts).
-    const auto e = findEnterprise(db, entid);
-    if ((e && e->nglid != 0)
+    if (any(QStringLiteral("SELECT count(*) FROM entone o JOIN nominal n ON n.nglid=o.nglid WHERE o.entid=? AND o.nglid<>0"), {entid})
         || any(QStringLiteral("SELECT count(*) FROM nominal WHERE nband=5 AND entid=?"), {entid})
         || any(QStringLiteral("SELECT count(*) FROM trad WHERE entid=?"), {entid})
         || any(QStringLiteral("SELECT count(*) FROM tradpl WHERE entid=?"), {entid}))
@@ -286,7 +285,7 @@ void deleteEnterprise(store::Database& db, int entid)
         QString list = uses.first();
         for (int i = 1; i < uses.size(); ++i)
             list += (i == uses.size() - 1 ? QStringLiteral(" and ") : QStringLiteral(", ")) + uses[i];
-        throw Error(QStringLiteral("%1 cannot be deleted: %2 still refer to it.").arg(e.cname.trimmed(), list));
+        throw Error(QStringLiteral("%1 cannot be deleted: it still has %2.").arg(e.cname.trimmed(), list));
     }
     db.exec(QStringLiteral("UPDATE entone SET ldelete=1 WHERE entid=?"), {entid});
     db.exec(QStringLiteral("UPDATE ent SET ldelete=1 WHERE entone=?"), {entid});

@@ -268,14 +268,14 @@ TEST_F(Enterprises, AnEnterpriseInUseIsRefusedForDeletionWithAMessage)
     EXPECT_EQ(msgs.messages[0].title, "Delete enterprise");
     EXPECT_EQ(msgs.messages[0].text, "Do you want to delete this enterprise?\n\n           Ewes");
     EXPECT_EQ(msgs.lastTitle(), "Delete enterprise");
-    EXPECT_EQ(msgs.last(), "Ewes cannot be deleted: trading movements still refer to it.");
+    EXPECT_EQ(msgs.last(), "Ewes cannot be deleted: it still has trading movements.");
     EXPECT_EQ(count("SELECT count(*) FROM entone WHERE ldelete=1"), 0);
     // The logic refuses a line-bearing enterprise as well, naming what uses it.
     try {
         deleteEnterprise(db, wheat);
         ADD_FAILURE() << "deleted an enterprise with budget lines";
     } catch (const Error& e) {
-        EXPECT_EQ(e.text(), "Wheat cannot be deleted: budget lines still refer to it.");
+        EXPECT_EQ(e.text(), "Wheat cannot be deleted: it still has budget lines.");
     }
     // Of two enterprises with one name, the one chosen goes (by id), after Yes.
     w.master->setCurrentCell(w.rowOfEnterprise(twin), 0);
@@ -324,6 +324,22 @@ TEST_F(Enterprises, DeletionLooksAtEveryTableThatPointsToTheEnterprise)
         EXPECT_EQ(enterpriseUses(db, e), QStringList{QString::fromLatin1(c.use)}) << c.insert;
         EXPECT_THROW(deleteEnterprise(db, e), Error) << c.insert;
     } // rolled back
+    EXPECT_TRUE(enterpriseUses(db, e).isEmpty());
+    {
+        store::Transaction t(db);
+        db.exec("INSERT INTO items (num, entid) VALUES (1, ?)", {r});
+        db.exec("INSERT INTO padd (paddid, nyear, entid) VALUES (1, 2026, ?)", {r});
+        db.exec("INSERT INTO transfers (num, entto) VALUES (1, ?)", {r});
+        try {
+            deleteEnterprise(db, e);
+            ADD_FAILURE();
+        } catch (const Error& err) {
+            EXPECT_EQ(err.text(), "Steers cannot be deleted: it still has budget lines, transfers between trading accounts "
+                                  "and paddock allocations.");
+        }
+    }
+    // A link to a chart row that no longer exists holds nothing back.
+    db.exec("UPDATE entone SET nglid=9999 WHERE entid=?", {e});
     EXPECT_TRUE(enterpriseUses(db, e).isEmpty());
     // Sizes and allocation shares are settings of the enterprise, not uses.
     db.exec("INSERT INTO entsize (num, nyear, entid, nsize) VALUES (1, 2026, ?, 40)", {e});

@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tv::businesssetup::screens {
 
 namespace {
@@ -239,12 +241,15 @@ void EntCreateScreen::chooseType(int row, const QString& code)
         store::Transaction t(s_.db);
         setEnterpriseType(s_.db, id, code);
         t.commit();
+        if (const auto e = std::find_if(types_.begin(), types_.end(), [&](const EnterpriseType& t) { return t.code == code; });
+            e != types_.end()) {
+            list_[row].lorp = e->code;
+            list_[row].lorpname = e->name;
+        }
     } catch (const Error& e) {
         ui::showError(this, e);
     }
-    const int current = master->currentRow();
-    loadMaster();
-    master->setCurrentCell(current, master->currentColumn() < 0 ? NameCol : master->currentColumn());
+    fillMasterRow(row, list_[row]);
     years->showYear(years->year());
 }
 
