@@ -1,13 +1,18 @@
 #include "businesssetup/chart.h"
+#include "businesssetup/screens/ledgers.h"
 #include "sessionfixture.h"
 #include "store/error.h"
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTableWidget>
+
 using namespace tv;
 using businesssetup::ChartEditor;
 using businesssetup::processChartExit;
 using businesssetup::usesOf;
+using businesssetup::screens::LedgersScreen;
 
 namespace {
 
@@ -467,4 +472,180 @@ TEST(ChartEditing, TheDemonstrationChartOpensAndLeavesIntact)
                   .toInt(),
               0);
     EXPECT_EQ(db.scalar("SELECT count(DISTINCT norder) FROM nominal").toInt(), rows);
+}
+
+namespace {
+
+QStringList shownNames(const LedgersScreen& w)
+{
+    QStringList out;
+    for (int r = 0; r < w.grid()->rowCount(); ++r)
+        out << w.grid()->item(r, 0)->text();
+    return out;
+}
+
+} // namespace
+
+TEST(ChartScreen, AddRenameReorderAndDeleteInSeveralBandsThenLeave)
+{
+    ChartFixture f;
+    test::MessageRecorder msgs(true);
+    auto& db = f.s.db;
+    LedgersScreen w(f.s);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Cashflow rows");
+    EXPECT_EQ(w.bandButton(1)->text(), "Sales");
+    EXPECT_EQ(shownNames(w), (QStringList{"Wheat sales", "Wool sales"}));
+    EXPECT_TRUE(w.exitButton()->isVisibleTo(&w));
+    EXPECT_FALSE(w.saveButton()->isVisibleTo(&w));
+
+    // Band 1: a new row, named, with a shortcut, saved, moved up one place.
+    w.chooseBand(1);
+    w.addRow();
+    EXPECT_TRUE(w.adding());
+    EXPECT_EQ(shownNames(w).last(), "<< New name >>");
+    w.typeInto(2, 0, "Hay sales");
+    EXPECT_TRUE(w.editing());
+    EXPECT_TRUE(w.saveButton()->isVisibleTo(&w));
+    EXPECT_FALSE(w.rejectButton()->isVisibleTo(&w)); // not while a row is being added
+    EXPECT_FALSE(w.exitButton()->isVisibleTo(&w));
+    EXPECT_FALSE(w.bandButton(2)->isEnabled());
+    w.typeInto(2, 1, "hay");
+    w.saveButton()->click();
+    EXPECT_FALSE(w.editing());
+    EXPECT_TRUE(w.bandButton(2)->isEnabled());
+    EXPECT_EQ(db.scalar("SELECT sht FROM nominal WHERE nglid=200").toString(), "HAY");
+    w.setCurrent(2);
+    w.moveCurrent(true);
+    EXPECT_EQ(shownNames(w), (QStringList{"Wheat sales", "Hay sales", "Wool sales"}));
+
+    // Band 4: a rename.
+    w.chooseBand(4);
+    w.typeInto(0, 0, "Wages and salaries");
+    w.saveButton()->click();
+
+    // Band 12: a delete, after the question.
+    w.chooseBand(12);
+    w.setCurrent(0);
+    EXPECT_TRUE(w.deleteButton()->isVisibleTo(&w));
+    w.deleteCurrent();
+    EXPECT_EQ(msgs.lastTitle(), "Delete ledger");
+    EXPECT_EQ(msgs.last(), "Do you want to delete this ledger?\n\n           Drawings");
+    EXPECT_EQ(msgs.messages.last().kind, ui::MessageKind::Question);
+    EXPECT_TRUE(shownNames(w).isEmpty());
+
+    // Band 6 is empty: its placeholder becomes a row.
+    w.chooseBand(6);
+    EXPECT_EQ(shownNames(w), QStringList{"<< New name >>"});
+    w.typeInto(0, 0, "Debtors");
+    w.saveButton()->click();
+
+    w.exitButton()->click();
+    EXPECT_FALSE(w.isVisible());
+
+    const QList<QPair<QString, int>> expected{
+        {"Wheat sales", 1}, {"Hay sales", 2}, {"Wool sales", 3}, {"Fuel", 4}, {"Wheat purchases", 5},
+        {"Interest received", 6}, {"Wages and salaries", 7}, {"Wheat", 8}, {"Debtors", 9}, {"Land", 10},
+        {"GST account", 11}, {"Farm loan", 12}, {"Capital account", 13}};
+    EXPECT_EQ(f.order(), expected);
+    const auto debtors = db.rows("SELECT nglid, nband, npr FROM nominal WHERE cname='Debtors'").first();
+    EXPECT_EQ(debtors["nglid"].toInt(), 201);
+    EXPECT_EQ(debtors["npr"].toInt(), -1);
+    // One base-year cashflow row per chart row, under the new names.
+    EXPECT_EQ(f.count("SELECT count(*) FROM cashflow WHERE nyear=2026"), 13);
+    EXPECT_EQ(f.count("SELECT count(*) FROM cashflow WHERE cname IN ('Hay sales', 'Wages and salaries', 'Debtors')"), 3);
+    EXPECT_EQ(f.count("SELECT count(*) FROM cashflow WHERE nglid=121"), 0);
+    EXPECT_EQ(f.count("SELECT count(*) FROM tradpl WHERE nglid=50 AND nglidno=10050"), 1);
+}
+
+TEST(ChartScreen, RowsInUseAreRefusedWithAMessage)
+{
+    ChartFixture f;
+    auto& db = f.s.db;
+    db.exec("INSERT INTO assets (nnom, nglid, cname) VALUES (1, 70, 'Home block')");
+    db.exec("INSERT INTO entone (entid, cname, nglid) VALUES (1, 'Wheat', 50)");
+    db.exec("UPDATE general SET num3=40");
+    db.exec("INSERT INTO items (num, nglid, nyear, amt) VALUES (1, 11, 2026, 100)");
+    test::MessageRecorder msgs(true);
+    LedgersScreen w(f.s);
+    w.show();
+    const struct {
+        int band;
+        const char* reason;
+    } cases[] = {{7, "land or assets"},
+                 {5, "an enterprise's trading account"},
+                 {4, "the overdraft interest setting"},
+                 {1, "a trading-account link"},
+                 {10, "fixed row"}};
+    for (const auto& c : cases) {
+        w.chooseBand(c.band);
+        w.setCurrent(0);
+        EXPECT_FALSE(w.deleteButton()->isVisibleTo(&w)) << c.band;
+        msgs.messages.clear();
+        w.deleteCurrent();
+        ASSERT_EQ(msgs.messages.size(), 1) << c.band; // no question, only the refusal
+        EXPECT_EQ(msgs.messages.first().kind, ui::MessageKind::Warning);
+        EXPECT_EQ(msgs.lastTitle(), "Delete ledger");
+        EXPECT_TRUE(msgs.last().contains(c.reason)) << msgs.last();
+    }
+    w.chooseBand(1);
+    w.setCurrent(1); // Wool sales: budget lines
+    msgs.messages.clear();
+    w.deleteCurrent();
+    EXPECT_TRUE(msgs.last().contains("budget lines")) << msgs.last();
+    EXPECT_EQ(f.count("SELECT count(*) FROM nominal WHERE ldelete<>0"), 0);
+    w.exitButton()->click();
+    EXPECT_EQ(f.count("SELECT count(*) FROM nominal"), 12);
+}
+
+TEST(ChartScreen, EditStateGuardsTheCloseBoxAndTaxCellsFollowTheBandRule)
+{
+    ChartFixture f;
+    test::MessageRecorder msgs;
+    LedgersScreen w(f.s);
+    w.show();
+
+    // Right after opening band 1's tax cells take no input.
+    EXPECT_FALSE(w.grid()->item(0, 2)->flags() & Qt::ItemIsEditable);
+    w.clickCell(0, 2);
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(w.grid()->item(0, 2)->text(), "S");
+    w.chooseBand(1);
+    EXPECT_TRUE(w.grid()->item(0, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(w.grid()->horizontalHeaderItem(2)->text(), " " + f.s.g.gblgst.trimmed() + " type");
+
+    // A typed change holds the screen until it is saved or rejected.
+    w.typeInto(1, 0, "Wool and skins");
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(msgs.lastTitle(), "Information has changed");
+    EXPECT_EQ(msgs.last(), "Save or reject changes before exiting");
+    w.rejectButton()->click();
+    EXPECT_EQ(shownNames(w), (QStringList{"Wheat sales", "Wool sales"}));
+    EXPECT_FALSE(w.editing());
+
+    // Band 9 accepts only E: a click makes S, leaving the cell puts E back.
+    w.chooseBand(9);
+    w.clickCell(0, 2);
+    EXPECT_TRUE(w.editing());
+    EXPECT_EQ(w.grid()->item(0, 2)->text(), "S");
+    w.setCurrent(0, 0);
+    EXPECT_EQ(msgs.last(), "This is is not a valid type");
+    EXPECT_EQ(msgs.lastTitle(), "Checking type");
+    EXPECT_EQ(w.grid()->item(0, 2)->text(), "E");
+    w.rejectButton()->click();
+
+    // Band 5's tax and quantity cells are read-only.
+    w.chooseBand(5);
+    EXPECT_FALSE(w.grid()->item(0, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(w.grid()->item(0, 3)->flags() & Qt::ItemIsEditable);
+
+    // A refused name says so and keeps the old one.
+    w.chooseBand(2);
+    w.typeInto(0, 0, "Wages");
+    EXPECT_EQ(msgs.last(), "This ledger has already been used");
+    EXPECT_EQ(w.grid()->item(0, 0)->text(), "Fuel");
+    w.rejectButton()->click();
+
+    EXPECT_TRUE(w.close()); // the close box leaves like Exit
+    EXPECT_EQ(f.count("SELECT count(*) FROM cashflow WHERE nyear=2026"), 12);
 }

@@ -87,11 +87,14 @@ LedgersScreen::LedgersScreen(shell::Session& s, QWidget* parent)
         connect(button, &QPushButton::clicked, this, [this, b] { chooseBand(b); });
         chooser(button);
         bandButtons_ << button;
-        // Bands 1 to 5 make the profit; the others stand in the balance sheet.
-        if (b <= 5)
+        // Bands 1 to 4 make the profit, with the private bands 11 and 12 below
+        // them; the trading accounts and bands 6 to 10 stand in the balance sheet.
+        if (b <= 4)
             bandsBox->addWidget(button, b, 0);
+        else if (b >= 11)
+            bandsBox->addWidget(button, b - 6, 0);
         else
-            bandsBox->addWidget(button, b - 5, 1);
+            bandsBox->addWidget(button, b - 4, 1);
     }
 
     bandName_ = new QLineEdit(this);
@@ -259,6 +262,8 @@ void LedgersScreen::fill(int current)
         grid_->setCurrentCell(currentRow, std::max(grid_->currentColumn(), 0));
         filling_ = false;
     }
+    if (grid_->currentColumn() == ColTax && currentNum() > 0)
+        taxBefore_ = editor_.row(currentNum()).gst;
     updateButtons();
 }
 
