@@ -5,6 +5,16 @@
 set(TV_ALL_LIBS "" CACHE INTERNAL "")
 set(TV_SCREEN_LIBS "" CACHE INTERNAL "")
 
+# moc runs again only when a file it knows changes; a header that joins a
+# library through the glob is not one of them. A list of the library's files,
+# rewritten only when the list changes, makes every new file count.
+function(tv_autogen_on_new_files target files)
+  set(listfile ${CMAKE_BINARY_DIR}/autogen-lists/${target}.txt)
+  string(JOIN "\n" content ${files})
+  file(CONFIGURE OUTPUT ${listfile} CONTENT "${content}\n")
+  set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${listfile})
+endfunction()
+
 function(tv_subsystem name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/src/${name})
@@ -25,8 +35,7 @@ function(tv_subsystem name)
     add_library(tillvane_${name} INTERFACE)
   endif()
   if(has_cpp)
-    # Re-run moc when a header joins the library (the glob alone does not).
-    set_property(TARGET tillvane_${name} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${srcs})
+    tv_autogen_on_new_files(tillvane_${name} "${srcs}")
     target_include_directories(tillvane_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(tillvane_${name} PUBLIC ${deps})
   else()
@@ -36,7 +45,7 @@ function(tv_subsystem name)
   list(APPEND libs tillvane_${name})
   if(scr)
     add_library(tillvane_${name}_screens STATIC ${scr})
-    set_property(TARGET tillvane_${name}_screens APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${scr})
+    tv_autogen_on_new_files(tillvane_${name}_screens "${scr}")
     target_link_libraries(tillvane_${name}_screens PUBLIC tillvane_${name} tillvane_ui Qt6::Widgets Qt6::PrintSupport)
     set(TV_SCREEN_LIBS ${TV_SCREEN_LIBS} tillvane_${name}_screens CACHE INTERNAL "")
   endif()

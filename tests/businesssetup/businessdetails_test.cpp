@@ -13,11 +13,22 @@
 using namespace tv;
 using tv::businesssetup::screens::BusinessDetailsScreen;
 
+namespace {
+// A business with nothing planned yet, so its start date may move.
+void clearPlanData(store::Database& db)
+{
+    for (const char* t : {"ent", "items", "trad", "tradpl", "ltradmov", "transfers", "padd", "entsize"})
+        db.exec(QStringLiteral("DELETE FROM %1").arg(t));
+}
+} // namespace
+
 TEST(BusinessDetails, LeavingStoresWhatWasTypedAndSetsTheCaption)
 {
     test::SessionFixture f;
+    test::MessageRecorder msgs;
     QMainWindow main;
     ui::setMainWindow(&main);
+    clearPlanData(f.s.db);
     f.s.db.exec("UPDATE general SET firstyear=1999");
     {
         BusinessDetailsScreen w(f.s);
@@ -27,7 +38,7 @@ TEST(BusinessDetails, LeavingStoresWhatWasTypedAndSetsTheCaption)
         w.abn->setText("12 345 678 901");
         w.startDate->setText("01/04/2027");
         w.openbal->setText("-12,500");
-        EXPECT_TRUE(w.close()); // the close box keeps what is typed, like Exit
+        EXPECT_TRUE(w.close()) << msgs.last(); // the close box keeps what is typed, like Exit
     }
     const auto r = f.s.db.rows("SELECT busname, phone, abn, yrstartdate, firstyear, openbal FROM general").first();
     EXPECT_EQ(r["busname"].toString(), "  Hill Farm");
@@ -67,9 +78,7 @@ TEST(BusinessDetails, BadInputIsRefusedWithAMessageAndNothingStored)
 TEST(BusinessDetails, StartDateIsFixedOncePlanYearsHoldData)
 {
     test::SessionFixture f;
-    if (!f.s.db.tableExists("ent"))
-        GTEST_SKIP() << "no enterprise-year table in this data set";
-    f.s.db.exec("DELETE FROM ent");
+    clearPlanData(f.s.db);
     {
         BusinessDetailsScreen w(f.s);
         EXPECT_TRUE(w.startDate->isEnabled());
