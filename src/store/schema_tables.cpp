@@ -16,17 +16,6 @@ namespace tv::store {
 
 namespace {
 
-Index tag(const QString& name) { return {name, name, false}; }
-Index key(const QString& name) { return {name, name, true}; }
-
-template <class Make>
-QList<Column> series(const QString& prefix, int from, int to, Make make)
-{
-    QList<Column> out;
-    for (int i = from; i <= to; ++i)
-        out << make(prefix + QString::number(i));
-    return out;
-}
 
 Column B2(const QString& n) { return B(n, 2); }
 Column B0(const QString& n) { return B(n, 0); }

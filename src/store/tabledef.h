@@ -42,6 +42,20 @@ Column D(const QString& name);
 Column M(const QString& name);
 Column I(const QString& name);
 
+// An index tag on one column, plain or unique.
+inline Index tag(const QString& name) { return {name, name, false}; }
+inline Index key(const QString& name) { return {name, name, true}; }
+
+// prefix+from .. prefix+to, each made by make (e.g. m1..m12 as doubles).
+template <class Make>
+QList<Column> series(const QString& prefix, int from, int to, Make make)
+{
+    QList<Column> out;
+    for (int i = from; i <= to; ++i)
+        out << make(prefix + QString::number(i));
+    return out;
+}
+
 QString sqlType(ColType t);
 
 // The column's definition as CREATE TABLE and ALTER TABLE ADD COLUMN write it.
