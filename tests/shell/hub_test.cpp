@@ -101,7 +101,8 @@ TEST(Hubs, StartUpOpensTheSetUpHubOfTheStoredMode)
         ASSERT_EQ(hubs.size(), 1) << c.num38;
         EXPECT_EQ(hubs.first()->objectName(), c.hub) << c.num38;
         EXPECT_TRUE(hubs.first()->isVisible());
-        EXPECT_FALSE(hubs.first()->isWindow()); // no frame, so nothing to close it by
+        // No frame, so no close box; only the program closes a hub.
+        EXPECT_TRUE(hubs.first()->windowFlags().testFlag(Qt::FramelessWindowHint));
         EXPECT_EQ(p->session->g.gblsimple, c.num38);
         EXPECT_EQ(p->window->windowTitle(), " Tillvane Vs 5.093 | Current data = Hill Farm");
         EXPECT_FALSE(p->window->windowIcon().isNull());
@@ -385,11 +386,15 @@ TEST(Hubs, ReducedHubsStandCentred)
     Desk d;
     FakeTargets t;
     HubWindow* h = openHub(*d.w, "zivovu7simple");
-    const QRect desk = d.w->desktop()->rect();
-    EXPECT_LE(std::abs(h->geometry().center().x() - desk.center().x()), 1);
+    auto offCentre = [&] {
+        const QRect on(h->place(), h->size());
+        return std::abs(on.center().x() - d.w->desktop()->rect().center().x());
+    };
+    EXPECT_LE(offCentre(), 1);
     d.w->resize(1400, 1000);
     QCoreApplication::processEvents();
-    EXPECT_LE(std::abs(h->geometry().center().x() - d.w->desktop()->rect().center().x()), 1);
+    EXPECT_LE(offCentre(), 1);
+    EXPECT_EQ(h->pos(), d.w->desktop()->mapToGlobal(h->place()));
 }
 
 TEST(Hubs, ShippedPicturesLoad)

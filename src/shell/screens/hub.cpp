@@ -8,7 +8,10 @@
 #include "ui/messages.h"
 #include "ui/registry.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QFontMetrics>
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
@@ -30,8 +33,8 @@ namespace {
 constexpr int kMargin = 18;       // around the title, the panel and the move row
 constexpr int kTitleHeight = 50;
 constexpr int kPad = 18;          // inside the panel
-constexpr int kColumn = 250;      // width of a column
-constexpr int kColumnGap = 26;
+constexpr int kMinColumn = 240;   // least width of a column
+constexpr int kColumnGap = 24;
 constexpr int kIndent = 24;       // action buttons stand in from their header
 constexpr int kButton = 28;       // height of an action button
 constexpr int kHeader = 30;       // height of a header
@@ -41,11 +44,28 @@ constexpr int kMoveWidth = 210;
 constexpr int kMoveHeight = 32;
 constexpr int kMoveGap = 14;
 constexpr int kLine = 3;          // width of the connecting lines
-constexpr QPoint kPlace(24, 20);  // where a live hub stands in the main window
 
 QColor colourOf(int c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
 bool isHeader(HubKind k) { return k == HubKind::TopHeader || k == HubKind::SubHeader; }
+
+// The width of the hub's columns: room for its longest caption beside its
+// picture, in the font the buttons are shown in.
+int columnWidth(const std::vector<const HubButton*>& rows)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics plain(QApplication::font()), heavy(bold);
+    int widest = kMinColumn;
+    for (const HubButton* b : rows) {
+        const QString caption = QString::fromUtf8(b->caption);
+        if (b->kind == HubKind::Action)
+            widest = std::max(widest, kIndent + plain.horizontalAdvance(caption) + 20 + 6 + 2 * 8 + 2 + 10);
+        else if (b->kind == HubKind::SubHeader || (b->kind == HubKind::TopHeader && b->span == 1))
+            widest = std::max(widest, heavy.horizontalAdvance(caption) + 2 * 8 + 2 + 10);
+    }
+    return widest;
+}
 
 // The layout a hub's own table gives, before it is fitted to its group.
 HubLayout naturalLayout(const HubDef& def)
@@ -69,10 +89,16 @@ HubLayout naturalLayout(const HubDef& def)
     }
     shown = std::max(shown, 1);
 
+    // Hubs that stand in one place share a column width, so that they look alike.
+    int column = columnWidth(rows);
+    if (def.live || def.centred)
+        for (const HubDef& other : hubDefs())
+            if (other.live == def.live && other.centred == def.centred)
+                column = std::max(column, columnWidth(hubButtons(other)));
     HubLayout l;
     l.buttons.resize(rows.size());
     const QPoint origin(kMargin + kPad, kMargin + kTitleHeight + kPad);
-    auto columnX = [&](int c) { return origin.x() + place[std::size_t(c)] * (kColumn + kColumnGap); };
+    auto columnX = [&](int c) { return origin.x() + place[std::size_t(c)] * (column + kColumnGap); };
 
     // Per shown column: where the next row goes, and the open group of action
     // buttons hanging from a header (its line's top and the buttons' middles).
@@ -120,20 +146,20 @@ HubLayout naturalLayout(const HubDef& def)
             }
             if (after)
                 top += kGroupGap + kGroupGap / 2;
-            l.buttons[i] = QRect(x, top, span * kColumn + (span - 1) * kColumnGap, kHeader);
+            l.buttons[i] = QRect(x, top, span * column + (span - 1) * kColumnGap, kHeader);
             for (int c = col; c < col + span; ++c) {
                 y[std::size_t(c)] = top + kHeader + kRowGap;
                 filled[std::size_t(c)] = true;
-                openGroup(c, origin.x() + c * (kColumn + kColumnGap) + kIndent / 2, top + kHeader);
+                openGroup(c, origin.x() + c * (column + kColumnGap) + kIndent / 2, top + kHeader);
             }
         } else if (b.kind == HubKind::SubHeader) {
             const int top = y[std::size_t(col)] + (filled[std::size_t(col)] ? kGroupGap - kRowGap : 0);
-            l.buttons[i] = QRect(x, top, kColumn, kHeader);
+            l.buttons[i] = QRect(x, top, column, kHeader);
             y[std::size_t(col)] = top + kHeader + kRowGap;
             filled[std::size_t(col)] = true;
             openGroup(col, x + kIndent / 2, top + kHeader);
         } else {
-            const QRect r(x + kIndent, y[std::size_t(col)], kColumn - kIndent, kButton);
+            const QRect r(x + kIndent, y[std::size_t(col)], column - kIndent, kButton);
             l.buttons[i] = r;
             y[std::size_t(col)] = r.bottom() + 1 + kRowGap;
             filled[std::size_t(col)] = true;
@@ -145,7 +171,7 @@ HubLayout naturalLayout(const HubDef& def)
         closeGroup(c);
 
     const int contentBottom = *std::max_element(y.begin(), y.end()) - kRowGap;
-    const int panelWidth = 2 * kPad + shown * kColumn + (shown - 1) * kColumnGap;
+    const int panelWidth = 2 * kPad + shown * column + (shown - 1) * kColumnGap;
     l.title = QRect(kMargin, kMargin, panelWidth, kTitleHeight);
     l.panel = QRect(kMargin, kMargin + kTitleHeight, panelWidth, contentBottom + kPad - (kMargin + kTitleHeight));
     l.size = QSize(panelWidth + 2 * kMargin, l.panel.bottom() + 1 + kMoveGap + kMoveHeight + kMargin);
@@ -232,7 +258,8 @@ HubTargets& hubTargets()
 }
 
 HubWindow::HubWindow(MainWindow& w, const HubDef& def)
-    : QWidget(w.desktop()), w_(w), s_(w.session()), def_(def), rows_(hubButtons(def)), layout_(layoutHub(def))
+    : QWidget(&w, Qt::Tool | Qt::FramelessWindowHint), w_(w), s_(w.session()), def_(def), rows_(hubButtons(def)),
+      layout_(layoutHub(def))
 {
     setObjectName(QString::fromLatin1(def.name));
     setAutoFillBackground(true);
@@ -271,8 +298,9 @@ HubWindow::HubWindow(MainWindow& w, const HubDef& def)
         buttons_.push_back(pb);
     }
     colours_.assign(rows_.size(), 0);
-    if (def_.centred)
-        parentWidget()->installEventFilter(this);
+    // The hub keeps its place on the main window when that moves or grows.
+    w_.installEventFilter(this);
+    w_.desktop()->installEventFilter(this);
 }
 
 int HubWindow::find(const QString& caption, HubKind kind, int from) const
@@ -383,12 +411,13 @@ void HubWindow::titleSwitch()
 
 void HubWindow::placeInDesktop()
 {
-    QWidget* desk = parentWidget();
+    const QWidget* desk = w_.desktop();
     if (def_.centred)
-        move(std::max(0, (desk->width() - width()) / 2), std::max(0, (desk->height() - height()) / 2));
-    else
-        move(kPlace);
+        place_ = QPoint(std::max(0, (desk->width() - width()) / 2), std::max(0, (desk->height() - height()) / 2));
+    move(desk->mapToGlobal(place_));
 }
+
+QPoint HubWindow::place() const { return place_; }
 
 void HubWindow::paintEvent(QPaintEvent*)
 {
@@ -413,8 +442,12 @@ bool HubWindow::eventFilter(QObject* o, QEvent* e)
         titleSwitch();
         return true;
     }
-    if (o == parentWidget() && e->type() == QEvent::Resize && def_.centred)
+    if ((o == &w_ || o == w_.desktop()) && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
         placeInDesktop();
+    // A screen opened from the menu may have registered targets by the time
+    // the main window is active again.
+    if (o == &w_ && e->type() == QEvent::WindowActivate)
+        refreshTargets();
     return QWidget::eventFilter(o, e);
 }
 
@@ -424,31 +457,40 @@ void HubWindow::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton && !def_.centred) {
         dragging_ = true;
-        dragFrom_ = e->globalPosition().toPoint() - pos();
+        dragFrom_ = e->globalPosition().toPoint() - w_.desktop()->mapToGlobal(place_);
     }
-    raise();
 }
 
 void HubWindow::mouseMoveEvent(QMouseEvent* e)
 {
     if (!dragging_)
         return;
-    QPoint to = e->globalPosition().toPoint() - dragFrom_;
-    const QWidget* desk = parentWidget();
-    // Keep enough of the hub inside the main window to take hold of it again.
+    const QWidget* desk = w_.desktop();
+    QPoint to = desk->mapFromGlobal(e->globalPosition().toPoint() - dragFrom_);
+    // Keep enough of the hub on the main window to take hold of it again.
     to.setX(std::clamp(to.x(), 80 - width(), std::max(0, desk->width() - 80)));
     to.setY(std::clamp(to.y(), 0, std::max(0, desk->height() - 60)));
-    move(to);
+    place_ = to;
+    move(desk->mapToGlobal(place_));
 }
 
 void HubWindow::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+// Only the program closes a hub, when it ends.
+void HubWindow::closeEvent(QCloseEvent* e)
+{
+    if (e->spontaneous())
+        e->ignore();
+    else
+        e->accept();
+}
 
 HubWindow* openHub(MainWindow& w, const QString& name)
 {
     const HubDef* def = findHub(name);
     if (!def)
         return nullptr;
-    auto* hub = w.desktop()->findChild<HubWindow*>(name, Qt::FindDirectChildrenOnly);
+    auto* hub = w.findChild<HubWindow*>(name, Qt::FindDirectChildrenOnly);
     if (!hub) {
         hub = new HubWindow(w, *def);
         hub->placeInDesktop();
@@ -456,15 +498,15 @@ HubWindow* openHub(MainWindow& w, const QString& name)
     hub->opened();
     hub->show();
     hub->raise();
+    static quint64 raised = 0;
+    hub->raised_ = ++raised;
     return hub;
 }
 
 QList<HubWindow*> openHubs(MainWindow& w)
 {
-    QList<HubWindow*> hubs;
-    for (QObject* o : w.desktop()->children())
-        if (auto* h = qobject_cast<HubWindow*>(o))
-            hubs << h;
+    QList<HubWindow*> hubs = w.findChildren<HubWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    std::sort(hubs.begin(), hubs.end(), [](const HubWindow* a, const HubWindow* b) { return a->raised_ < b->raised_; });
     return hubs;
 }
 

@@ -105,6 +105,8 @@ public:
     // The background a row is painted with now.
     QColor background(int i) const;
     QLabel* title() const { return title_; }
+    // Where the hub stands on the main window's desktop.
+    QPoint place() const;
 
     // Opening (also when an open hub is brought to the front): the hub
     // colours, a repaint without any mark, the caption for a live hub, and
@@ -121,6 +123,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void repaintButtons();
@@ -137,13 +140,18 @@ private:
     HubLayout layout_;
     QLabel* title_ = nullptr;
     int marked_ = -1;
+    QPoint place_{24, 20}; // a live hub's own place
     bool dragging_ = false;
     QPoint dragFrom_;
+    quint64 raised_ = 0;   // when it was last brought to the front
     friend HubWindow* openHub(MainWindow& w, const QString& name);
+    friend QList<HubWindow*> openHubs(MainWindow& w);
 };
 
-// Opens the hub of that name on the main window's desktop, or brings the open
-// one to the front: each hub has one window. Null for an unknown name.
+// Opens the hub of that name over the main window's desktop, or brings the
+// open one to the front: each hub has one window. Hubs are frameless tool
+// windows of the main window, so that they stand above the backdrop start-up
+// leaves under them and follow the main window. Null for an unknown name.
 HubWindow* openHub(MainWindow& w, const QString& name);
 // The hubs open on the main window, bottom to top.
 QList<HubWindow*> openHubs(MainWindow& w);
