@@ -121,6 +121,47 @@ QList<QVariantMap> fillSizeReport(store::Database& db, const EnterpriseSizes& si
 
 void clearSizeReport(store::Database& db) { db.exec(QStringLiteral("DELETE FROM adjustarea")); }
 
+namespace {
+void checkWhole(double v, const QString& what)
+{
+    if (!(v >= 0) || v > 999999 || v != std::floor(v))
+        throw Error(QStringLiteral("%1 must be a whole number from 0 to 999,999.").arg(what));
+}
+} // namespace
+
+QList<YearSize> sizesOfYear(store::Database& db, int year)
+{
+    QList<YearSize> out;
+    for (const QVariantMap& r :
+         db.rows(QStringLiteral("SELECT rid, entname, lorpname, nsize FROM entsize WHERE nyear = ? ORDER BY rid"), {year}))
+        out << YearSize{r.value("rid").toLongLong(), r.value("entname").toString(), r.value("lorpname").toString(),
+                        r.value("nsize").toInt()};
+    return out;
+}
+
+void setYearSize(store::Database& db, qint64 rid, double size)
+{
+    checkWhole(size, QStringLiteral("A size"));
+    db.update(QStringLiteral("entsize"), rid, {{"nsize", size}});
+}
+
+int yearArea(store::Database& db, int year)
+{
+    return db.scalar(QStringLiteral("SELECT area FROM area WHERE nyear = ? ORDER BY rid LIMIT 1"), {year}).toInt();
+}
+
+void setYearArea(store::Database& db, int year, double area)
+{
+    checkWhole(area, QStringLiteral("The total arable area"));
+    const auto rows = db.rows(QStringLiteral("SELECT rid FROM area WHERE nyear = ? ORDER BY rid"), {year});
+    if (rows.isEmpty()) {
+        const int num = db.scalar(QStringLiteral("SELECT coalesce(max(num), 0) + 1 FROM area")).toInt();
+        db.insert(QStringLiteral("area"), {{"num", num}, {"nyear", year}, {"area", area}});
+        return;
+    }
+    db.update(QStringLiteral("area"), rows.first().value("rid").toLongLong(), {{"area", area}});
+}
+
 QString sizeYearHeading(const EnterpriseSizes& sizes, int k)
 {
     return k < sizes.years ? QString::number(sizes.firstYear + k) : QString();

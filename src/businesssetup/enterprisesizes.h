@@ -51,4 +51,19 @@ void clearSizeReport(store::Database& db);
 // past the years shown.
 QString sizeYearHeading(const EnterpriseSizes& sizes, int k);
 
+// The sizes of one plan year as the older one-year screen edits them: every
+// `entsize` row of the year in stored order, each change stored at once.
+struct YearSize {
+    qint64 rid = 0;
+    QString entname;
+    QString lorpname;
+    int nsize = 0;
+};
+QList<YearSize> sizesOfYear(store::Database& db, int year);
+// Throws tv::Error for a size that is not a whole number from 0 to 999,999.
+void setYearSize(store::Database& db, qint64 rid, double size);
+// The total arable area of a year (`area`), and its change (same limits).
+int yearArea(store::Database& db, int year);
+void setYearArea(store::Database& db, int year, double area);
+
 } // namespace tv::businesssetup

@@ -153,6 +153,31 @@ QList<Paddock> savePaddocks(store::Database& db, const QList<Paddock>& rows, con
     return out;
 }
 
+namespace {
+QString checkedName(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        throw Error(QStringLiteral("A paddock name can not be blank"));
+    return name;
+}
+} // namespace
+
+int addPaddockNamed(store::Database& db, const QString& name)
+{
+    Paddock p = newPaddock();
+    p.cname = checkedName(name);
+    raiseSequence(db);
+    return savePaddocks(db, {p}, {}).first().paddid;
+}
+
+void renamePaddock(store::Database& db, int paddid, const QString& name)
+{
+    const QVariant rid = db.scalar(QStringLiteral("SELECT rid FROM paddock WHERE paddid = ? ORDER BY rid LIMIT 1"), {paddid});
+    if (!rid.isValid())
+        throw Error(QStringLiteral("The paddock is no longer in the register."));
+    db.update(QStringLiteral("paddock"), rid.toLongLong(), {{"cname", checkedName(name)}});
+}
+
 double averageUsable(const QList<Paddock>& rows)
 {
     if (rows.isEmpty())

@@ -58,6 +58,12 @@ QList<Paddock> savePaddocks(store::Database& db, const QList<Paddock>& rows, con
 // inside a transaction.
 void leavePaddocks(store::Database& db);
 
+// One-paddock editing, each stored at once: a new paddock with its id from
+// the "paddock" sequence, and a rename. A blank name is refused with
+// tv::Error. Call inside a transaction.
+int addPaddockNamed(store::Database& db, const QString& name);
+void renamePaddock(store::Database& db, int paddid, const QString& name);
+
 // The register's average usable area: the mean over the live paddocks,
 // rounded to 2 decimals; 0 for an empty register.
 double averageUsable(const QList<Paddock>& rows);

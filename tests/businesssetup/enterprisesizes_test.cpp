@@ -1,12 +1,15 @@
 #include "businesssetup/enterprisesizes.h"
 #include "businesssetup/screens/enterprisesizes.h"
+#include "businesssetup/screens/enterprisesizesbyyear.h"
 #include "sessionfixture.h"
 #include "store/error.h"
 #include "ui/reportbuttons.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 using namespace tv;
 using businesssetup::screens::EnterpriseSizesScreen;
 using Col = EnterpriseSizesScreen::Column;
+using businesssetup::screens::YearSizesScreen;
 
 namespace {
 
@@ -150,4 +154,32 @@ TEST(EnterpriseSizes, TheReportCarriesTheGridAndThePdfButtonFollowsTheSetting)
     w.doReject();
     w.doExit();
     EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM adjustarea").toInt(), 0) << "emptied when the screen is left";
+}
+
+TEST(YearSizes, OneYearAtATimeEachChangeStoredAtOnce)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    store::Database& db = f.s.db;
+    db.exec("DELETE FROM entsize WHERE nyear = 2028");
+    db.exec("DELETE FROM area");
+    YearSizesScreen w(f.s);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM entsize WHERE nyear = 2028").toInt(), 4) << "missing size rows are added";
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM area").toInt(), 3);
+    EXPECT_EQ(w.year->count(), 3);
+    EXPECT_EQ(w.total->text(), "1,255");
+    w.arable->setText("1,300");
+    w.arableEdited();
+    EXPECT_EQ(db.scalar("SELECT area FROM area WHERE nyear = 2026").toInt(), 1300);
+    EXPECT_EQ(w.remaining->text(), "45");
+    w.grid->item(0, YearSizesScreen::Size)->setText("300");
+    EXPECT_EQ(db.scalar("SELECT nsize FROM entsize WHERE num = 1").toInt(), 300);
+    EXPECT_EQ(w.total->text(), "1,265");
+    w.grid->item(0, YearSizesScreen::Size)->setText("-1");
+    EXPECT_TRUE(msgs.last().contains("whole number")) << msgs.last();
+    EXPECT_EQ(db.scalar("SELECT nsize FROM entsize WHERE num = 1").toInt(), 300);
+    EXPECT_EQ(w.grid->item(0, YearSizesScreen::Size)->text(), "300");
+    w.chooseYear(2028);
+    EXPECT_EQ(w.grid->rowCount(), 4);
+    EXPECT_EQ(w.total->text(), "0");
 }

@@ -1,13 +1,17 @@
 #include "businesssetup/paddocks.h"
 #include "businesssetup/screens/paddocks.h"
+#include "businesssetup/screens/paddocksingle.h"
 #include "sessionfixture.h"
 #include "store/error.h"
+#include "ui/fields.h"
 #include "ui/reportbuttons.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -17,6 +21,7 @@
 using namespace tv;
 using businesssetup::screens::PaddockRegisterScreen;
 using Col = PaddockRegisterScreen::Column;
+using businesssetup::screens::SinglePaddockScreen;
 
 namespace {
 
@@ -224,4 +229,46 @@ TEST(PaddockRegister, TheRegisterReportListsThePaddocksInAPdf)
     EXPECT_TRUE(text.contains("Stony rise"));
     EXPECT_TRUE(text.contains("1,255.00")) << "total usable area";
     EXPECT_TRUE(text.contains("Hectares"));
+}
+
+TEST(SinglePaddock, NamesAreStoredAtOnceAndTheDetailsOnSave)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(true);
+    store::Database& db = f.s.db;
+    db.exec("DELETE FROM padd");
+    db.exec("DELETE FROM paddock");
+    SinglePaddockScreen w(f.s);
+    EXPECT_TRUE(w.details->isHidden()) << "an empty register shows no details";
+    EXPECT_TRUE(w.changeName->isHidden());
+
+    QTest::mouseClick(w.newPaddock, Qt::LeftButton);
+    w.nameBox->setText("  ");
+    w.nameEntered();
+    EXPECT_EQ(msgs.lastTitle(), "Checking name");
+    EXPECT_EQ(msgs.last(), "A paddock name can not be blank");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM paddock").toInt(), 0);
+    w.nameBox->setText("Home");
+    w.nameEntered();
+    EXPECT_EQ(db.scalar("SELECT paddid FROM paddock WHERE cname = 'Home'").toInt(), 9) << "from the sequence";
+    EXPECT_FALSE(w.details->isHidden());
+    EXPECT_EQ(w.paddock->currentText(), "Home");
+
+    w.size->setText("40");
+    w.usable->selectAll();
+    QTest::keyClicks(w.usable, "45"); // not capped on this screen
+    EXPECT_TRUE(w.editing());
+    ASSERT_TRUE(w.doSave());
+    EXPECT_EQ(db.scalar("SELECT usable FROM paddock WHERE paddid = 9").toDouble(), 45);
+
+    QTest::mouseClick(w.changeName, Qt::LeftButton);
+    EXPECT_EQ(w.nameBox->text(), "Home");
+    w.nameBox->setText("Homestead");
+    w.nameEntered();
+    EXPECT_EQ(db.scalar("SELECT cname FROM paddock WHERE paddid = 9").toString(), "Homestead");
+
+    w.show();
+    ASSERT_TRUE(w.deleteButton()->isVisible());
+    QTest::mouseClick(w.deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM paddock").toInt(), 0);
 }
