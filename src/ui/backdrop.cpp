@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMainWindow>
 #include <QPalette>
 #include <QScreen>
 
@@ -26,8 +27,13 @@ Backdrop::Backdrop(shell::Globals& g, QWidget* parent)
     p.setColor(QPalette::Window, QColor(shell::redOf(g.gbldesktop), shell::greenOf(g.gbldesktop), shell::blueOf(g.gbldesktop)));
     setPalette(p);
     setAutoFillBackground(true);
-    // Larger than the screen so that it covers the main window's whole area.
-    QPoint origin = parent ? parent->geometry().topLeft() : QPoint(0, 0);
+    // Larger than the screen so that it covers the main window's whole client
+    // area, which starts below the menu bar: the menu stays in reach.
+    QPoint origin(0, 0);
+    if (auto* mw = qobject_cast<QMainWindow*>(mainWindow()); mw && mw->centralWidget())
+        origin = mw->centralWidget()->mapToGlobal(QPoint(0, 0));
+    else if (parent)
+        origin = parent->geometry().topLeft();
     setGeometry(origin.x(), origin.y(), g.gblscrwdth + 20, g.gblscrhgt + 120);
 }
 

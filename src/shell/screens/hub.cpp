@@ -1,4 +1,5 @@
 #include "shell/screens/hub.h"
+#include "shell/screens/menu.h"
 
 #include "platform/files.h"
 #include "shell/screens/mainwindow.h"
@@ -252,8 +253,9 @@ HubLayout layoutHub(const HubDef& def)
 
 HubTargets& hubTargets()
 {
-    static HubTargets t{[](const QString& name) { return ui::hasTarget(name); },
-                        [](const QString& name, Session& s, QWidget* parent) { ui::openTarget(name, s, parent); }};
+    // The hubs open what the menu opens, launchers included.
+    static HubTargets t{[](const QString& name) { return canOpen(name); },
+                        [](const QString& name, Session& s, QWidget* parent) { openByName(name, s, parent); }};
     return t;
 }
 
