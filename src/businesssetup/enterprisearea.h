@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 
 namespace tv::store {
 class Database;
@@ -28,5 +29,19 @@ double enterpriseArea(store::Database& db, int entYearId);
 // The first half of the rule alone: the usable area allocated to the
 // enterprise-year in the year.
 double allocatedArea(store::Database& db, int entYearId, int year);
+
+// The same rule for a whole business at once, for calculators that ask it of
+// every enterprise-year: the tables are read once, then asked per row.
+class EnterpriseAreas {
+public:
+    static EnterpriseAreas load(store::Database& db);
+    double area(int entYearId, int year) const;
+
+private:
+    static qint64 key(int id, int year) { return (qint64(id) << 32) | quint32(year); }
+    QHash<qint64, double> paddocks_; // enterprise-year id, year -> usable area
+    QHash<qint64, double> sizes_;    // enterprise master id, year -> size (last row stored)
+    QHash<int, int> master_;         // enterprise-year id -> enterprise master id
+};
 
 } // namespace tv::businesssetup

@@ -4,7 +4,7 @@
 #include "store/error.h"
 #include "store/numbers.h"
 #include "store/plancalendar.h"
-#include "trading/area.h"
+#include "businesssetup/enterprisearea.h"
 #include "trading/recordio.h"
 #include "trading/records.h"
 
@@ -252,11 +252,11 @@ int refreshSizes(store::Database& db, SizeRefresh mode)
         return 0;
     int written = std::max(0, db.exec(QStringLiteral("UPDATE ltradmov SET nsize = 1 WHERE lorp IN ('B', 'T') AND nsize <> 1")).numRowsAffected());
     if (mode == SizeRefresh::LivestockAndProduce) {
-        const EnterpriseAreas areas = EnterpriseAreas::load(db);
+        const businesssetup::EnterpriseAreas areas = businesssetup::EnterpriseAreas::load(db);
         QList<std::pair<qint64, int>> changed; // rid, new size
         QSqlQuery q = db.exec(QStringLiteral("SELECT rid, entid, nyear, nsize FROM ltradmov WHERE lorp IN ('C', 'P')"));
         while (q.next()) {
-            const int size = int(whole(areas.area(EntYearId(q.value(1).toInt()), q.value(2).toInt())));
+            const int size = int(whole(areas.area(q.value(1).toInt(), q.value(2).toInt())));
             if (size != q.value(3).toInt())
                 changed.append({q.value(0).toLongLong(), size});
         }

@@ -49,8 +49,10 @@ TEST(EnterpriseArea, PaddocksFirstThenTheSizeThenZero)
         {"a missing paddock and no size: 0", 4, 2, 2027, 0},
         {"neither: 0", 3, 1, 2028, 0},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_NEAR(businesssetup::enterpriseArea(db, c.entYear, c.master, c.year), c.area, 1e-9) << c.what;
+        EXPECT_NEAR(businesssetup::EnterpriseAreas::load(db).area(c.entYear, c.year), c.area, 1e-9) << c.what << " (all at once)";
+    }
     // Looked up from the enterprise-year row alone.
     EXPECT_NEAR(businesssetup::enterpriseArea(db, 2), 100.1, 1e-9);
     EXPECT_NEAR(businesssetup::enterpriseArea(db, 1), 75, 1e-9);
