@@ -15,7 +15,8 @@ Start of base year: the first day of the first plan year. Every plan year starts
 Opening bank balance: the balance of the farm working account on the start date, in whole dollars. Enter an overdrawn account as a negative amount. The cashflow of the base year runs from this figure, and the interest calculation charges or pays on it.
 
 Watch for:
-- The start date can be changed only until the first enterprises are set up for a year. After that the plan years are fixed; check the date before you go on.
+- The start date can be changed only while nothing is planned in any plan year (no enterprises, budget lines, trading entries or paddock use). After that the plan years are fixed; check the date before you go on.
+- An empty or impossible start date is refused when you leave; correct it first.
 - The base year is the calendar year in which the start date falls; it is set again every time you leave this screen.
 - There is no Save button: what you type is kept when you leave with Exit or the close box.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (2, 'Setting up: paddocks', 20, 'Paddocks', 270, 0,
@@ -29,10 +30,10 @@ Usable area: the area that can actually be cropped or grazed, after tracks, dams
 DSE rating/ha: the number of dry sheep equivalents a hectare can carry (its grazing capacity). The enterprise report uses it for gross margin per DSE.
 Soil and Comments: free notes, for example soil type, pH, drainage or the last lime application.
 
-Press the down arrow on the last name to add a paddock. Save keeps your changes, Reject undoes them. Preview and Print give a list of the register with its totals.
+Press the down arrow on the last name to add a paddock. Save keeps your changes, Reject undoes them. Preview, Print and Pdf give a list of the register with its totals.
 
 Watch for:
-- A paddock that has been allocated to an enterprise in any year is in use and cannot be deleted; take it out of the allocations first.
+- A paddock that is allocated to an enterprise in any year, or used by gross-margin lines by paddock, trading movements or the crop rotation, is in use and cannot be deleted; take it out of those first.
 - Keep the usable areas honest: they drive every per-hectare figure in the plan.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (3, 'Setting up: enterprises', 30, 'Create enterprises', 60, 0,
 'CREATE ENTERPRISES
@@ -49,8 +50,8 @@ Number or Ha: the average number of head carried over the year for livestock, or
 DSE: the dry sheep equivalents per head of a breeding enterprise.
 
 Watch for:
-- An enterprise whose lines are used in the budget cannot be deleted.
-- A plan year exists only while at least one enterprise is marked Used in it; a year with none is dropped when you leave.
+- An enterprise that still has budget lines, trading movements or transfers, paddock allocations or a trading account cannot be deleted; the message says what it still has.
+- A plan year exists only while at least one enterprise is marked Used in it; a year with none is dropped when you leave, unless it still holds budget lines or trading entries (you are told so).
 - Use "Select enterprises used each year" to add plan years and enter head numbers, sale prices and yields.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (4, 'Setting up: enterprises for each year', 40, 'Select enterprises used each year', 340, 0,
 'SELECT ENTERPRISES USED EACH YEAR
@@ -84,7 +85,7 @@ Use the down arrow on the last row for a new row, Save to keep it, the arrows to
 
 Watch for:
 - Rows 1 (capital account) and 2 (GST account) are fixed and cannot be renamed.
-- A row that budget lines, trading movements or nominated settings use cannot be deleted.
+- A row that anything still uses cannot be deleted: budget lines, trading movements and accounts, enterprises, assets, adjustments, cost allocations, loans and nominated settings. The message says what uses it. A deleted row''s number is never given to a new row.
 - The sales and purchase rows of livestock and produce are linked to their trading accounts on "Setup trading accounts".');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (6, 'Setting up: interest and tax rows', 60, 'Nominate some specific cashflow rows', 210, 0,
 'NOMINATE SOME SPECIFIC CASHFLOW ROWS
@@ -100,12 +101,13 @@ Yearly increase in asset replacement costs and Inflation rate: with a rate above
 Include replacement costs in Cashflow and Risk Analysis: Yes puts the yearly increase in replacement costs in place of depreciation in profit, a stricter test of whether the business is sustaining its capital.
 Business structure: Company taxes profit at the flat Company tax rate; Partnership uses the five tax brackets (from, to, tax at the floor, marginal rate %).
 Using income averaging and Five year average: for primary producer income averaging; kept for reference, no calculation uses them.
-Land: tick the non-current asset rows that hold land, which is not depreciated.
+Land: click Y/N to mark the non-current asset rows that hold land, which is not depreciated. Changing a row''s Land flag also sets its tax type (E for land, S otherwise).
 
 Watch for:
 - "Remove" clears a choice (and its rate).
 - Rates are percentages per year, for example 9.5.
-- Changes are kept when you leave; there is no Save button.');
+- Changes are kept when you leave; there is no Save button.
+- Tax brackets must rise from one to the next and rates cannot be negative; otherwise a message says what to correct and the screen stays open.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (7, 'Opening balance sheet: trading accounts', 70, 'Setup trading accounts', 360, 0,
 'SETUP TRADING ACCOUNTS
 
@@ -206,7 +208,7 @@ Year: the plan year being allocated.
 Enterprise: the crop or pasture enterprise you are allocating to (only enterprises marked Used in that year are offered).
 The grid lists every paddock with its usable size. Click the Used column of a paddock to give it to the chosen enterprise; click again to take it away. Paddocks of the chosen enterprise show green, those of another enterprise of the same kind pale blue. The box below shows the chosen enterprise''s total area for the year.
 
-Leaving the screen saves the allocation and brings the enterprise sizes up to date.
+Leaving the screen saves the allocation and sets the size of each crop that has paddocks allocated to their usable total; sizes typed on "Enterprise sizes" stay where no paddock is allocated.
 
 Watch for:
 - A paddock serves one enterprise in a year. For double cropping or a pasture grazed after a crop, allocate it to the main enterprise and enter the other''s size on "Enterprise sizes".
@@ -583,7 +585,8 @@ Start of base year: the first day of the first plan year. Every plan year starts
 Opening bank balance: the balance of the farm working account on the start date, in whole pounds. Enter an overdrawn account as a negative amount. The cashflow of the base year runs from this figure, and the interest calculation charges or pays on it.
 
 Watch for:
-- The start date can be changed only until the first enterprises are set up for a year. After that the plan years are fixed; check the date before you go on.
+- The start date can be changed only while nothing is planned in any plan year (no enterprises, budget lines, trading entries or paddock use). After that the plan years are fixed; check the date before you go on.
+- An empty or impossible start date is refused when you leave; correct it first.
 - The base year is the calendar year in which the start date falls; it is set again every time you leave this screen.
 - There is no Save button: what you type is kept when you leave with Exit or the close box.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (2, 'Setting up: paddocks', 20, 'Paddocks', 270, 0,
@@ -597,10 +600,10 @@ Usable area: the area that can actually be cropped or grazed, after tracks, dams
 DSE rating/ha: the number of dry sheep equivalents a hectare can carry (its grazing capacity). The enterprise report uses it for gross margin per DSE. About ten DSE make one livestock unit.
 Soil and Comments: free notes, for example soil type, pH, drainage or the last lime application.
 
-Press the down arrow on the last name to add a field. Save keeps your changes, Reject undoes them. Preview and Print give a list of the register with its totals.
+Press the down arrow on the last name to add a field. Save keeps your changes, Reject undoes them. Preview, Print and Pdf give a list of the register with its totals.
 
 Watch for:
-- A field that has been allocated to an enterprise in any year is in use and cannot be deleted; take it out of the allocations first.
+- A field that is allocated to an enterprise in any year, or used by gross-margin lines by field, trading movements or the crop rotation, is in use and cannot be deleted; take it out of those first.
 - Keep the usable areas honest: they drive every per-hectare figure in the plan.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (3, 'Setting up: enterprises', 30, 'Create enterprises', 60, 0,
 'CREATE ENTERPRISES
@@ -617,8 +620,8 @@ Number or Ha: the average number of head carried over the year for livestock, or
 DSE: the dry sheep equivalents per head of a breeding enterprise.
 
 Watch for:
-- An enterprise whose lines are used in the budget cannot be deleted.
-- A plan year exists only while at least one enterprise is marked Used in it; a year with none is dropped when you leave.
+- An enterprise that still has budget lines, trading movements or transfers, paddock allocations or a trading account cannot be deleted; the message says what it still has.
+- A plan year exists only while at least one enterprise is marked Used in it; a year with none is dropped when you leave, unless it still holds budget lines or trading entries (you are told so).
 - Use "Select enterprises used each year" to add plan years and enter head numbers, sale prices and yields.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (4, 'Setting up: enterprises for each year', 40, 'Select enterprises used each year', 340, 0,
 'SELECT ENTERPRISES USED EACH YEAR
@@ -652,7 +655,7 @@ Use the down arrow on the last row for a new row, Save to keep it, the arrows to
 
 Watch for:
 - Rows 1 (capital account) and 2 (VAT account) are fixed and cannot be renamed.
-- A row that budget lines, trading movements or nominated settings use cannot be deleted.
+- A row that anything still uses cannot be deleted: budget lines, trading movements and accounts, enterprises, assets, adjustments, cost allocations, loans and nominated settings. The message says what uses it. A deleted row''s number is never given to a new row.
 - The sales and purchase rows of livestock and produce are linked to their trading accounts on "Setup trading accounts".');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (6, 'Setting up: interest and tax rows', 60, 'Nominate some specific cashflow rows', 210, 0,
 'NOMINATE SOME SPECIFIC CASHFLOW ROWS
@@ -668,12 +671,13 @@ Yearly increase in asset replacement costs and Inflation rate: with a rate above
 Include replacement costs in Cashflow and Risk Analysis: Yes puts the yearly increase in replacement costs in place of depreciation in profit, a stricter test of whether the business is sustaining its capital.
 Business structure: Company taxes profit at the flat Company tax rate; Partnership uses the five tax brackets (from, to, tax at the floor, marginal rate %).
 Using income averaging and Five year average: for farmers'' averaging of profits; kept for reference, no calculation uses them.
-Land: tick the non-current asset rows that hold land, which is not depreciated.
+Land: click Y/N to mark the non-current asset rows that hold land, which is not depreciated. Changing a row''s Land flag also sets its tax type (E for land, S otherwise).
 
 Watch for:
 - "Remove" clears a choice (and its rate).
 - Rates are percentages per year, for example 9.5.
-- Changes are kept when you leave; there is no Save button.');
+- Changes are kept when you leave; there is no Save button.
+- Tax brackets must rise from one to the next and rates cannot be negative; otherwise a message says what to correct and the screen stays open.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (7, 'Opening balance sheet: trading accounts', 70, 'Setup trading accounts', 360, 0,
 'SETUP TRADING ACCOUNTS
 
@@ -774,7 +778,7 @@ Year: the plan year being allocated.
 Enterprise: the crop or pasture enterprise you are allocating to (only enterprises marked Used in that year are offered).
 The grid lists every field with its usable size. Click the Used column of a field to give it to the chosen enterprise; click again to take it away. Fields of the chosen enterprise show green, those of another enterprise of the same kind pale blue. The box below shows the chosen enterprise''s total area for the year.
 
-Leaving the screen saves the allocation and brings the enterprise sizes up to date.
+Leaving the screen saves the allocation and sets the size of each crop that has paddocks allocated to their usable total; sizes typed on "Enterprise sizes" stay where no paddock is allocated.
 
 Watch for:
 - A field serves one enterprise in a year. For double cropping or a pasture grazed after a crop, allocate it to the main enterprise and enter the other''s size on "Enterprise sizes".
