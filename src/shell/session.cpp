@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "shell/country.h"
+#include "shell/printerchoice.h"
 #include "shell/upgrade.h"
 #include "store/error.h"
 #include "store/schema.h"
@@ -155,6 +156,8 @@ void startSession(Session& s, const platform::PrinterList& printers)
     Globals& g = s.g;
     g = Globals{};
     detectPrinters(g, printers);
+    if (const QString notice = applyStoredPrinterChoice(s.folder, g, printers); !notice.isEmpty())
+        s.notices << notice;
     s.lock.acquire(s.folder.path(QStringLiteral("qorcheck.dll")));
     g.gbldrive = QDir::toNativeSeparators(s.folder.root());
     writeListFile(s.folder);
