@@ -31,6 +31,8 @@ void showglobal(QWidget* w, const shell::Session& s)
                                     "QPushButton:disabled { color: gray; }"
                                     "QLineEdit, QComboBox, QPlainTextEdit, QTextEdit, QTableView, QTableWidget, QAbstractSpinBox "
                                     "{ border: 1px solid %4; background: white; }"
+                                    "QComboBox { padding: 1px 20px 1px 4px; }"
+                                    "QComboBox::drop-down { width: 18px; }"
                                     "QLineEdit:disabled { background: %5; color: black; }"
                                     "QHeaderView::section { background: %6; color: %7; border: 1px solid %4; }")
                          .arg(w->objectName(), css(g.globalcolour), css(g.gbltask), css(g.gblbdr), css(g.gbltask),
@@ -46,7 +48,15 @@ Screen::Screen(shell::Session& s, QWidget* parent, const QString& name, const QS
     showglobal(this, s);
 }
 
-int Screen::run() { return execOverBackdrop(s_.g, *this); }
+int Screen::run()
+{
+    // Centred over the main window, whatever the window manager does.
+    if (QWidget* main = mainWindow()) {
+        const QSize size = testAttribute(Qt::WA_Resized) ? this->size() : sizeHint().expandedTo(minimumSizeHint());
+        move(main->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    return execOverBackdrop(s_.g, *this);
+}
 
 QPushButton* Screen::helpButton(int docid)
 {

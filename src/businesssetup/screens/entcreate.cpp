@@ -66,7 +66,7 @@ EntCreateScreen::EntCreateScreen(shell::Session& s, QWidget* parent)
 
     master = new QTableWidget(0, 3, this);
     master->setObjectName(QStringLiteral("master"));
-    master->setHorizontalHeaderLabels({QStringLiteral(" EntMaster name"), QStringLiteral(" Type"), QStringLiteral(" Name")});
+    master->setHorizontalHeaderLabels({QStringLiteral(" Enterprise name"), QStringLiteral(" Type"), QStringLiteral(" Name")});
     master->verticalHeader()->hide();
     master->setSelectionMode(QAbstractItemView::SingleSelection);
     master->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -78,7 +78,7 @@ EntCreateScreen::EntCreateScreen(shell::Session& s, QWidget* parent)
     yearChooser->setObjectName(QStringLiteral("year"));
 
     years = new EntYearList(s, YearRules::CreateScreen,
-                            {{EntYearList::Name, QStringLiteral(" EntMaster name")},
+                            {{EntYearList::Name, QStringLiteral(" Enterprise name")},
                              {EntYearList::Type, QStringLiteral(" Type")},
                              {EntYearList::Used, QStringLiteral(" Used")},
                              {EntYearList::Number, QStringLiteral(" Number or Ha")},

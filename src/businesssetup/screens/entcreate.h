@@ -22,7 +22,7 @@ public:
     // False when the screen could not be opened (the message was shown).
     bool isReady() const { return ready_; }
 
-    // The master list: " EntMaster name", " Type", " Name".
+    // The master list: " Enterprise name", " Type", " Name".
     QTableWidget* master;
     QComboBox* yearChooser;
     EntYearList* years;

@@ -42,7 +42,7 @@ EntSelectScreen::EntSelectScreen(shell::Session& s, QWidget* parent)
     addYearButton = commandButton(QStringLiteral("Add another year"), QStringLiteral("addyear"));
     exitButton = commandButton(QStringLiteral("Exit"), QStringLiteral("exit"));
     years = new EntYearList(s, YearRules::SelectScreen,
-                            {{EntYearList::Name, QStringLiteral(" EntMaster name")},
+                            {{EntYearList::Name, QStringLiteral(" Enterprise name")},
                              {EntYearList::Type, QStringLiteral(" Type")},
                              {EntYearList::Used, QStringLiteral(" Used")},
                              {EntYearList::Number, QStringLiteral(" Ave. Number")},

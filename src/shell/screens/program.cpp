@@ -60,6 +60,9 @@ std::unique_ptr<Program> startProgram(const QString& folder)
             startupHooks().installMenu(w);
         else
             installMinimalMenu(w);
+        // Maximised; the geometry is given too, for desktops without a window manager.
+        if (QScreen* scr = QGuiApplication::primaryScreen())
+            w.setGeometry(scr->availableGeometry());
         w.showMaximized();
         if (QFileInfo::exists(QDir(s.folder.sysdata()).filePath(QStringLiteral("village.bmp")))) {
             s.g.gblsimple = s.db.scalar(QStringLiteral("SELECT num38 FROM general LIMIT 1")).toInt();
