@@ -1,5 +1,7 @@
 #include "businesssetup/screens/ledgers.h"
 
+#include "businesssetup/screens/chartimport.h"
+
 #include "shell/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
@@ -153,6 +155,9 @@ LedgersScreen::LedgersScreen(shell::Session& s, QWidget* parent)
     auto* side = new QVBoxLayout;
     side->addLayout(bandsBox);
     side->addWidget(bandName_);
+    import_ = new ChartImportPanel(s, this);
+    connect(import_, &ChartImportPanel::imported, this, [this] { reload(); });
+    side->addWidget(import_);
     side->addStretch();
     auto* moves = new QHBoxLayout;
     moves->addWidget(up_);
@@ -278,6 +283,8 @@ void LedgersScreen::updateButtons()
 
 void LedgersScreen::enterEdit()
 {
+    // Once the user types into the chart, the workbook is no longer offered.
+    import_->withdraw();
     chedit();
     updateButtons();
 }

@@ -15,6 +15,8 @@ namespace tv::businesssetup::screens {
 // its rows are named, given shortcuts, tax types and quantity flags, ordered,
 // added and deleted. Leaving the screen puts the chart and the tables that
 // mirror it in order.
+class ChartImportPanel;
+
 class LedgersScreen : public ui::EditScreen {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     QPushButton* upButton() const { return up_; }
     QPushButton* downButton() const { return down_; }
     QLineEdit* bandNameBox() const { return bandName_; }
+    // The import of a ledger workbook, offered while the chart is empty.
+    ChartImportPanel* importPanel() const { return import_; }
     bool adding() const { return adding_; }
 
     // The user's gestures, for the buttons, the grid and the tests.
@@ -65,6 +69,7 @@ private:
     QTableWidget* grid_;
     QList<QPushButton*> bandButtons_;
     QLineEdit* bandName_;
+    ChartImportPanel* import_;
     QPushButton* up_;
     QPushButton* down_;
     bool filling_ = false;
