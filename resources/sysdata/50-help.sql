@@ -193,11 +193,11 @@ This screen clears the current data set so that you can start planning another b
 
 Retain Chart of Accounts: tick it to keep your cashflow rows (with their opening values cleared) and the nominated interest and tax rows, which saves setting them up again for a similar business. Leave it empty to cut the chart back to the capital account and the GST account.
 
-Create new business: you are asked to confirm; then the business record is reset to "New business" with a 1 July start in the current year, and the enterprises, paddocks, budget lines, trading accounts, assets, adjustments and scenarios (except "Original") are emptied. "New business created" shows when it is done.
+Create new business: you are asked to confirm (and, when your changes have not been backed up, offered the quick backup first); then the business record is reset to "New business" with a 1 July start in the current year, and the enterprises, paddocks, budget lines, trading accounts, assets, adjustments and scenarios (except "Original") are emptied. The reset is done as a whole or not at all: if anything fails, a message says so and the data is left as it was. "New business created" shows only when it is done.
 
 Watch for:
 - Nothing can be undone after the reset except by retrieving a backup.
-- The tax brackets, the value list and the loans are kept.
+- The tax brackets and the value list are kept; loans and their schedules are cleared with the rest.
 - Next steps for the new business: Business details (name and start of the base year), Cashflow rows, Nominate some specific cashflow rows, Create enterprises, then Select enterprises used each year.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (13, 'Setting up: paddocks for each year', 130, 'Select paddocks', 350, 0,
 'SELECT PADDOCKS
@@ -763,11 +763,11 @@ This screen clears the current data set so that you can start planning another b
 
 Retain Chart of Accounts: tick it to keep your cashflow rows (with their opening values cleared) and the nominated interest and tax rows, which saves setting them up again for a similar business. Leave it empty to cut the chart back to the capital account and the VAT account.
 
-Create new business: you are asked to confirm; then the business record is reset to "New business" with a 1 July start in the current year, and the enterprises, paddocks, budget lines, trading accounts, assets, adjustments and scenarios (except "Original") are emptied. "New business created" shows when it is done.
+Create new business: you are asked to confirm (and, when your changes have not been backed up, offered the quick backup first); then the business record is reset to "New business" with a 1 July start in the current year, and the enterprises, paddocks, budget lines, trading accounts, assets, adjustments and scenarios (except "Original") are emptied. The reset is done as a whole or not at all: if anything fails, a message says so and the data is left as it was. "New business created" shows only when it is done.
 
 Watch for:
 - Nothing can be undone after the reset except by retrieving a backup.
-- The tax brackets, the value list and the loans are kept.
+- The tax brackets and the value list are kept; loans and their schedules are cleared with the rest.
 - Next steps for the new business: Business details (name and start of the base year; change the 1 July start if your year starts elsewhere), Cashflow rows, Nominate some specific cashflow rows, Create enterprises, then Select enterprises used each year.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (13, 'Setting up: paddocks for each year', 130, 'Select paddocks', 350, 0,
 'SELECT PADDOCKS

@@ -22,6 +22,20 @@ bool isInstalledPrinter(const QString& name)
     return !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name);
 }
 
+QString installedPrinterFor(const QString& name, const QStringList& installed)
+{
+    if (name.isEmpty())
+        return QString();
+    if (installed.contains(name))
+        return name;
+    for (const QString& p : installed)
+        if (p.startsWith(name, Qt::CaseSensitive))
+            return p;
+    return QString();
+}
+
+QString installedPrinterFor(const QString& name) { return installedPrinterFor(name, QPrinterInfo::availablePrinterNames()); }
+
 std::unique_ptr<QPrinter> printerNamed(const QString& name)
 {
     if (name.trimmed().isEmpty())

@@ -108,9 +108,11 @@ QString ReportButtons::pdf()
     const ReportJob job = source_();
     const platform::ReportLayout layout = layoutOf(job);
     const QString named = g_.gblprintername.trimmed();
-    if (!named.isEmpty() && named != platform::builtInPdfPrinterName() && platform::isInstalledPrinter(named)) {
-        platform::printReport(layout, job.data, named);
-        return QString();
+    if (named != platform::builtInPdfPrinterName()) {
+        if (const QString printer = platform::installedPrinterFor(named); !printer.isEmpty()) {
+            platform::printReport(layout, job.data, printer);
+            return QString();
+        }
     }
     const QString suggested = suggestedPdfPath(job.layout);
     platform::makeFolder(QFileInfo(suggested).absolutePath());
