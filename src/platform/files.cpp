@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -153,6 +154,18 @@ void writeTextFile(const QString& path, const QString& text)
     const QByteArray bytes = text.toUtf8();
     if (f.write(bytes) != bytes.size() || !f.commit())
         throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
+}
+
+QString makeTempBeside(const QString& target)
+{
+    const QFileInfo info(target);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw Error(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(info.absolutePath())));
+    QTemporaryFile t(info.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
+    if (!t.open())
+        throw Error(QStringLiteral("The folder %1 cannot be written to.").arg(QDir::toNativeSeparators(info.absolutePath())));
+    t.setAutoRemove(false);
+    return t.fileName();
 }
 
 } // namespace tv::platform

@@ -44,4 +44,9 @@ void makeFolder(const QString& path);
 // one is complete.
 void writeTextFile(const QString& path, const QString& text);
 
+// An empty file with a unique name beside target (its folder made when
+// missing), for writing a file whole before it is renamed into place on the
+// same disk. Throws tv::Error when the folder cannot be written.
+QString makeTempBeside(const QString& target);
+
 } // namespace tv::platform

@@ -675,16 +675,7 @@ int renderReport(const ReportLayout& layout, const ReportData& data, QPagedPaint
 int writeReportPdf(const ReportLayout& layout, const ReportData& data, const QString& path)
 {
     const QFileInfo target(path);
-    if (!QDir().mkpath(target.absolutePath()))
-        throw Error(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(target.absolutePath())));
-    QString temp;
-    {
-        QTemporaryFile t(target.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
-        if (!t.open())
-            throw Error(QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(path)));
-        temp = t.fileName();
-        t.setAutoRemove(false);
-    }
+    const QString temp = makeTempBeside(path);
     int pages = 0;
     try {
         QPdfWriter w(temp);

@@ -1,4 +1,5 @@
 #include "platform/spreadsheet.h"
+#include "platform/files.h"
 
 #include "platform/delimited.h"
 #include "store/database.h"
@@ -702,16 +703,7 @@ void writeWorkbook(const QString& path, const QStringList& fieldNames, const QLi
     if (rows.size() + 1 > 1048576)
         throw Error(QStringLiteral("A workbook holds at most 1,048,575 rows; %1 cannot be written.").arg(fileOf(path)));
     const QFileInfo target(path);
-    if (!QDir().mkpath(target.absolutePath()))
-        throw Error(QStringLiteral("The folder %1 cannot be created.").arg(native(target.absolutePath())));
-    QString temp;
-    {
-        QTemporaryFile t(target.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
-        if (!t.open())
-            throw Error(QStringLiteral("The folder %1 cannot be written to.").arg(native(target.absolutePath())));
-        temp = t.fileName();
-        t.setAutoRemove(false);
-    }
+    const QString temp = makeTempBeside(path);
     QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options opt{};
     opt.constant_memory = LXW_TRUE;

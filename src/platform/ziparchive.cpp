@@ -1,4 +1,5 @@
 #include "platform/ziparchive.h"
+#include "platform/files.h"
 
 #include "store/error.h"
 
@@ -126,18 +127,8 @@ void packFiles(const QString& archivePath, const QList<ZipEntry>& files)
             throw Error(QStringLiteral("The file %1 is missing, so no archive was written.").arg(native(e.source)));
     }
     const QFileInfo target(archivePath);
-    if (!QDir().mkpath(target.absolutePath()))
-        throw Error(QStringLiteral("The folder %1 cannot be created.").arg(native(target.absolutePath())));
-
     // A unique temporary name beside the archive, so the rename stays on one disk.
-    QString temp;
-    {
-        QTemporaryFile t(target.absoluteFilePath() + QStringLiteral(".XXXXXX.part"));
-        if (!t.open())
-            throw Error(QStringLiteral("The folder %1 cannot be written to.").arg(native(target.absolutePath())));
-        temp = t.fileName();
-        t.setAutoRemove(false);
-    }
+    const QString temp = makeTempBeside(archivePath);
     int err = 0;
     zip_t* z = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!z) {
