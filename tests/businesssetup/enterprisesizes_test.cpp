@@ -139,10 +139,7 @@ TEST(EnterpriseSizes, TheReportCarriesTheGridAndThePdfButtonFollowsTheSetting)
     w.report->setPdfFileChooser([&](const QString&) { return file; });
     EXPECT_EQ(w.report->pdf(), file);
     EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM adjustarea WHERE ldelete = 0").toInt(), 4);
-    QProcess p;
-    p.start("pdftotext", {"-layout", file, "-"});
-    p.waitForFinished(20000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = test::pdfText(file);
     EXPECT_TRUE(text.contains("Crop areas")) << text;
     EXPECT_TRUE(text.contains("Scenario: Original"));
     EXPECT_TRUE(text.contains("2026")) << text;

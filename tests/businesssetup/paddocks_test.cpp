@@ -43,13 +43,7 @@ int rowOf(PaddockRegisterScreen& w, const QString& name)
     return -1;
 }
 
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using tv::test::pdfText;
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
 
 namespace tv::test {
 
@@ -31,6 +33,20 @@ ProgramFolderFixture::ProgramFolderFixture(bool withShipped)
 }
 
 QString ProgramFolderFixture::path(const QString& rel) const { return QDir(dir_.path()).filePath(rel); }
+
+QStringList pdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QChar(u'\f'));
+    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QString pdfText(const QString& pdf) { return pdfPages(pdf).join(QChar(u'\f')); }
 
 QString readText(const QString& path)
 {

@@ -24,6 +24,9 @@ QString sourceDir();
 
 // A file's whole text.
 QString readText(const QString& path);
+// The text of a PDF, page by page (pdftotext -layout); empty when it cannot be read.
+QStringList pdfPages(const QString& pdf);
+QString pdfText(const QString& pdf);
 void writeText(const QString& path, const QString& text);
 
 } // namespace tv::test
