@@ -278,8 +278,12 @@ void sumMovements(store::Database& db, Book& b, MovementSums mode)
     if (mode == MovementSums::Keep)
         return;
     const bool all = mode == MovementSums::AllBySize;
+    // By head, produce subclass-years keep the sums the crop exit made; every
+    // other one (an account without a type too) is made here. A sum is only
+    // ever added to one that was cleared first, or each run would add again.
+    auto madeHere = [all](const SubclassYear& s) { return all || s.clps != QLatin1String("P"); };
     for (SubclassYear& s : b.subs)
-        if (all || s.isLivestock())
+        if (madeHere(s))
             clearMovementSums(s);
     QHash<int, bool> receipt; // chart row -> its cash sign is 1
     QSqlQuery chart = db.exec(QStringLiteral("SELECT nglid, npr FROM nominal ORDER BY rid"));
@@ -294,6 +298,8 @@ void sumMovements(store::Database& db, Book& b, MovementSums mode)
         SubclassYear* s = b.sub(q.value(0).toInt());
         if (!s)
             continue; // its subclass is gone: the movement counts nowhere
+        if (!madeHere(*s))
+            continue; // a produce subclass-year: its sums stand as the crop exit left them
         const int code = q.value(1).toInt();
         const double n = q.value(2).toDouble(), v = q.value(3).toDouble();
         if (code == Deaths) {

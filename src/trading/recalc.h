@@ -40,7 +40,7 @@ enum class SizeRefresh {
 // How the purchase, sale, death and ration sums of the subclass-years are made.
 enum class MovementSums {
     Keep,          // as they stand (the copy of the base year brought them)
-    LivestockHead, // livestock subclass-years only, from livestock movements, by head
+    LivestockHead, // every subclass-year but produce ones, from livestock movements, by head
     AllBySize,     // every subclass-year from every movement, number x `nsize`
 };
 

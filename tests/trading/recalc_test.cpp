@@ -302,6 +302,28 @@ const std::vector<Case>& cases()
          },
          kCrop,
          {{'s', 10003, "bsalen", 14.808}, {'s', 10003, "bsalev", 1480.65}, {'s', 10003, "bdeathn", 6}}},
+        // The livestock sums are made on every subclass-year but produce ones;
+        // a sum is never added to one that was not cleared first, so another
+        // exit cannot count the same sale again.
+        {"livestock sale on an account saved without a type",
+         2026,
+         [](TradingBusiness& b) {
+             b.account(100, "");
+             b.subclass(1, 100, 100, 8000, 80, 0, "");
+             b.move(2026, 1, 100, kSale, 20, 1500);
+         },
+         kLivestock,
+         {{'s', 10001, "bsalen", 20}, {'s', 10001, "bsalev", 1500}, {'s', 10001, "bclosn", 80}, {'a', 10100, "bclosn", 80}}},
+        {"livestock line on a produce subclass keeps the crop exit's sums",
+         2026,
+         [](TradingBusiness& b) {
+             b.account(200, "P");
+             b.subclass(3, 200, 50, 0, 0, 0, "P");
+             b.move(2026, 3, 200, kCropSale, 20, 1500, "B");
+             recalculateTrading(b.db, RecalcOptions::cropMovementsExit()); // 20 x nsize 1
+         },
+         kLivestock,
+         {{'s', 10003, "bsalen", 20}, {'s', 10003, "bsalev", 1500}, {'s', 10003, "bclosn", 30}}},
         {"harvest allocated from the pool",
          2026,
          [](TradingBusiness& b) {
@@ -361,6 +383,27 @@ TEST(TradingRecalc, ReducingThePlanYearsRemovesTheDroppedYears)
     EXPECT_EQ(r.accountYearsRemoved, 1);
     EXPECT_EQ(b.sub(30001, "bopenn"), kNoRow);
     EXPECT_EQ(b.acct(30100, "bopenn"), kNoRow);
+}
+
+TEST(TradingRecalc, AccountYearsRollInYearOrderWhateverTheirStoredOrder)
+{
+    // The later years were stored first; 50 births entered in the base year
+    // and given to no subclass count only in the account's own closing, so
+    // they reach the later years only through the roll of the account-years.
+    TradingBusiness b(2028);
+    livestockAccount(b);
+    b.subclass(1, 100, 10, 1000, 100);
+    b.accountYear(100, 2028, 0);
+    b.accountYear(100, 2027, 0);
+    b.accountYear(100, 2026, 100, 0, 50);
+    recalculateTrading(b.db, kLivestock);
+    for (int key : {10100, 20100, 30100}) {
+        SCOPED_TRACE(key);
+        EXPECT_NEAR(b.acct(key, "bclosn"), 60, 1e-9); // 10 + 50 born
+        EXPECT_NEAR(b.acct(key, "bclosvman"), 6000, 1e-9);
+    }
+    EXPECT_NEAR(b.acct(30100, "bopenvm"), 6000, 1e-9);
+    EXPECT_NEAR(b.acct(30100, "bplman"), 0, 1e-9);
 }
 
 TEST(TradingRecalc, PaddocksGiveTheCropAreaBeforeTheEnterpriseSize)
