@@ -5,6 +5,8 @@
 #include "store/numbers.h"
 #include "store/schema.h"
 
+#include <cmath>
+
 namespace tv::businesssetup {
 
 BusinessDetails loadBusinessDetails(store::Database& db)
@@ -43,6 +45,9 @@ void saveBusinessDetails(store::Database& db, const BusinessDetails& d)
 {
     if (!d.yrstartdate.isValid())
         throw Error(QStringLiteral("Enter the start of the base year as a date (day/month/year)."));
+    // The box takes up to nine digits (999,999,999), with a minus sign when overdrawn.
+    if (!(std::fabs(d.openbal) <= kMaxOpeningBalance))
+        throw Error(QStringLiteral("The opening bank balance must lie between -999,999,999 and 999,999,999."));
     const BusinessDetails old = loadBusinessDetails(db);
     if (old.yrstartdate != d.yrstartdate && startDateLocked(db))
         throw Error(QStringLiteral("The start of the base year cannot be changed once plan years hold data."));

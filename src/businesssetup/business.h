@@ -20,9 +20,13 @@ struct BusinessDetails {
 
 BusinessDetails loadBusinessDetails(store::Database& db);
 
+// The largest opening bank balance, either way, in whole units.
+inline constexpr double kMaxOpeningBalance = 999999999;
+
 // Checks and writes the details; firstyear follows the start date. Throws
-// tv::Error (nothing written) for an empty or impossible start date, or for a
-// changed start date while plan data exists. Call inside a transaction.
+// tv::Error (nothing written) for an empty or impossible start date, an
+// opening balance beyond nine digits, or a changed start date while plan data
+// exists. Call inside a transaction.
 void saveBusinessDetails(store::Database& db, const BusinessDetails& d);
 
 // The start date is fixed once anything is planned in the plan years: moving

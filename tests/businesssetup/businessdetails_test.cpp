@@ -75,6 +75,30 @@ TEST(BusinessDetails, BadInputIsRefusedWithAMessageAndNothingStored)
     EXPECT_TRUE(w.close());
 }
 
+TEST(BusinessDetails, AnOpeningBalanceBeyondNineDigitsIsRefused)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    for (const char* typed : {"1,000,000,000", "-1,000,000,000", "99999999999999999999"}) {
+        const double before = f.s.db.scalar("SELECT openbal FROM general").toDouble();
+        BusinessDetailsScreen w(f.s);
+        w.show();
+        w.openbal->setText(typed);
+        EXPECT_FALSE(w.close()) << typed;
+        EXPECT_TRUE(msgs.last().contains("opening bank balance")) << msgs.last().toStdString();
+        EXPECT_EQ(f.s.db.scalar("SELECT openbal FROM general").toDouble(), before) << typed;
+        w.openbal->setText(before == -999999999.0 ? "999,999,999" : "-999,999,999");
+        EXPECT_TRUE(w.close()) << msgs.last().toStdString();
+        EXPECT_EQ(std::fabs(f.s.db.scalar("SELECT openbal FROM general").toDouble()), 999999999.0);
+    }
+    // Names and address lines take only what their fields keep.
+    BusinessDetailsScreen w(f.s);
+    w.busname->setText(QString(60, QLatin1Char('x')));
+    w.add[3]->setText(QString(60, QLatin1Char('y')));
+    EXPECT_EQ(w.busname->text().size(), 40);
+    EXPECT_EQ(w.add[3]->text().size(), 40);
+}
+
 TEST(BusinessDetails, StartDateIsFixedOncePlanYearsHoldData)
 {
     test::SessionFixture f;

@@ -649,3 +649,35 @@ TEST(ChartScreen, EditStateGuardsTheCloseBoxAndTaxCellsFollowTheBandRule)
     EXPECT_TRUE(w.close()); // the close box leaves like Exit
     EXPECT_EQ(f.count("SELECT count(*) FROM cashflow WHERE nyear=2026"), 12);
 }
+
+TEST(ChartScreen, SaveOrAMoveRightAfterATaxClickChecksTheCellFirst)
+{
+    // A click that turns a band's only allowed type "E" into "S", followed at
+    // once by Save or a move, leaves the tax cell through a button: the band
+    // rule still decides what is stored.
+    ChartFixture f;
+    test::MessageRecorder msgs;
+    LedgersScreen w(f.s);
+    w.show();
+    for (const bool viaMove : {false, true}) {
+        msgs.messages.clear();
+        w.chooseBand(8); // current liabilities: "E" only
+        w.clickCell(0, 2);
+        ASSERT_EQ(w.grid()->item(0, 2)->text(), "S");
+        if (viaMove)
+            w.moveCurrent(false); // the band's only row: nothing to exchange
+        else
+            w.saveButton()->click();
+        EXPECT_EQ(msgs.last(), "This is not a valid type") << viaMove;
+        EXPECT_EQ(w.grid()->item(0, 2)->text(), "E") << viaMove;
+        if (w.editing())
+            w.saveButton()->click();
+        EXPECT_EQ(f.s.db.scalar("SELECT cvatcode FROM nominal WHERE nglid=2").toString(), "E") << viaMove;
+    }
+    w.chooseBand(9);
+    w.clickCell(0, 2);
+    w.saveButton()->click();
+    EXPECT_EQ(msgs.last(), "This is is not a valid type");
+    EXPECT_EQ(f.s.db.scalar("SELECT cvatcode FROM nominal WHERE nglid=90").toString(), "E");
+    EXPECT_TRUE(w.close());
+}

@@ -589,3 +589,24 @@ TEST(EnterprisesDemo, LeavingBothScreensOnTheDemonstrationDataChangesNothing)
             EXPECT_EQ(after[r], before[i][r]) << tables[i];
     }
 }
+
+// Every type name fits its column on one line, and the type drop-down has room
+// for its longest choice beside the arrow.
+TEST(EnterprisesDemo, TheMasterListShowsTheLongestTypeInFull)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    EntCreateScreen w(f.s);
+    ASSERT_TRUE(w.isReady());
+    w.show();
+    const QFontMetrics fm = w.master->fontMetrics();
+    int longestName = 0, longestChoice = 0;
+    for (const auto& t : businesssetup::enterpriseTypes(f.s.db)) {
+        longestName = std::max(longestName, fm.horizontalAdvance(t.name));
+        longestChoice = std::max(longestChoice, fm.horizontalAdvance(t.code + "  " + t.name));
+    }
+    ASSERT_GT(longestName, fm.horizontalAdvance("Crop"));
+    EXPECT_GT(w.master->columnWidth(2), longestName + 8);
+    EXPECT_GT(w.master->columnWidth(1), longestChoice + 30);
+    EXPECT_TRUE(w.close());
+}

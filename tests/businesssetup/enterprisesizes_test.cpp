@@ -180,3 +180,13 @@ TEST(YearSizes, OneYearAtATimeEachChangeStoredAtOnce)
     EXPECT_EQ(w.grid->rowCount(), 4);
     EXPECT_EQ(w.total->text(), "0");
 }
+
+TEST(YearSizes, TheEnterpriseColumnShowsAWholeName)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    YearSizesScreen w(f.s);
+    w.show();
+    const int name = w.grid->fontMetrics().horizontalAdvance(QString(20, QLatin1Char('n')));
+    EXPECT_GE(w.grid->columnWidth(YearSizesScreen::Enterprise), name);
+}

@@ -209,6 +209,13 @@ TEST(PaddockRegister, TheRegisterReportListsThePaddocksInAPdf)
     test::SessionFixture f;
     QTemporaryDir out;
     PaddockRegisterScreen w(f.s);
+    w.show();
+    // The register offers Preview and Print, no Pdf button; the report is
+    // read here through the PDF writer behind them.
+    EXPECT_TRUE(w.report->previewButton()->isVisibleTo(&w));
+    EXPECT_EQ(w.report->previewButton()->text(), "  Preview");
+    EXPECT_EQ(w.report->printButton()->text(), "  Print");
+    EXPECT_FALSE(w.report->pdfButton()->isVisibleTo(&w));
     set(w, 0, Col::Name, "Riverside");
     const QString file = out.filePath("paddock.pdf");
     w.report->setPdfFileChooser([&](const QString& suggested) {

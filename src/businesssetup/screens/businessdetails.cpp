@@ -3,6 +3,7 @@
 #include "businesssetup/business.h"
 #include "shell/session.h"
 #include "store/error.h"
+#include "store/schema.h"
 #include "ui/backdrop.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
@@ -34,6 +35,12 @@ BusinessDetailsScreen::BusinessDetailsScreen(shell::Session& s, QWidget* parent)
         add[i] = new QLineEdit(this);
         add[i]->setObjectName(QStringLiteral("add%1").arg(i + 1));
     }
+    // A name or address line takes no more than its field keeps, so nothing
+    // typed is cut off unseen.
+    const store::TableDef& general = store::businessTable(QStringLiteral("general"));
+    busname->setMaxLength(general.column(QStringLiteral("busname"))->width);
+    for (int i = 0; i < 4; ++i)
+        add[i]->setMaxLength(general.column(QStringLiteral("add%1").arg(i + 1))->width);
     phone = new ui::DigitsEdit(11, this);
     phone->setObjectName("phone");
     fax = new ui::DigitsEdit(11, this);

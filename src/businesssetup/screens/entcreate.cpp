@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -136,6 +137,16 @@ EntCreateScreen::EntCreateScreen(shell::Session& s, QWidget* parent)
         recomputeInUse(s_.db);
         t.commit();
         master->setItemDelegateForColumn(TypeCol, new TypeDelegate(types_, master));
+        // The type cell opens a drop-down of code and name, and the name column
+        // shows the longest type name on one line.
+        const QFontMetrics fm = master->fontMetrics();
+        int choice = fm.horizontalAdvance(QStringLiteral(" Type")), name = fm.horizontalAdvance(QStringLiteral(" Name"));
+        for (const EnterpriseType& t : types_) {
+            choice = std::max(choice, fm.horizontalAdvance(t.code + QStringLiteral("  ") + t.name));
+            name = std::max(name, fm.horizontalAdvance(t.name));
+        }
+        master->setColumnWidth(TypeCol, choice + 48);
+        master->setColumnWidth(TypeNameCol, name + 24);
         deleteButton->hide();
         loadMaster();
         years->showYear(py.first);

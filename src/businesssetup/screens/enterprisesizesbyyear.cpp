@@ -36,6 +36,7 @@ YearSizesScreen::YearSizesScreen(shell::Session& s, QWidget* parent)
     grid->setHorizontalHeaderLabels({QStringLiteral(" Enterprise"), QStringLiteral(" Size"), QStringLiteral(" Type")});
     grid->verticalHeader()->setVisible(false);
     grid->horizontalHeader()->setSectionResizeMode(Enterprise, QHeaderView::Stretch);
+    grid->setMinimumWidth(440); // a twenty-character name beside its size and type
     connect(grid, &QTableWidget::cellChanged, this, [this](int row, int col) {
         if (!filling_ && col == Size)
             sizeEdited(row);

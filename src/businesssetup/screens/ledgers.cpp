@@ -437,11 +437,20 @@ void LedgersScreen::deleteCurrent()
     deleteButton()->setVisible(false);
 }
 
+void LedgersScreen::checkCurrentCell()
+{
+    // Pressing a button takes the cursor out of the grid: the cell it leaves
+    // is checked first, as when the cursor moves to another cell, so a tax type
+    // that a click turned into one the band refuses is never stored.
+    cellLeft(grid_->currentRow(), grid_->currentColumn());
+}
+
 void LedgersScreen::moveCurrent(bool up)
 {
     const int num = currentNum();
     if (num <= 0)
         return;
+    checkCurrentCell();
     try {
         if (!(up ? editor_.moveUp(num) : editor_.moveDown(num)))
             return;
@@ -459,6 +468,7 @@ void LedgersScreen::moveCurrent(bool up)
 
 void LedgersScreen::saveBand()
 {
+    checkCurrentCell();
     const int num = currentNum();
     try {
         editor_.saveBand();

@@ -60,6 +60,7 @@ private:
     void endEdit();
     void updateButtons();
     void cellLeft(int gridRow, int column);
+    void checkCurrentCell();
     void itemEdited(int gridRow, int column);
     void colourBands();
     void say(const Refusal& r);

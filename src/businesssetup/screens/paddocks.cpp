@@ -36,6 +36,14 @@ QString properCase(const QString& word)
     return w.isEmpty() ? w : w.left(1).toUpper() + w.mid(1);
 }
 
+// The register prints and previews; it has no Pdf button.
+ui::ReportButtons::Options noPdf()
+{
+    ui::ReportButtons::Options o;
+    o.pdf = ui::ReportButtons::PdfButton::Never;
+    return o;
+}
+
 double cellNumber(const QTableWidget* g, int row, int col, const QString& what, const QString& paddock)
 {
     const QTableWidgetItem* it = g->item(row, col);
@@ -89,7 +97,7 @@ PaddockRegisterScreen::PaddockRegisterScreen(shell::Session& s, QWidget* parent)
                            {"hectares", properCase(s_.g.gblhectares)},
                            {"ha", s_.g.gblha.trimmed()}};
         return job;
-    }, this);
+    }, noPdf(), this);
 
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("Down arrow on Name to get a new entry"), this));
