@@ -234,6 +234,34 @@ TEST(StartupFailure, MissingRecordsAreReported)
     }
 }
 
+TEST(StartupFailure, ADamagedDatabaseIsNamedAndLeftAsItWas)
+{
+    ProgramFolderFixture pf;
+    {
+        Session s;
+        start(s, pf.root());
+        endSession(s);
+    }
+    // Cut short, as a copy broken off half-way leaves it.
+    QFile db(pf.path("data/data.db"));
+    ASSERT_TRUE(db.resize(20000));
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    const QByteArray before = db.readAll();
+    db.close();
+    Session s;
+    s.folder = ProgramFolder(pf.root());
+    try {
+        startSession(s, noPrinters());
+        FAIL() << "start-up went on with a damaged data set";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(pf.path("data/data.db")))) << e.text();
+        EXPECT_TRUE(e.text().contains("damaged")) << e.text();
+    }
+    endSession(s);
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    EXPECT_EQ(db.readAll(), before);
+}
+
 TEST(StartupFailure, ASecondCopyOnTheSameFolderIsRefused)
 {
     ProgramFolderFixture pf;
@@ -282,6 +310,17 @@ TEST(StartupWindow, CaptionMenuAndHubDependOnTheMarkerPicture)
         EXPECT_EQ(hubs, 1);
         EXPECT_EQ(mode, 1);
         EXPECT_EQ(p->session->g.gblsimple, 1);
+    }
+    {
+        // A program folder copied from a system that spells the files in
+        // capitals still shows the hub and the window's icon.
+        ProgramFolderFixture pf;
+        ASSERT_TRUE(QFile::rename(pf.path("sysdata/village.bmp"), pf.path("sysdata/VILLAGE.BMP")));
+        ASSERT_TRUE(QFile::rename(pf.path("bmps/crdfleo4.ico"), pf.path("bmps/CRDFLEO4.ICO")));
+        auto p = screens::startProgram(pf.root());
+        ASSERT_TRUE(p->error.isEmpty()) << p->error;
+        EXPECT_EQ(hubs, 2);
+        EXPECT_FALSE(p->window->windowIcon().isNull());
     }
     hooks = saved;
 }

@@ -1,5 +1,6 @@
 #include "shell/screens/exit.h"
 
+#include "platform/files.h"
 #include "shell/screens/mainwindow.h"
 #include "shell/session.h"
 #include "store/error.h"
@@ -39,7 +40,7 @@ BackupCheck::BackupCheck(Session& s, QWidget* parent)
     yes = commandButton(QStringLiteral("Yes"), QStringLiteral("yes"));
     no = commandButton(QStringLiteral("No"), QStringLiteral("no"));
     exitButton = commandButton(QStringLiteral("Exit"), QStringLiteral("exit"));
-    const QString closePicture = QDir(s.folder.bmps()).filePath(QStringLiteral("close.bmp"));
+    const QString closePicture = platform::pathCaseless(s.folder.bmps(), QStringLiteral("close.bmp"));
     if (QFileInfo::exists(closePicture))
         exitButton->setIcon(QIcon(closePicture));
     // Only No is reached with the Tab key.

@@ -1,5 +1,6 @@
 #include "shell/screens/program.h"
 
+#include "platform/files.h"
 #include "platform/printers.h"
 #include "shell/screens/mainwindow.h"
 #include "shell/session.h"
@@ -64,7 +65,7 @@ std::unique_ptr<Program> startProgram(const QString& folder)
         if (QScreen* scr = QGuiApplication::primaryScreen())
             w.setGeometry(scr->availableGeometry());
         w.showMaximized();
-        if (QFileInfo::exists(QDir(s.folder.sysdata()).filePath(QStringLiteral("village.bmp")))) {
+        if (QFileInfo::exists(platform::pathCaseless(s.folder.sysdata(), QStringLiteral("village.bmp")))) {
             s.g.gblsimple = s.db.scalar(QStringLiteral("SELECT num38 FROM general LIMIT 1")).toInt();
             ui::openBackdrop(s.g);
             if (startupHooks().openSetupHub)
@@ -72,7 +73,7 @@ std::unique_ptr<Program> startProgram(const QString& folder)
         }
         for (const QString& n : s.notices)
             QMetaObject::invokeMethod(&w, [&w, n] { ui::warn(&w, QStringLiteral("Tillvane"), n); }, Qt::QueuedConnection);
-        const QString icon = QDir(s.folder.bmps()).filePath(QStringLiteral("crdfleo4.ico"));
+        const QString icon = platform::pathCaseless(s.folder.bmps(), QStringLiteral("crdfleo4.ico"));
         if (QFileInfo::exists(icon))
             w.setWindowIcon(QIcon(icon));
     } catch (const Error& e) {
