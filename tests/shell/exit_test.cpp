@@ -180,3 +180,18 @@ TEST(ExitPath, OnlyNoIsReachedWithTheTabKey)
     EXPECT_EQ(w.yes->focusPolicy() & Qt::TabFocus, 0);
     EXPECT_EQ(w.exitButton->focusPolicy() & Qt::TabFocus, 0);
 }
+
+// File, Exit is the only way out: a business record that cannot be written
+// is reported, and the program ends all the same.
+TEST(ExitPath, AFailedWriteOfTheKeptSettingsStillEnds)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages;
+    f.s.db.exec("CREATE TRIGGER refuse BEFORE UPDATE ON general BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    MainWindow w(f.s);
+    w.show();
+    w.endProgram();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.last().contains("disk is full")) << messages.last().toStdString();
+}

@@ -1,6 +1,8 @@
 #include "shell/screens/mainwindow.h"
 
 #include "shell/session.h"
+#include "store/error.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,7 +25,13 @@ MainWindow::MainWindow(Session& s) : s_(s), desktop_(new QWidget(this))
 
 void MainWindow::endProgram()
 {
-    writeKeptSettings(s_);
+    // The kept settings hold what the program started with, so a write that
+    // fails loses nothing; refusing to end would leave the user no way out.
+    try {
+        writeKeptSettings(s_);
+    } catch (const Error& e) {
+        ui::showError(this, e);
+    }
     ending_ = true;
     QApplication::closeAllWindows();
     QApplication::exit(0);
