@@ -62,8 +62,14 @@ QList<QStringList> parseDelimited(QStringView text, QChar delimiter)
             qsizetype start = i;
             for (;;) {
                 if (i >= n) {
-                    field.append(QStringView(p + start, i - start));
-                    break;
+                    // Taking the rest of the text as one field would swallow
+                    // every later record without a word.
+                    const qsizetype opened = start - 1;
+                    const qsizetype line = 1 + QStringView(p, opened).count(u'\n')
+                        + (QStringView(p, opened).count(u'\r') - QStringView(p, opened).count(u"\r\n"));
+                    throw Error(QStringLiteral("The quotation mark that opens a field on line %1 is never closed, so the "
+                                               "records from there on cannot be told apart.")
+                                    .arg(line));
                 }
                 if (p[i] == u'"') {
                     field.append(QStringView(p + start, i - start));
@@ -129,7 +135,12 @@ QString readTextFile(const QString& path)
 
 QList<QStringList> readDelimited(const QString& path, QChar delimiter)
 {
-    return parseDelimited(readTextFile(path), delimiter);
+    const QString text = readTextFile(path);
+    try {
+        return parseDelimited(text, delimiter);
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("The file %1 cannot be read: %2").arg(native(path), e.text()));
+    }
 }
 
 QString formatDelimited(const QList<QStringList>& rows, const DelimitedOptions& opt)

@@ -23,7 +23,8 @@ struct DelimitedOptions {
 };
 
 // The records of text. An empty line (nothing between two line ends) is no
-// record; the line end after the last record is optional.
+// record; the line end after the last record is optional. A quoted field that
+// is never closed throws tv::Error naming its line.
 QList<QStringList> parseDelimited(QStringView text, QChar delimiter = u',');
 
 // Reads a file: UTF-8 (a byte-order mark is skipped); a file that is not valid

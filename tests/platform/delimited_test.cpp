@@ -70,10 +70,48 @@ TEST(Delimited, ParsesTheRfcCases)
         {"a\r\n\r\nb", {{"a"}, {"b"}}},
         {"\"\"\r\n", {{""}}},
         {"x\"y,z", {{"x\"y", "z"}}},
-        {"\"unterminated,a", {{"unterminated,a"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::parseDelimited(QString::fromUtf8(c.text)), c.want) << c.text;
+}
+
+// A quote that is never closed would make the rest of the file one field:
+// the records after it would be lost without a word.
+TEST(Delimited, AnUnclosedQuoteIsRefusedWithItsLine)
+{
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const QList<Case> cases{
+        {"\"unterminated,a", "line 1 "},
+        {"a,1\r\n\"b,2\r\nc,3\r\nd,4\r\n", "line 2 "},
+        {"\"two\nlines\",1\n\"x\"\"y,2\n", "line 3 "},
+        {"a\rb\r\"c", "line 3 "},
+    };
+    for (const Case& c : cases) {
+        try {
+            platform::parseDelimited(QString::fromUtf8(c.text));
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.line))) << e.text().toStdString();
+        }
+    }
+
+    store::Database db;
+    db.open(QStringLiteral(":memory:"));
+    const store::TableDef def{QStringLiteral("ncl"), {store::C("cname", 20), store::N("amount", 10, 2)}, {}};
+    db.createTable(def);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("NCL.csv"));
+    writeBytes(path, QByteArray("a,1\r\n\"b,2\r\nc,3\r\n"));
+    try {
+        platform::appendDelimited(db, def, path);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("NCL.csv"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ncl")).toInt(), 0);
 }
 
 TEST(Delimited, ReadsUtf8WithBomAndFallsBackToWindows1252)
