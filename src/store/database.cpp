@@ -57,6 +57,10 @@ void Database::open(const QString& path, bool mustExist)
         // A file that is not a database fails here rather than at the first real query.
         exec(QStringLiteral("PRAGMA schema_version"));
         exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    } catch (const Error& e) {
+        close();
+        throw Error(QStringLiteral("The database %1 cannot be read: it is damaged or it is not a database.\n(%2)")
+                        .arg(QFileInfo(path).absoluteFilePath(), e.text()));
     } catch (...) {
         close();
         throw;
