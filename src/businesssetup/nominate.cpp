@@ -112,8 +112,9 @@ void checkNomination(const Nomination& n)
     }
     // The tax of a profit comes from the bracket whose floor is the greatest
     // one not above it, so the floors have to rise from bracket to bracket.
-    // Brackets that were never filled in (all zero) are left alone.
-    if (anyBracket) {
+    // Brackets that were never filled in (all zero) are left alone, and so are
+    // the brackets of a company, which pays its own rate and does not see them.
+    if (anyBracket && n.structure == 2) {
         for (int k = 1; k < kTaxBrackets; ++k) {
             if (n.brackets[k].floor <= n.brackets[k - 1].floor)
                 throw Error(QStringLiteral("The tax brackets must rise: the floor of bracket %1 (%2) has to be above the "

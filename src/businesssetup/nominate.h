@@ -61,8 +61,8 @@ Nomination loadNomination(store::Database& db);
 // changed are rewritten: their tax code becomes "E" for land and "S"
 // otherwise; a code set on the chart screen for an unchanged row stays.
 // Throws tv::Error, with nothing written, for a rate that is negative or too
-// large for its box, a negative amount, or tax floors that do not rise. Call
-// inside a transaction.
+// large for its box, a negative amount, or (for a partnership) tax floors that
+// do not rise. Call inside a transaction.
 void saveNomination(store::Database& db, const Nomination& n);
 
 // The checks alone (the save runs them first).

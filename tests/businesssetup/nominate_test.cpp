@@ -214,8 +214,55 @@ TEST(Nominate, BadInputKeepsTheScreenOpenAndStoresNothing)
 TEST(Nominate, UnfilledBracketsAreNotCheckedButPartlyFilledOnesAre)
 {
     businesssetup::Nomination n;
+    n.structure = 2; // a partnership, the structure that is taxed by the brackets
     EXPECT_NO_THROW(businesssetup::checkNomination(n)) << "all five brackets empty";
     n.brackets[0] = {0, 18200, 0, 0};
     n.brackets[1] = {18201, 45000, 0, 16};
     EXPECT_THROW(businesssetup::checkNomination(n), Error) << "brackets 3 to 5 with floor 0 under bracket 2";
+    n.structure = 1;
+    EXPECT_NO_THROW(businesssetup::checkNomination(n)) << "a company does not use the brackets";
+}
+
+TEST(Nominate, TheCloseBoxTakesACeilingStillBeingTyped)
+{
+    // The close box leaves the screen while the cursor is still in a ceiling
+    // box: the floor above follows it as when the box is left.
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    {
+        NominateScreen w(f.s);
+        w.show();
+        w.structure->setCurrentIndex(1);
+        w.activateWindow();
+        w.ceiling[3]->setFocus();
+        w.ceiling[3]->selectAll();
+        QTest::keyClicks(w.ceiling[3], "200000");
+        EXPECT_TRUE(w.close()) << msgs.last().toStdString();
+    }
+    const auto b = f.s.db.rows("SELECT scaleb FROM taxscales WHERE num=4").first();
+    EXPECT_EQ(b["scaleb"].toInt(), 200000);
+    EXPECT_EQ(f.s.db.scalar("SELECT scalea FROM taxscales WHERE num=5").toInt(), 200001);
+}
+
+TEST(Nominate, ACompanyIsNotHeldBackByTheHiddenPartnershipBrackets)
+{
+    // The brackets count only for a partnership; a company can leave the
+    // screen whatever they hold, and they are checked once Partnership is chosen.
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    f.s.db.exec("UPDATE general SET num15 = 1");
+    f.s.db.exec("UPDATE taxscales SET scalea = 0, scaleb = 0, scalec = 0, scaled = 0 WHERE num = 5");
+    {
+        NominateScreen w(f.s);
+        w.show();
+        EXPECT_FALSE(w.partnershipPanel->isVisible());
+        EXPECT_TRUE(w.close()) << msgs.last().toStdString();
+    }
+    NominateScreen w(f.s);
+    w.show();
+    w.structure->setCurrentIndex(1);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(msgs.last().contains("must rise")) << msgs.last().toStdString();
+    w.structure->setCurrentIndex(0);
+    EXPECT_TRUE(w.close());
 }

@@ -17,7 +17,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <memory>
 
 namespace tv::businesssetup::screens {
 
@@ -104,15 +103,8 @@ NominateScreen::NominateScreen(shell::Session& s, QWidget* parent)
             ceiling[k] = new ui::NumberEdit(0, false, partnershipPanel);
             ceiling[k]->setValue(n.brackets[k].ceiling);
             pg->addWidget(ceiling[k], k + 2, 2);
-            auto typed = std::make_shared<bool>(false);
-            connect(ceiling[k], &QLineEdit::textEdited, this, [typed] { *typed = true; });
-            connect(ceiling[k], &QLineEdit::editingFinished, this, [this, k, typed] {
-                if (!*typed)
-                    return;
-                *typed = false;
-                if (const auto v = ceiling[k]->value())
-                    floor[k + 1]->setValue(*v + 1);
-            });
+            connect(ceiling[k], &QLineEdit::textEdited, this, [this, k] { ceilingTyped_[k] = true; });
+            connect(ceiling[k], &QLineEdit::editingFinished, this, [this, k] { ceilingLeft(k); });
         }
     }
 
@@ -256,6 +248,15 @@ void NominateScreen::toggleLand(int row)
     it->setText(it->text() == QLatin1String("Y") ? QStringLiteral("N") : QStringLiteral("Y"));
 }
 
+void NominateScreen::ceilingLeft(int k)
+{
+    if (!ceilingTyped_[k])
+        return;
+    ceilingTyped_[k] = false;
+    if (const auto v = ceiling[k]->value())
+        floor[k + 1]->setValue(*v + 1);
+}
+
 void NominateScreen::showStructure()
 {
     const bool company = structure->currentIndex() == 0;
@@ -299,6 +300,10 @@ Nomination NominateScreen::collect()
 
 bool NominateScreen::leave()
 {
+    // The close box leaves the screen without leaving the box the cursor is
+    // in: a ceiling still being typed is taken as if it had been left.
+    for (int k = 0; k < kTaxBrackets - 1; ++k)
+        ceilingLeft(k);
     try {
         const Nomination n = collect();
         store::Transaction t(s_.db);

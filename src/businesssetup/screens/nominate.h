@@ -65,6 +65,9 @@ protected:
 private:
     void setupChooser(RowChooser& c, const QList<int>& bands, ui::NumberEdit* rate);
     void showStructure();
+    // A ceiling box is left: when it was typed into, the floor above follows.
+    void ceilingLeft(int k);
+    bool ceilingTyped_[kTaxBrackets - 1] = {};
     Nomination collect(); // throws tv::Error for text that is not a number
     Nomination loaded_;
     bool left_ = false;
