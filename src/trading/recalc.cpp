@@ -278,30 +278,36 @@ void sumMovements(store::Database& db, Book& b, MovementSums mode)
     if (mode == MovementSums::Keep)
         return;
     const bool all = mode == MovementSums::AllBySize;
-    // By head, produce subclass-years keep the sums the crop exit made; every
-    // other one (an account without a type too) is made here. A sum is only
-    // ever added to one that was cleared first, or each run would add again.
-    auto madeHere = [all](const SubclassYear& s) { return all || s.clps != QLatin1String("P"); };
+    // By head, produce subclass-years keep the sums the crop exit made and
+    // livestock ones are made from the livestock movements; one of an account
+    // saved without a type is made from every movement, number x `nsize`, as
+    // the crop exit makes it, so that no exit loses or repeats its sums. A sum
+    // is only ever added to a subclass-year cleared first, or each run would
+    // add it again.
+    auto byHead = [all](const SubclassYear& s) { return !all && s.isLivestock(); };
+    auto kept = [all](const SubclassYear& s) { return !all && s.clps == QLatin1String("P"); };
     for (SubclassYear& s : b.subs)
-        if (madeHere(s))
+        if (!kept(s))
             clearMovementSums(s);
     QHash<int, bool> receipt; // chart row -> its cash sign is 1
     QSqlQuery chart = db.exec(QStringLiteral("SELECT nglid, npr FROM nominal ORDER BY rid"));
     while (chart.next())
         if (!receipt.contains(chart.value(0).toInt()))
             receipt.insert(chart.value(0).toInt(), chart.value(1).toInt() == 1);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT yrno, nglid, sum(qnt * %1), sum(amt) FROM ltradmov "
-                                         "WHERE ldelete = 0 AND nglid >= -2 AND nglid <> 0 %2 GROUP BY yrno, nglid")
-                              .arg(all ? QStringLiteral("nsize") : QStringLiteral("1"),
-                                   all ? QString() : QStringLiteral("AND lorp IN ('B', 'T')")));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT yrno, nglid, "
+                                         "sum(CASE WHEN lorp IN ('B', 'T') THEN qnt ELSE 0 END), "
+                                         "sum(CASE WHEN lorp IN ('B', 'T') THEN amt ELSE 0 END), "
+                                         "sum(qnt * nsize), sum(amt) FROM ltradmov "
+                                         "WHERE ldelete = 0 AND nglid >= -2 AND nglid <> 0 GROUP BY yrno, nglid"));
     while (q.next()) {
         SubclassYear* s = b.sub(q.value(0).toInt());
         if (!s)
             continue; // its subclass is gone: the movement counts nowhere
-        if (!madeHere(*s))
+        if (kept(*s))
             continue; // a produce subclass-year: its sums stand as the crop exit left them
         const int code = q.value(1).toInt();
-        const double n = q.value(2).toDouble(), v = q.value(3).toDouble();
+        const int col = byHead(*s) ? 2 : 4;
+        const double n = q.value(col).toDouble(), v = q.value(col + 1).toDouble();
         if (code == Deaths) {
             s->bdeathn += n;
         } else if (code == Rations) {

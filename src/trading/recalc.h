@@ -40,7 +40,8 @@ enum class SizeRefresh {
 // How the purchase, sale, death and ration sums of the subclass-years are made.
 enum class MovementSums {
     Keep,          // as they stand (the copy of the base year brought them)
-    LivestockHead, // every subclass-year but produce ones, from livestock movements, by head
+    LivestockHead, // livestock subclass-years from livestock movements, by head;
+                   // produce ones kept; those without a type as AllBySize
     AllBySize,     // every subclass-year from every movement, number x `nsize`
 };
 

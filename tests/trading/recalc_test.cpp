@@ -302,18 +302,22 @@ const std::vector<Case>& cases()
          },
          kCrop,
          {{'s', 10003, "bsalen", 14.808}, {'s', 10003, "bsalev", 1480.65}, {'s', 10003, "bdeathn", 6}}},
-        // The livestock sums are made on every subclass-year but produce ones;
-        // a sum is never added to one that was not cleared first, so another
-        // exit cannot count the same sale again.
-        {"livestock sale on an account saved without a type",
+        // A sum is never added to a subclass-year that was not cleared first,
+        // so leaving another screen cannot count the same sale again; one of
+        // an account without a type is made from every movement, as the crop
+        // exit makes it, so neither exit loses the other's lines.
+        {"sales on an account saved without a type",
          2026,
          [](TradingBusiness& b) {
              b.account(100, "");
+             b.enterprise(50, 5, 2026, "C", 10);
              b.subclass(1, 100, 100, 8000, 80, 0, "");
-             b.move(2026, 1, 100, kSale, 20, 1500);
+             b.move(2026, 1, 100, kSale, 20, 1500);          // 20 head
+             b.move(2026, 1, 100, kSale, 2, 400, "C", 50);   // 2 per hectare on 10 hectares
+             recalculateTrading(b.db, RecalcOptions::cropMovementsExit());
          },
          kLivestock,
-         {{'s', 10001, "bsalen", 20}, {'s', 10001, "bsalev", 1500}, {'s', 10001, "bclosn", 80}, {'a', 10100, "bclosn", 80}}},
+         {{'s', 10001, "bsalen", 40}, {'s', 10001, "bsalev", 1900}, {'s', 10001, "bclosn", 60}, {'a', 10100, "bclosn", 60}}},
         {"livestock line on a produce subclass keeps the crop exit's sums",
          2026,
          [](TradingBusiness& b) {
