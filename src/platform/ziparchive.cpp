@@ -119,10 +119,16 @@ QString unsafeEntryReason(const QString& name)
 
 void packFiles(const QString& archivePath, const QList<ZipEntry>& files)
 {
+    QSet<QString> names;
     for (const ZipEntry& e : files) {
         const QString why = unsafeEntryReason(e.name);
         if (!why.isEmpty() || e.name.endsWith(u'/'))
             throw Error(QStringLiteral("The archive cannot be written: %1.").arg(why.isEmpty() ? e.name : why));
+        // A second file under a name already taken would replace the first in
+        // the archive, and the first would be lost from the backup.
+        if (names.contains(e.name))
+            throw Error(QStringLiteral("The archive cannot be written: two files would be stored as %1.").arg(e.name));
+        names.insert(e.name);
         if (!QFileInfo(e.source).isFile())
             throw Error(QStringLiteral("The file %1 is missing, so no archive was written.").arg(native(e.source)));
     }

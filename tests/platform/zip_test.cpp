@@ -133,6 +133,11 @@ TEST(Zip, AFailedPackLeavesTheOldArchive)
                                                {dir.filePath(QStringLiteral("gone.txt")), QStringLiteral("gone.txt")}}),
                  Error);
     EXPECT_THROW(platform::packFiles(archive, {{dir.filePath(QStringLiteral("a.txt")), QStringLiteral("../a.txt")}}), Error);
+    // Two files under one name: the first would silently drop out of the archive.
+    writeBytes(dir.filePath(QStringLiteral("sub/a.txt")), "other");
+    EXPECT_THROW(platform::packFiles(archive, {{dir.filePath(QStringLiteral("a.txt")), QStringLiteral("a.txt")},
+                                               {dir.filePath(QStringLiteral("sub/a.txt")), QStringLiteral("a.txt")}}),
+                 Error);
     EXPECT_EQ(platform::archiveEntries(archive), QStringList{QStringLiteral("a.txt")});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
