@@ -143,6 +143,20 @@ QList<QStringList> readDelimited(const QString& path, QChar delimiter)
     }
 }
 
+namespace {
+// One field, quoted to RFC 4180 when it must be (or when asked), quotes doubled.
+void appendField(QString& out, const QString& f, QChar delimiter, bool forceQuotes)
+{
+    if (forceQuotes || f.contains(delimiter) || f.contains(u'"') || f.contains(u'\n') || f.contains(u'\r')) {
+        out += u'"';
+        out += QString(f).replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        out += u'"';
+    } else {
+        out += f;
+    }
+}
+} // namespace
+
 QString formatDelimited(const QList<QStringList>& rows, const DelimitedOptions& opt)
 {
     QString out;
@@ -151,16 +165,8 @@ QString formatDelimited(const QList<QStringList>& rows, const DelimitedOptions& 
         for (qsizetype k = 0; k < row.size(); ++k) {
             if (k)
                 out += opt.delimiter;
-            const QString& f = row[k];
-            const bool needs = opt.quoteAllText || f.contains(opt.delimiter) || f.contains(u'"') || f.contains(u'\n')
-                               || f.contains(u'\r') || (k == 0 && row.size() == 1 && f.isEmpty());
-            if (needs) {
-                out += u'"';
-                out += QString(f).replace(QStringLiteral("\""), QStringLiteral("\"\""));
-                out += u'"';
-            } else {
-                out += f;
-            }
+            // A lone empty field is quoted so the line does not read as blank.
+            appendField(out, row[k], opt.delimiter, opt.quoteAllText || (k == 0 && row.size() == 1 && row[k].isEmpty()));
         }
         out += eol;
     }
@@ -214,17 +220,7 @@ void writeTable(const QString& path, const QStringList& fieldNames, const QList<
     // Numbers are never quoted, even when every text field is.
     QString out;
     const QString eol = opt.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    auto put = [&](const QString& f, bool isText) {
-        const bool needs = (isText && opt.quoteAllText) || f.contains(opt.delimiter) || f.contains(u'"')
-                           || f.contains(u'\n') || f.contains(u'\r');
-        if (needs) {
-            out += u'"';
-            out += QString(f).replace(QStringLiteral("\""), QStringLiteral("\"\""));
-            out += u'"';
-        } else {
-            out += f;
-        }
-    };
+    auto put = [&](const QString& f, bool isText) { appendField(out, f, opt.delimiter, isText && opt.quoteAllText); };
     for (qsizetype k = 0; k < fieldNames.size(); ++k) {
         if (k)
             out += opt.delimiter;
