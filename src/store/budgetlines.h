@@ -1,0 +1,65 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tv::store {
+
+class Database;
+
+// One budget line: a row of `items`. Gross-margin lines, non-enterprise lines,
+// cash-entry lines, the computed interest lines and the capital rows of asset
+// and land deals are all budget lines. `rid` is the stored row (0 for a line
+// not yet written).
+struct BudgetLine {
+    qint64 rid = 0;
+    int num = 0;      // unique over the table, handed out by nextBudgetLineNum
+    int nglid = 0;    // chart row the line is booked to
+    double npr = 0;   // the line's own cash sign, copied from its row when saved
+    int nyear = 0;    // plan year (calendar year it begins in)
+    int entid = 0;    // enterprise-year; 0 for a line of no enterprise
+    int nband = 0;    // band of the row when the line was saved
+    QString descp;
+    double qnt = 0;
+    double amt = 0;   // amount per occurrence, unsigned by convention but any sign is kept
+    int nmth = 1;     // timing code 1-16
+    int paddid = 0;
+    int nca = 0;      // 1 on the capital row of an asset or land deal
+    bool ldelete = false;
+
+    // The cash of one occurrence, signed by the line's own npr.
+    double cash() const { return amt * npr; }
+    // The months (1..12) of the plan year the line falls in, and its yearly
+    // amount (amt x 1, 4 or 12), both from the timing code.
+    QList<int> months() const;
+    double yearAmount() const;
+    bool operator==(const BudgetLine&) const = default;
+};
+
+// The timing code a line is stored with: a code 1-16 as it is, anything else
+// (no timing chosen) 1.
+int storedTimingCode(int code);
+bool isTimingCode(int code);
+
+// Every row of `items` in stored order, marked rows included.
+QList<BudgetLine> loadBudgetLines(Database& db);
+// The live (not marked) lines of one plan year, in stored order.
+QList<BudgetLine> loadBudgetLines(Database& db, int year);
+std::optional<BudgetLine> findBudgetLine(Database& db, int num);
+
+// The next line number: the one allocator every writer of lines numbers
+// through, over the counter row "items", never handing out a number in use.
+int nextBudgetLineNum(Database& db);
+
+// Writes a new line. A line with num 0 is numbered first; the line's num, rid
+// and stored timing code are set on it. Returns the rid.
+qint64 insertBudgetLine(Database& db, BudgetLine& line);
+// Rewrites every field of a stored line, found by its rid (or by num when rid is 0).
+void updateBudgetLine(Database& db, const BudgetLine& line);
+// Marks the line with this number deleted; false when there is none.
+bool markBudgetLineDeleted(Database& db, int num);
+// Removes the marked lines for good.
+void removeDeletedBudgetLines(Database& db);
+
+} // namespace tv::store

@@ -1,0 +1,111 @@
+#include "store/budgetlines.h"
+#include "store/database.h"
+#include "store/schema.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace tv::store;
+
+class BudgetLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.open(dir.filePath("data.db"));
+        createBusinessSchema(db);
+    }
+    BudgetLine line(int nglid, double amt, int nmth, int year = 2026)
+    {
+        BudgetLine l;
+        l.nglid = nglid;
+        l.npr = -1;
+        l.nyear = year;
+        l.nband = 2;
+        l.amt = amt;
+        l.nmth = nmth;
+        return l;
+    }
+    QTemporaryDir dir;
+    Database db;
+};
+
+TEST_F(BudgetLinesTest, NumbersNeverRepeatOneInUseMarkedRowsIncluded)
+{
+    // A data set written by hand-numbering writers: the counter has no row yet.
+    db.exec("INSERT INTO items (num, nglid, ldelete) VALUES (41, 5, 1)");
+    BudgetLine a = line(5, 100, 1);
+    insertBudgetLine(db, a);
+    EXPECT_EQ(a.num, 42);
+    BudgetLine b = line(5, 100, 1);
+    insertBudgetLine(db, b);
+    EXPECT_EQ(b.num, 43);
+    // A line removed for good does not free its number while the counter is ahead.
+    markBudgetLineDeleted(db, 43);
+    removeDeletedBudgetLines(db);
+    EXPECT_EQ(nextBudgetLineNum(db), 44);
+    // Someone wrote a larger number without the counter: it is stepped over.
+    db.exec("INSERT INTO items (num, nglid) VALUES (90, 5)");
+    EXPECT_EQ(nextBudgetLineNum(db), 91);
+    EXPECT_EQ(db.scalar("SELECT nprevno FROM counter WHERE cfilename='items'").toInt(), 92);
+}
+
+TEST_F(BudgetLinesTest, RoundTripKeepsEveryFieldAndStoresAMissingTimingAsOne)
+{
+    BudgetLine l = line(7, -1234.5, 0);
+    l.npr = 1; // a refund on a purchases row: the line keeps its own sign
+    l.entid = 12;
+    l.descp = "Fertiliser";
+    l.qnt = 1.2345;
+    l.paddid = 3;
+    l.nca = 1;
+    insertBudgetLine(db, l);
+    EXPECT_EQ(l.nmth, 1);
+    auto back = findBudgetLine(db, l.num);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, l);
+
+    back->amt = 99;
+    back->nmth = 16;
+    back->rid = 0; // found by number
+    updateBudgetLine(db, *back);
+    back->rid = l.rid;
+    EXPECT_EQ(*findBudgetLine(db, l.num), *back);
+    EXPECT_FALSE(findBudgetLine(db, 9999));
+    BudgetLine gone = line(7, 1, 1);
+    gone.num = 9999;
+    EXPECT_ANY_THROW(updateBudgetLine(db, gone));
+}
+
+TEST_F(BudgetLinesTest, MarkedLinesLeaveTheYearAndGoWhenRemoved)
+{
+    BudgetLine a = line(5, 10, 1), b = line(5, 20, 2), c = line(5, 30, 3, 2027);
+    for (BudgetLine* l : {&a, &b, &c})
+        insertBudgetLine(db, *l);
+    EXPECT_TRUE(markBudgetLineDeleted(db, a.num));
+    EXPECT_FALSE(markBudgetLineDeleted(db, 777));
+    const auto year = loadBudgetLines(db, 2026);
+    ASSERT_EQ(year.size(), 1);
+    EXPECT_EQ(year[0].num, b.num);
+    EXPECT_EQ(loadBudgetLines(db).size(), 3);
+    removeDeletedBudgetLines(db);
+    EXPECT_EQ(loadBudgetLines(db).size(), 2);
+}
+
+TEST(BudgetLineTiming, MonthsAndYearAmountFollowTheCode)
+{
+    struct Case { int code; QList<int> months; double year; } cases[] = {
+        {1, {1}, 250}, {12, {12}, 250}, {13, {1, 4, 7, 10}, 1000}, {14, {2, 5, 8, 11}, 1000},
+        {15, {3, 6, 9, 12}, 1000}, {16, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 3000}, {0, {}, 0}, {17, {}, 0},
+    };
+    for (const auto& c : cases) {
+        BudgetLine l;
+        l.amt = 250;
+        l.nmth = c.code;
+        EXPECT_EQ(l.months(), c.months) << c.code;
+        EXPECT_DOUBLE_EQ(l.yearAmount(), c.year) << c.code;
+    }
+    EXPECT_EQ(storedTimingCode(0), 1);
+    EXPECT_EQ(storedTimingCode(17), 1);
+    EXPECT_EQ(storedTimingCode(15), 15);
+}
