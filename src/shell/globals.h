@@ -63,6 +63,9 @@ struct Globals {
     double gbltax = 0;
     int gbldocid = 0;
     int gblsimple = 0;
+    // gblsimple holds a hub mode only once start-up has shown a hub; until
+    // then nothing may take it for the mode in force.
+    bool hubModeInForce = false;
     double gbl34 = 0, gbl35 = 0, gbl36 = 0;
     double globalwhpf = 0, globalwhpf7 = 0, globalcab = 0;
 };

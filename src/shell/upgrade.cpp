@@ -65,6 +65,13 @@ void backUp(store::Database& db, const QString& target)
 
 } // namespace
 
+int checkUpgradable(store::Database& db, const QString& dataDbPath)
+{
+    const int code = storedVersion(db, dataDbPath);
+    checkReadable(code, dataDbPath);
+    return code;
+}
+
 QString upgradeBackupPath(const QString& dataDbPath, int fromCode)
 {
     return QStringLiteral("%1.%2.bak").arg(dataDbPath, versionText(fromCode));
@@ -72,8 +79,7 @@ QString upgradeBackupPath(const QString& dataDbPath, int fromCode)
 
 void upgradeDatabase(store::Database& db, store::Database& sys, const QString& dataDbPath, const UpgradeOptions& options)
 {
-    int code = storedVersion(db, dataDbPath);
-    checkReadable(code, dataDbPath);
+    int code = checkUpgradable(db, dataDbPath);
 
     if (code != store::kCurrentCode) {
         const QString copy = upgradeBackupPath(dataDbPath, code);

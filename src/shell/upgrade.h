@@ -17,6 +17,13 @@ struct Session;
 // with tv::Error and left as it was.
 void upgradeDataSet(Session& s);
 
+// The checks the upgrade makes before it writes anything: the database holds
+// a general record with a version, and that version is on the chain and no
+// newer than the program. Returns the version's code; throws tv::Error naming
+// dataDbPath otherwise. Whoever brings in a data set from elsewhere refuses it
+// with this before anything is replaced.
+int checkUpgradable(store::Database& db, const QString& dataDbPath);
+
 struct UpgradeOptions {
     // Called inside each step's transaction, after its changes and before its
     // version is written, with the version the step starts from. A throw

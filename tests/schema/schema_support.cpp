@@ -32,15 +32,6 @@ QStringList describeSchema(store::Database& db)
     return out;
 }
 
-void makeDataSetAt(store::Database& db, const QString& path, double version)
-{
-    db.open(path);
-    store::Transaction t(db);
-    store::createBusinessSchemaAt(db, version);
-    db.exec("INSERT INTO general (busname, version) VALUES ('Test farm', ?)", {version});
-    t.commit();
-}
-
 void makeSysdata(store::Database& sys, const QString& path)
 {
     sys.open(path);

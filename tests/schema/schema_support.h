@@ -11,9 +11,6 @@ namespace tv::test {
 // in name order: two databases with the same description have the same layout.
 QStringList describeSchema(store::Database& db);
 
-// A business database at `version` with the one general row (and nothing else).
-void makeDataSetAt(store::Database& db, const QString& path, double version);
-
 // A sysdata database with the shipped tables and a small adjustment-type list.
 void makeSysdata(store::Database& sys, const QString& path);
 

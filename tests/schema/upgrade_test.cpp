@@ -1,3 +1,4 @@
+#include "datasets.h"
 #include "schema_support.h"
 #include "shell/session.h"
 #include "shell/upgrade.h"

@@ -295,6 +295,7 @@ TEST(StartupWindow, CaptionMenuAndHubDependOnTheMarkerPicture)
         EXPECT_EQ(p->window->windowTitle(), " Tillvane Vs 5.093 | Current data = " + p->session->db.scalar("SELECT trim(busname) FROM general").toString());
         EXPECT_FALSE(p->window->menuBar()->actions().isEmpty());
         EXPECT_EQ(hubs, 0);
+        EXPECT_FALSE(p->session->g.hubModeInForce);
     }
     {
         ProgramFolderFixture pf;
@@ -310,6 +311,7 @@ TEST(StartupWindow, CaptionMenuAndHubDependOnTheMarkerPicture)
         EXPECT_EQ(hubs, 1);
         EXPECT_EQ(mode, 1);
         EXPECT_EQ(p->session->g.gblsimple, 1);
+        EXPECT_TRUE(p->session->g.hubModeInForce);
     }
     {
         // A program folder copied from a system that spells the files in

@@ -67,6 +67,7 @@ std::unique_ptr<Program> startProgram(const QString& folder)
         w.showMaximized();
         if (QFileInfo::exists(platform::pathCaseless(s.folder.sysdata(), QStringLiteral("village.bmp")))) {
             s.g.gblsimple = s.db.scalar(QStringLiteral("SELECT num38 FROM general LIMIT 1")).toInt();
+            s.g.hubModeInForce = true;
             ui::openBackdrop(s.g);
             if (startupHooks().openSetupHub)
                 startupHooks().openSetupHub(w, s.g.gblsimple);
