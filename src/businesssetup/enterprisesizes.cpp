@@ -1,5 +1,7 @@
 #include "businesssetup/enterprisesizes.h"
 
+#include "businesssetup/scenarioname.h"
+
 #include "store/database.h"
 #include "store/error.h"
 #include "store/numbers.h"
@@ -18,16 +20,11 @@ QString sizeField(int k) { return k == 0 ? QStringLiteral("nchange") : QStringLi
 EnterpriseSizes loadEnterpriseSizes(store::Database& db)
 {
     EnterpriseSizes out;
-    const auto g = db.rows(QStringLiteral("SELECT firstyear, num10 FROM general LIMIT 1"));
+    const auto g = db.rows(QStringLiteral("SELECT firstyear FROM general LIMIT 1"));
     if (g.isEmpty())
         throw Error(QStringLiteral("The business record is missing from the data set."));
     out.firstYear = g.first().value("firstyear").toInt();
-    const int scenario = g.first().value("num10").toInt();
-    out.scenario = scenario == 0
-        ? QStringLiteral("Not specified")
-        : db.scalar(QStringLiteral("SELECT scenname FROM scenario WHERE scenid = ? ORDER BY rid LIMIT 1"), {scenario})
-              .toString()
-              .trimmed();
+    out.scenario = currentScenarioName(db);
 
     // Plan years: the highest year read so far, counting how often it rises.
     int highest = 0;

@@ -4,6 +4,7 @@
 #include "platform/printers.h"
 #include "shell/globals.h"
 #include "store/error.h"
+#include "ui/messages.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -49,9 +50,11 @@ void ReportButtons::run(const std::function<void()>& action)
 {
     try {
         action();
+    } catch (const ReportRefusal& e) {
+        warn(window(), e.title(), e.text());
     } catch (const Error& e) {
         emit failed(e.text());
-        QMessageBox::warning(window(), QStringLiteral("Report"), e.text());
+        warn(window(), QStringLiteral("Report"), e.text());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/report.h"
+#include "store/error.h"
 
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,17 @@ struct Globals;
 }
 
 namespace tv::ui {
+
+// Thrown by a report's source when there is nothing to print ("No records
+// were found"): shown as a warning under its own title, nothing printed.
+class ReportRefusal : public Error {
+public:
+    ReportRefusal(const QString& title, const QString& text) : Error(text), title_(title) {}
+    const QString& title() const { return title_; }
+
+private:
+    QString title_;
+};
 
 // What a report screen hands over when one of its buttons is pressed: the
 // name of its layout in the program folder's reports folder and the rows.
