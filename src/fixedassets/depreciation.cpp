@@ -110,30 +110,26 @@ Pass computePass(const Asset& a, const Basis& b, const Period& per, const DepnSe
             const QDate pc = countingPurchaseDate(a, s);
             d = pc.isValid() ? std::max<qint64>(0, pc.daysTo(per.first) - 1) : 0;
         }
-        // A full year's figure counts 365 days. A period of another length
-        // (one with 29 February in it) depreciates by the fall of the written-down
-        // value over its days, so its end value is still the next start value.
-        const qint64 n = per.first.daysTo(per.last) + 1;
-        double W, dep365, dep;
+        // A year's figure counts 365 days in every period, one with 29 February
+        // in it too; the few units a long year leaves between this end value and
+        // the next opening value are that arithmetic.
+        double W, dep;
         if (!b.diminishing) {
             W = whole(C - C * r * double(d) / kYearDays);
-            dep365 = whole(C * r);
-            dep = n == 365 ? dep365 : W - std::max(0.0, whole(C - C * r * double(d + n) / kYearDays));
+            dep = whole(C * r);
         } else {
             W = diminishingValue(C, r, d);
-            dep365 = whole(W * r);
-            dep = n == 365 ? dep365 : whole(W - std::max(0.0, diminishingValue(C, r, d + n)));
+            dep = whole(W * r);
         }
         if (W < 0)
             W = 0;
         out.acc = C - W;
-        dep365 = std::clamp(dep365, 0.0, W);
         dep = std::clamp(dep, 0.0, W);
         if (revalued)
             W = landValue(a, y);
         out.wdv = W;
         if (out.soldIn) {
-            dep = whole(dep365 * double(per.first.daysTo(a.dsaledate)) / kYearDays);
+            dep = whole(dep * double(per.first.daysTo(a.dsaledate)) / kYearDays);
             out.profit = a.bsalevalue - W + dep;
             out.end = 0;
         } else {

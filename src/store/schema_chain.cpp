@@ -123,7 +123,7 @@ QList<SchemaStep> makeChain()
     s << SchemaStep{5025, 5026, {add("entone", {C("colr", 16), I("colno")})}};
     s << SchemaStep{5026, 5027, {add("rotations", series("y", 1, 10, I))}};
     s << SchemaStep{5027, 5028, {add("traddata", {I("nyear")}), index("traddata", {tag("nyear")})}};
-    s << SchemaStep{5028, 5029, {add("ltradmov", {I("nsize")})}};
+    s << SchemaStep{5028, 5029, {add("ltradmov", {B2("nsize")})}};
     s << SchemaStep{5029, 5030,
                     {create("transrep",
                             {I("num"), I("tradfrom"), I("tradto"), I("subfrom"), C20("subfromname"), I("subto"),

@@ -116,15 +116,15 @@ int removed(store::Database& db, const QString& sql)
 // What the exit clears away decides what the recalculation sees.
 void cleanUp(store::Database& db, CleanUp mode, RecalcResult& r)
 {
-    const QString marked = QStringLiteral("DELETE FROM transfers WHERE ldelete <> 0");
-    const QString sourceless = QStringLiteral("DELETE FROM transfers WHERE subfrom = 0");
+    // A transfer of no head is empty whichever screen was left, so every exit
+    // clears it with the marked and the sourceless ones.
+    const QString transfers = QStringLiteral("DELETE FROM transfers WHERE ldelete <> 0 OR qnt = 0 OR subfrom = 0");
     switch (mode) {
     case CleanUp::None:
         return;
     case CleanUp::LivestockExit:
         r.movementsRemoved += removed(db, QStringLiteral("DELETE FROM ltradmov WHERE ldelete <> 0 OR (qnt = 0 AND amt = 0)"));
-        r.transfersRemoved += removed(db, QStringLiteral("DELETE FROM transfers WHERE ldelete <> 0 OR qnt = 0"));
-        r.transfersRemoved += removed(db, sourceless);
+        r.transfersRemoved += removed(db, transfers);
         return;
     case CleanUp::CropExit:
         // A produce line on a sales or purchase row without a value is an
@@ -132,12 +132,10 @@ void cleanUp(store::Database& db, CleanUp mode, RecalcResult& r)
         // as the livestock exit keeps it.
         r.movementsRemoved += removed(db, QStringLiteral("DELETE FROM ltradmov WHERE ldelete <> 0 OR "
                                                          "(nglid > 0 AND amt = 0 AND (lorp NOT IN ('B', 'T') OR qnt = 0))"));
-        r.transfersRemoved += removed(db, QStringLiteral("DELETE FROM transfers WHERE ldelete <> 0 OR qnt = 0"));
-        r.transfersRemoved += removed(db, sourceless);
+        r.transfersRemoved += removed(db, transfers);
         return;
     case CleanUp::TransfersExit:
-        r.transfersRemoved += removed(db, marked);
-        r.transfersRemoved += removed(db, sourceless);
+        r.transfersRemoved += removed(db, transfers);
         return;
     }
 }
@@ -150,7 +148,7 @@ Book load(store::Database& db, bool withTransfers)
     b.accounts = b.accountsLoaded = loadAccountYears(db);
     if (withTransfers) {
         QSqlQuery q = db.exec(QStringLiteral(
-            "SELECT subfrom, tradfrom, yrnof, yrnot, qnt, amount FROM transfers WHERE ldelete = 0 ORDER BY rid"));
+            "SELECT subfrom, tradfrom, yrnof, yrnot, qnt, amount FROM transfers WHERE ldelete = 0 AND qnt <> 0 ORDER BY rid"));
         while (q.next())
             b.transfers.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
                                 q.value(4).toDouble(), q.value(5).toDouble()});
@@ -253,11 +251,13 @@ int refreshSizes(store::Database& db, SizeRefresh mode)
     int written = std::max(0, db.exec(QStringLiteral("UPDATE ltradmov SET nsize = 1 WHERE lorp IN ('B', 'T') AND nsize <> 1")).numRowsAffected());
     if (mode == SizeRefresh::LivestockAndProduce) {
         const businesssetup::EnterpriseAreas areas = businesssetup::EnterpriseAreas::load(db);
-        QList<std::pair<qint64, int>> changed; // rid, new size
+        QList<std::pair<qint64, double>> changed; // rid, new size
         QSqlQuery q = db.exec(QStringLiteral("SELECT rid, entid, nyear, nsize FROM ltradmov WHERE lorp IN ('C', 'P')"));
         while (q.next()) {
-            const int size = int(whole(areas.area(q.value(1).toInt(), q.value(2).toInt())));
-            if (size != q.value(3).toInt())
+            // The area as the paddocks give it, to two decimals, so a crop's
+            // produce numbers agree with its values.
+            const double size = roundTo(areas.area(q.value(1).toInt(), q.value(2).toInt()), 2);
+            if (size != q.value(3).toDouble())
                 changed.append({q.value(0).toLongLong(), size});
         }
         io::RowWriter w(db, QStringLiteral("ltradmov"), {QStringLiteral("nsize")});

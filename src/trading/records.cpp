@@ -121,7 +121,7 @@ Movement movementFrom(const QSqlQuery& q)
     m.yrno = r.integer();
     m.ratid = r.integer();
     m.ldelete = r.flag();
-    m.nsize = r.integer();
+    m.nsize = r.number();
     m.areaperc = r.number();
     m.paddid = r.integer();
     m.avevalue = r.number();

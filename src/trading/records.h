@@ -72,7 +72,7 @@ struct Movement {
     int yrno = 0;
     int ratid = 0;
     bool ldelete = false;
-    int nsize = 0;
+    double nsize = 0; // the enterprise area on produce rows, two decimals; 1 on livestock rows
     double areaperc = 0;
     int paddid = 0;
     double avevalue = 0;

@@ -244,6 +244,9 @@ TEST(Depreciation, ClosingValueOfAYearIsTheOpeningValueOfTheNext)
     // of a year and the start value of the next differ only by the rounding of the
     // year's depreciation: not at all on straight line when price x rate is
     // whole, under half a unit on diminishing value, whose values keep fractions.
+    // A 366-day year (plan year 4, to 30 June 2024) is charged its 365-day figure,
+    // so the next start value lies up to one day's depreciation (and the whole
+    // unit of rounding) below its end.
     struct Row { Asset a; double tolerance; } rows[] = {
         {machine({2018, 1, 1}), 0},
         {machine({2020, 7, 1}), 0},
@@ -261,8 +264,9 @@ TEST(Depreciation, ClosingValueOfAYearIsTheOpeningValueOfTheNext)
         for (int q = 1; q <= 6; ++q) {
             const AssetFigures now = run(r.a, q);
             const AssetFigures next = run(r.a, q + 1);
-            EXPECT_NEAR(next.man.wdv, now.man.end, r.tolerance) << q;
-            EXPECT_NEAR(next.tax.wdv, now.tax.end, r.tolerance) << q;
+            const double day = QDate::isLeapYear(2020 + q) ? r.a.bpurvalue * r.a.nrateman / 100 / 365 : 0.0;
+            EXPECT_NEAR(next.man.wdv, now.man.end - day / 2, day / 2 + r.tolerance + (day > 0 ? 1 : 0)) << q;
+            EXPECT_NEAR(next.tax.wdv, now.tax.end - day / 2, day / 2 + r.tolerance + (day > 0 ? 1 : 0)) << q;
             // The next year's opening figures are this year's.
             EXPECT_DOUBLE_EQ(next.man.prevWdv, now.man.wdv) << q;
             EXPECT_DOUBLE_EQ(next.man.prevDep, now.man.dep) << q;
@@ -338,21 +342,32 @@ TEST(Depreciation, MethodCodes)
     EXPECT_NEAR(f.tax.wdv, 5765.260274, 1e-6);
 }
 
-TEST(Depreciation, AYearWith29FebruaryDepreciatesItsDays)
+TEST(Depreciation, AYearWith29FebruaryChargesTheYearsFigure)
 {
     // Bought 1 July 2022, the first day of plan year 3 of a plan from 1 July 2020.
     const Asset a = machine({2022, 7, 1});
     // Year 3: d = 364, 2000 x 364 / 365 = 1994.52 -> 1995, End 8005.
     EXPECT_DOUBLE_EQ(run(a, 3).man.end, 8005);
-    // Year 4 runs to 30 June 2024 and has 366 days: W = 8005 (d = 364), and the
-    // year's depreciation is the fall of the value over them, 2000 x 366 / 365 =
-    // 2005.48 -> 2005, so End = 6000, which is year 5's start value
-    // (d = 730: 10000 - 4000). A flat 2000 would leave 6005 against 6000.
+    // Year 4 runs to 30 June 2024 and has 366 days; a row held all year is
+    // charged C x r all the same: 2000, End 6005. Year 5 opens at d = 730,
+    // 10000 - 4000 = 6000: the 5 between them is the 365-day arithmetic.
     const AssetFigures y4 = run(a, 4);
     EXPECT_DOUBLE_EQ(y4.man.wdv, 8005);
-    EXPECT_DOUBLE_EQ(y4.man.dep, 2005);
-    EXPECT_DOUBLE_EQ(y4.man.end, 6000);
+    EXPECT_DOUBLE_EQ(y4.man.dep, 2000);
+    EXPECT_DOUBLE_EQ(y4.man.end, 6005);
     EXPECT_DOUBLE_EQ(run(a, 5).man.wdv, 6000);
+    // Diminishing value in the same year is W x r: 8005.48 x 20 % = 1601.1 -> 1601.
+    Asset dv = a;
+    dv.ctypeman = "D";
+    const AssetFigures d4 = run(dv, 4);
+    EXPECT_NEAR(d4.man.wdv, 8005.479452, 1e-6);
+    EXPECT_DOUBLE_EQ(d4.man.dep, 1601);
+    // Held since 1 July 2020 (d = 1095, three whole years): W = 10000 x 0.8^3 = 5120,
+    // and the 366-day year charges 5120 x 20 % = 1024.
+    Asset old = machine({2020, 6, 30});
+    old.ctypeman = "D";
+    EXPECT_DOUBLE_EQ(run(old, 4).man.wdv, 5120);
+    EXPECT_DOUBLE_EQ(run(old, 4).man.dep, 1024);
     // A sale in that year still prorates the 365-day figure: 2000 x 200 / 365 = 1095.89 -> 1096.
     EXPECT_DOUBLE_EQ(run(sold(a, QDate(2023, 7, 1).addDays(200), 5000), 4).man.dep, 1096);
 }

@@ -30,5 +30,6 @@ TEST(TradingDemonstration, IsAsTheRecalculationLeavesIt)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM trad")).toInt(), 11 * 3);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tradpl")).toInt(), 6 * 3);
     // The crop sizes are the enterprises' hectares: wheat on 290 ha in 2026.
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT min(nsize) || '-' || max(nsize) FROM ltradmov WHERE entid = 1")).toString(), "290-290");
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT min(nsize) FROM ltradmov WHERE entid = 1")).toDouble(), 290);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT max(nsize) FROM ltradmov WHERE entid = 1")).toDouble(), 290);
 }

@@ -421,9 +421,10 @@ TEST(TradingRecalc, PaddocksGiveTheCropAreaBeforeTheEnterpriseSize)
     b.move(2026, 3, 200, kCropSale, 2, 1000, "C", 50);
     b.move(2026, 3, 200, kCropSale, 1, 500, "P", 50); // pasture rows follow the paddocks too
     recalculateTrading(b.db, kCrop);
-    // 40.4 + 20.2 = 60.6 hectares, stored whole as 61.
-    EXPECT_EQ(b.db.scalar("SELECT group_concat(nsize) FROM ltradmov").toString(), "61,61");
-    EXPECT_NEAR(b.sub(10003, "bsalen"), 183, 1e-9); // (2 + 1) x 61
+    // 40.4 + 20.2 = 60.6 hectares, kept to two decimals, so the produce
+    // numbers agree with the area the values were worked on.
+    EXPECT_EQ(b.db.scalar("SELECT group_concat(nsize) FROM ltradmov").toString(), "60.6,60.6");
+    EXPECT_NEAR(b.sub(10003, "bsalen"), 181.8, 1e-9); // (2 + 1) x 60.6
 }
 
 // The same data through each caller's options. Where the callers agree the
@@ -501,16 +502,36 @@ TEST_F(TradingCallers, BirthsFollowOneRuleWhicheverScreenWasLeft)
         EXPECT_NEAR(b.acct(10100, "bbthn"), 60, 1e-9);
         EXPECT_EQ(figures(), closing);
     }
-    // A births transfer of no head gives no births: the movement exits clear it
-    // away, the transfers exit keeps it, and the entered births stand in both.
+    // A births transfer of no head gives no births: every exit clears it away
+    // alike, and the entered births stand.
     b.db.exec("UPDATE transfers SET qnt = 0 WHERE subfrom = -1 AND tradfrom = 100 AND nyear = 2027");
     b.setAcct(20100, "bbthn", 90);
     recalculateTrading(b.db, RecalcOptions::transfersExit());
     EXPECT_NEAR(b.acct(20100, "bbthn"), 90, 1e-9);
-    EXPECT_EQ(b.count("transfers"), 6);
-    recalculateTrading(b.db, RecalcOptions::livestockMovementsExit());
-    EXPECT_NEAR(b.acct(20100, "bbthn"), 90, 1e-9);
     EXPECT_EQ(b.count("transfers"), 5);
+}
+
+TEST_F(TradingCallers, ATransferOfNoHeadCountsInNoFigureWhicheverScreenWasLeft)
+{
+    // A value typed on a transfer of 0 head between the accounts: each exit
+    // removes it and leaves the figures the clean data gives.
+    const int transfers = b.count("transfers");
+    for (const auto& [name, options] : std::vector<std::pair<const char*, RecalcOptions>>{
+             {"livestock exit", RecalcOptions::livestockMovementsExit()},
+             {"transfers exit", RecalcOptions::transfersExit()},
+             {"crop exit", RecalcOptions::cropMovementsExit()},
+         }) {
+        SCOPED_TRACE(name);
+        b.transfer(2026, 2, 4, 0, 5000, 100, 300, false);
+        const RecalcResult r = recalculateTrading(b.db, options);
+        EXPECT_EQ(r.transfersRemoved, 1);
+        EXPECT_EQ(b.count("transfers"), transfers);
+        EXPECT_EQ(figures(), closing);
+    }
+    // A caller that clears nothing still counts it in no figure.
+    b.transfer(2026, 2, 4, 0, 5000, 100, 300, false);
+    recalculateTrading(b.db, RecalcOptions::baseYearCopy(2027, false));
+    EXPECT_EQ(figures(), closing);
 }
 
 TEST_F(TradingCallers, OnlyTheCropExitSumsProduceMovements)
@@ -552,11 +573,11 @@ TEST_F(TradingCallers, EachExitClearsItsOwnRows)
     b.db.exec("UPDATE ltradmov SET ldelete = 1 WHERE qnt = 3");
     b.db.exec("UPDATE transfers SET ldelete = 1 WHERE qnt = 2");
 
-    // The transfers exit clears the marked and the sourceless transfer and no
-    // movement; marked rows that stay count in no figure.
+    // The transfers exit clears the marked, the sourceless and the headless
+    // transfer and no movement; marked rows that stay count in no figure.
     RecalcResult r = recalculateTrading(b.db, RecalcOptions::transfersExit());
     EXPECT_EQ(r.movementsRemoved, 0);
-    EXPECT_EQ(r.transfersRemoved, 2);
+    EXPECT_EQ(r.transfersRemoved, 3);
     EXPECT_NEAR(b.sub(10001, "bsalen"), 5, 1e-9);
     EXPECT_NEAR(b.sub(10001, "btoutn"), 0, 1e-9);
 
@@ -564,7 +585,7 @@ TEST_F(TradingCallers, EachExitClearsItsOwnRows)
     // the blank livestock line; the livestock line with head stays.
     r = recalculateTrading(b.db, RecalcOptions::cropMovementsExit());
     EXPECT_EQ(r.movementsRemoved, 3);
-    EXPECT_EQ(r.transfersRemoved, 1); // the one of no head
+    EXPECT_EQ(r.transfersRemoved, 0);
     EXPECT_EQ(b.db.scalar("SELECT count(*) FROM ltradmov WHERE nglid = ? AND qnt = 5 AND amt = 0", {kSale}).toInt(), 1);
 
     // The livestock exit then clears the blank wastage line.

@@ -91,7 +91,7 @@ public:
 
     // A movement of subclass `sub` in plan year `year`; code as in ltradmov.nglid.
     void move(int year, int sub, int accountId, int code, double qnt, double amt, const QString& lorp = QStringLiteral("B"),
-              int entYear = 0, int nsize = 0)
+              int entYear = 0, double nsize = 0)
     {
         trading::Movement m;
         m.num = trading::nextMovementNum(db);
