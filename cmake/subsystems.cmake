@@ -84,7 +84,8 @@ function(tv_add_tests)
           set(under tillvane_all)
         endif()
         target_link_libraries(test_${n} PRIVATE tv_testmain tv_testsupport ${under} GTest::gtest Qt6::Test Qt6::Widgets)
-        target_compile_definitions(test_${n} PRIVATE TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TV_SHIPPED_DIR="${CMAKE_BINARY_DIR}/shipped")
+        target_compile_definitions(test_${n} PRIVATE TV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TV_SHIPPED_DIR="${CMAKE_BINARY_DIR}/shipped"
+          TV_READBOOK_PATH="$<TARGET_FILE:tillvane-readbook>")
         target_compile_options(test_${n} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/qtgtest.h)
         add_dependencies(test_${n} shipped)
         gtest_discover_tests(test_${n} DISCOVERY_TIMEOUT 60

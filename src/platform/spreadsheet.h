@@ -25,7 +25,15 @@ struct Sheet {
 // damaged, encrypted or non-workbook file, and a sheet without a value, throw
 // tv::Error. A cell that cannot be read (a formula without a cached value, an
 // error value such as #DIV/0!) stops the read with a message naming the cell.
+// The file is parsed by the reader program shipped beside Tillvane, under a
+// memory and a time limit; a reader that crashes, runs out of a limit or
+// answers nonsense becomes a tv::Error too. A sheet reaching past 10,000,000
+// cells (rows times columns) is refused.
 Sheet readWorkbook(const QString& path);
+
+// The reader program and its time limit, for tests that stand a misbehaving
+// reader in; an empty program restores the shipped one.
+void setWorkbookReader(const QString& program, int timeoutMs = 180000);
 
 // Column letters: 0 -> "a", 25 -> "z", 26 -> "aa" (lower case, as the import
 // table's columns are named); cellName(2, 1) is "B3".

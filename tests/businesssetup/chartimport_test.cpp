@@ -181,6 +181,17 @@ TEST(ChartImport, UnreadableWorkbookIsAnErrorAndChangesNothing)
     const QString before = f.state();
     EXPECT_THROW(importLedgerWorkbook(f.s.db, findLedgerWorkbook(f.s.folder.root())), Error);
     EXPECT_EQ(f.state(), before);
+
+    // A workbook that takes the parsing library down costs the reader, not us.
+    QFile::remove(f.exportFile("EXPLEDGER.xls"));
+    ASSERT_TRUE(QFile::copy(test::sourceDir() + "/tests/fixtures/platform/crash.xls", f.exportFile("EXPLEDGER.xls")));
+    try {
+        importLedgerWorkbook(f.s.db, findLedgerWorkbook(f.s.folder.root()));
+        ADD_FAILURE() << "the damaged workbook was imported";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("could not be read: it is damaged")) << e.text();
+    }
+    EXPECT_EQ(f.state(), before);
 }
 
 // The button of an empty chart: the notice line alone answers a missing

@@ -157,6 +157,64 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// Files that took the program down (the parsing library crashing, a grid of
+// every cell a sheet can have) and a row past the format's last.
+class HostileWorkbook : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(HostileWorkbook, GivesItsMessageAndTheProgramCarriesOn)
+{
+    const std::string e = errorOf(fixture(QString::fromLatin1(GetParam().first)));
+    EXPECT_NE(e.find(GetParam().second), std::string::npos) << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, HostileWorkbook,
+    ::testing::Values(std::pair{"crash.xls", "The workbook crash.xls could not be read: it is damaged or not a workbook Tillvane can read."},
+                      std::pair{"bomb.xlsx", "reaches cell XFD1048576, more than the 10,000,000 cells"},
+                      std::pair{"farrow.xlsx", "row 2000000 is past the last row"}));
+
+// Every way the reader process can fail becomes the one message; the limits
+// it runs under are real (an allocation past them fails in the reader).
+TEST(WorkbookReader, AFailingReaderIsTheDamagedMessage)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QString script;
+        int timeoutMs;
+    };
+    const QList<Case> cases = {
+        {"crashes", QStringLiteral("kill -SEGV $$"), 10000},
+        {"answers nonsense", QStringLiteral("echo nonsense"), 10000},
+        {"fails silently", QStringLiteral("exit 3"), 10000},
+        {"hangs", QStringLiteral("exec sleep 30"), 300},
+        {"runs out of memory", QStringLiteral("exec python3 -c 'bytearray(5 << 30)'"), 10000},
+    };
+    const QString book = fixture(QStringLiteral("book.xlsx"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString prog = dir.filePath(QString::fromLatin1(c.name).replace(u' ', u'_'));
+        test::writeText(prog, QStringLiteral("#!/bin/sh\n") + c.script + QStringLiteral("\n"));
+        QFile::setPermissions(prog, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        platform::setWorkbookReader(prog, c.timeoutMs);
+        EXPECT_EQ(errorOf(book), "The workbook book.xlsx could not be read: it is damaged or not a workbook Tillvane can read.");
+    }
+    // A reply cut short by one byte is told from a whole one.
+    const QString cut = dir.filePath(QStringLiteral("cut"));
+    test::writeText(cut, QStringLiteral("#!/bin/sh\n\"%1\" \"$1\" > \"$0.out\"; head -c $(($(wc -c < \"$0.out\") - 1)) \"$0.out\"\n")
+                             .arg(QStringLiteral(TV_READBOOK_PATH)));
+    QFile::setPermissions(cut, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::setWorkbookReader(cut);
+    EXPECT_NE(errorOf(book).find("could not be read"), std::string::npos);
+    platform::setWorkbookReader(QString());
+
+    // The path reaches the reader as one argument: shell text in it is a name.
+    const QString odd = dir.filePath(QStringLiteral("a'; touch \"$(echo pwned)\" ;'.xlsx"));
+    ASSERT_TRUE(QFile::copy(book, odd));
+    expectGrid(expectedGrid(), platform::readWorkbook(odd));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("pwned"))));
+}
+
 TEST(Workbook, AnEmptySheetIsAnErrorNotAnEmptyTable)
 {
     QTemporaryDir dir;
