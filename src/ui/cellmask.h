@@ -1,0 +1,106 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QValidator>
+#include <QVariant>
+
+#include <map>
+#include <optional>
+
+namespace tv::ui {
+
+// One entry of a pick list: the text shown and the value it stands for
+// (an id, a code); the value may be left empty.
+struct Choice {
+    QString text;
+    QVariant value;
+};
+
+// What a grid cell takes while it is typed into, and how its value is shown.
+//   text:   at most n characters;
+//   number: a mask such as "999.99", "9,999.99" or "99,999": the number of 9s
+//           before the point is the most digits, after it the decimals; a comma
+//           in the mask shows thousands separators. A leading minus may be typed
+//           unless the mask is unsigned (rules make values positive themselves);
+//   date:   day/month/four-digit year;
+//   pick:   one of a list of choices, nothing typed.
+// Values: text and pick are QString, number is double, date is QDate (a null
+// QVariant for an empty date).
+class CellMask {
+public:
+    enum class Kind { Text, Number, Date, Pick };
+
+    CellMask() = default; // text without a length limit
+    static CellMask text(int n);
+    static CellMask number(const QString& mask, bool allowSign = true);
+    static CellMask date();
+    static CellMask pick(QList<Choice> choices = {});
+
+    Kind kind() const { return kind_; }
+    int width() const { return width_; }       // text: most characters (0: any)
+    int decimals() const { return decimals_; } // number
+    int digits() const { return digits_; }     // number: most digits before the point
+    double largest() const;                    // number: the mask read as a value
+    bool allowsSign() const { return sign_; }
+    const QList<Choice>& choices() const { return choices_; }
+    void setChoices(QList<Choice> c) { choices_ = std::move(c); }
+
+    // True when `typed` is what the cell may hold while it is being typed
+    // (a partial entry such as "-", "12." or "3/0" included).
+    bool accepts(const QString& typed) const;
+    // The value of finished text; empty (invalid QVariant) when it is not one
+    // (an impossible date, an incomplete date, a pick text not in the list).
+    // Empty text is 0 for a number, an empty string for text, a null date.
+    std::optional<QVariant> read(const QString& text) const;
+    // The value as the cell shows it: numbers with the mask's decimals (and
+    // separators when the mask has them), dates as dd/MM/yyyy.
+    QString show(const QVariant& v) const;
+    // The text an editor starts from: as shown, without separators.
+    QString editText(const QVariant& v) const;
+
+private:
+    Kind kind_ = Kind::Text;
+    int width_ = 0;
+    int digits_ = 0;
+    int decimals_ = 0;
+    bool sign_ = true;
+    bool separators_ = false;
+    QList<Choice> choices_;
+};
+
+// Refuses a keystroke whose result the mask does not accept.
+class CellMaskValidator : public QValidator {
+    Q_OBJECT
+public:
+    CellMaskValidator(CellMask mask, QObject* parent) : QValidator(parent), mask_(std::move(mask)) {}
+    State validate(QString& input, int& pos) const override;
+
+private:
+    CellMask mask_;
+};
+
+// The one delegate for every grid: each column may have a mask; a column
+// without one edits as the view's default. A pick column edits in a drop-down
+// list; its choice's value goes into Qt::UserRole beside the text.
+class CellMaskDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit CellMaskDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
+    void setMask(int column, CellMask mask) { masks_[column] = std::move(mask); }
+    const CellMask* mask(int column) const;
+    void setChoices(int column, QList<Choice> choices);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    std::map<int, CellMask> masks_;
+};
+
+} // namespace tv::ui

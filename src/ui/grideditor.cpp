@@ -1,0 +1,414 @@
+#include "ui/grideditor.h"
+
+#include "store/error.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace tv::ui {
+
+// The shown lines as a table model; every change goes back through the editor.
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(GridEditor* e) : QAbstractTableModel(e), e_(e) {}
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(e_->shown_.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(e_->columns_.size()); }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (!i.isValid())
+            return {};
+        const GridColumn& c = e_->columns_.at(i.column());
+        const QVariant& v = e_->rows_.at(e_->shown_.at(i.row())).at(e_->field(c.field));
+        if (role == Qt::EditRole)
+            return v;
+        if (role == Qt::DisplayRole)
+            return c.mask.show(v);
+        if (role == Qt::TextAlignmentRole && c.mask.kind() == CellMask::Kind::Number)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    bool setData(const QModelIndex& i, const QVariant& v, int role) override
+    {
+        if (!i.isValid() || e_->columns_.at(i.column()).readOnly)
+            return false;
+        const int row = e_->shown_.at(i.row());
+        if (role == Qt::UserRole)
+            e_->commitChoiceValue(row, i.column(), v);
+        else if (role == Qt::EditRole)
+            e_->commit(row, i.column(), v);
+        else
+            return false;
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex& i) const override
+    {
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (i.isValid() && !e_->columns_.at(i.column()).readOnly)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section < e_->columns_.size())
+            return e_->columns_.at(section).heading;
+        return {};
+    }
+    void reset(const std::function<void()>& change)
+    {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+    void appendShown(int row)
+    {
+        const int at = int(e_->shown_.size());
+        beginInsertRows({}, at, at);
+        e_->shown_ << row;
+        endInsertRows();
+    }
+    void lineChanged(int row)
+    {
+        const qsizetype at = e_->shown_.indexOf(row);
+        if (at >= 0)
+            emit dataChanged(index(int(at), 0), index(int(at), columnCount() - 1));
+    }
+
+private:
+    GridEditor* e_;
+};
+
+GridEditor::GridEditor(const QStringList& fields, QWidget* parent)
+    : QTableView(parent), fields_(fields), model_(new GridModel(this)), delegate_(new CellMaskDelegate(this))
+{
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+}
+
+GridEditor::~GridEditor() = default;
+
+int GridEditor::field(const QString& name) const
+{
+    const qsizetype i = fields_.indexOf(name);
+    if (i < 0)
+        throw Error(QStringLiteral("The grid has no field %1.").arg(name));
+    return int(i);
+}
+
+void GridEditor::setColumns(const QList<GridColumn>& columns)
+{
+    for (const GridColumn& c : columns) {
+        field(c.field);
+        if (!c.valueField.isEmpty())
+            field(c.valueField);
+    }
+    model_->reset([&] { columns_ = columns; });
+    for (int i = 0; i < columns_.size(); ++i) {
+        delegate_->setMask(i, columns_.at(i).mask);
+        const GridColumn& c = columns_.at(i);
+        const int chars = std::max<int>(c.width, int(c.heading.size()) + 1);
+        horizontalHeader()->resizeSection(i, fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('9'))) + 12);
+    }
+}
+
+void GridEditor::setChoices(int column, QList<Choice> choices)
+{
+    columns_[column].mask.setChoices(choices);
+    delegate_->setChoices(column, std::move(choices));
+}
+
+void GridEditor::setDeleteQuestion(const QString& title, const QString& question)
+{
+    deleteTitle_ = title;
+    deleteQuestion_ = question;
+}
+
+void GridEditor::bindScreen(EditScreen* screen)
+{
+    screen_ = screen;
+    connect(this, &GridEditor::changed, screen, &EditScreen::chedit);
+}
+
+bool GridEditor::editingScreen() const { return screen_ && screen_->editing(); }
+
+void GridEditor::setValue(int row, const QString& name, const QVariant& v)
+{
+    rows_[row][field(name)] = v;
+    model_->lineChanged(row);
+}
+
+int GridEditor::appendRow(const GridRow& r)
+{
+    GridRow line = r;
+    line.resize(fields_.size());
+    rows_ << line;
+    blank_ << false;
+    return int(rows_.size()) - 1;
+}
+
+void GridEditor::setRows(QList<GridRow> rows)
+{
+    const QVariant id = currentId();
+    const int col = std::max(0, currentIndex().column());
+    model_->reset([&] {
+        rows_.clear();
+        blank_.clear();
+        shown_.clear();
+        for (GridRow& r : rows) {
+            r.resize(fields_.size());
+            rows_ << std::move(r);
+            blank_ << false;
+        }
+    });
+    refilter();
+    if (!goToId(id, col))
+        goToPosition(0, col);
+}
+
+void GridEditor::refilter()
+{
+    const QVariant id = currentId();
+    const int col = std::max(0, currentIndex().column());
+    model_->reset([&] {
+        // A line added with the down arrow and never set up is dropped.
+        for (int i = int(rows_.size()) - 1; i >= 0; --i)
+            if (blank_.at(i)) {
+                rows_.removeAt(i);
+                blank_.removeAt(i);
+            }
+        shown_.clear();
+        for (int i = 0; i < rows_.size(); ++i) {
+            const GridRow& r = rows_.at(i);
+            if (deletedField_ >= 0 && r.at(deletedField_).toBool())
+                continue;
+            if (filter_ && !filter_(r))
+                continue;
+            shown_ << i;
+        }
+        if (shown_.isEmpty() && defaultRow_) {
+            shown_ << appendRow(defaultRow_());
+        }
+    });
+    if (!goToId(id, col))
+        goToPosition(0, col);
+}
+
+int GridEditor::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() && i.row() < shown_.size() ? shown_.at(i.row()) : -1;
+}
+
+int GridEditor::currentPosition() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() && i.row() < shown_.size() ? i.row() : -1;
+}
+
+QVariant GridEditor::currentId() const
+{
+    const int r = currentRow();
+    if (r < 0 || idField_ < 0)
+        return {};
+    return rows_.at(r).at(idField_);
+}
+
+bool GridEditor::goToId(const QVariant& id, int column)
+{
+    if (idField_ < 0 || !id.isValid() || id.isNull())
+        return false;
+    for (int p = 0; p < shown_.size(); ++p) {
+        const QVariant& v = rows_.at(shown_.at(p)).at(idField_);
+        if (!v.isNull() && v.toLongLong() == id.toLongLong()) {
+            goToPosition(p, column);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GridEditor::goToPosition(int position, int column)
+{
+    if (position < 0 || position >= shown_.size())
+        return;
+    if (column < 0)
+        column = std::max(0, currentIndex().column());
+    setCurrentIndex(model_->index(position, column));
+}
+
+QString GridEditor::text(int position, int column) const
+{
+    return model_->data(model_->index(position, column), Qt::DisplayRole).toString();
+}
+
+void GridEditor::runSetup(int row, int column)
+{
+    if (inSetup_ || row < 0 || !blank_.at(row))
+        return;
+    inSetup_ = true;
+    if (!setup_ || setup_(row, column))
+        blank_[row] = false;
+    inSetup_ = false;
+    model_->lineChanged(row);
+}
+
+void GridEditor::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid() && current.row() < shown_.size())
+        runSetup(shown_.at(current.row()), current.column());
+}
+
+void GridEditor::focusCell(int position, int column)
+{
+    if (currentPosition() == position && currentIndex().column() == column)
+        runSetup(shown_.at(position), column);
+    else
+        goToPosition(position, column);
+}
+
+void GridEditor::commit(int row, int column, const QVariant& v)
+{
+    const GridColumn& c = columns_.at(column);
+    rows_[row][field(c.field)] = v;
+    model_->lineChanged(row);
+    if (c.rule)
+        c.rule(row);
+    emit changed();
+}
+
+void GridEditor::commitChoiceValue(int row, int column, const QVariant& v)
+{
+    const GridColumn& c = columns_.at(column);
+    if (!c.valueField.isEmpty())
+        rows_[row][field(c.valueField)] = v;
+}
+
+bool GridEditor::typeInto(int position, int column, const QString& keys)
+{
+    const GridColumn& c = columns_.at(column);
+    if (c.readOnly)
+        return false;
+    if (c.mask.kind() == CellMask::Kind::Pick)
+        return pick(position, column, keys);
+    focusCell(position, column);
+    QString typed;
+    for (QChar k : keys)
+        if (c.mask.accepts(typed + k))
+            typed += k;
+    const auto v = c.mask.read(typed);
+    if (!v)
+        return false;
+    commit(shown_.at(position), column, *v);
+    return true;
+}
+
+bool GridEditor::pick(int position, int column, const QString& choice)
+{
+    const GridColumn& c = columns_.at(column);
+    if (c.readOnly)
+        return false;
+    focusCell(position, column);
+    for (const Choice& ch : c.mask.choices())
+        if (ch.text == choice) {
+            const int row = shown_.at(position);
+            commitChoiceValue(row, column, ch.value);
+            commit(row, column, ch.text);
+            return true;
+        }
+    return false;
+}
+
+void GridEditor::downArrow()
+{
+    const int p = currentPosition();
+    const int col = std::max(0, currentIndex().column());
+    if (p < 0)
+        return;
+    if (p + 1 < shown_.size()) {
+        goToPosition(p + 1, col);
+        return;
+    }
+    // A blank line that was never set up is not followed by another.
+    if (blank_.at(shown_.at(p)))
+        return;
+    const int row = appendRow(blankRow());
+    blank_[row] = true;
+    model_->appendShown(row);
+    goToPosition(int(shown_.size()) - 1, col);
+}
+
+void GridEditor::rightClick(int position, int column)
+{
+    if (column != 0 || position < 0 || position >= shown_.size())
+        return;
+    if (editingScreen()) {
+        warn(this, deleteTitle_, QStringLiteral("Save or reject changes before deleting a row"));
+        return;
+    }
+    if (!askYesNo(this, deleteTitle_, deleteQuestion_))
+        return;
+    const int row = shown_.at(position);
+    if (deleteHook_) {
+        try {
+            deleteHook_(row);
+        } catch (const Error& e) {
+            showError(this, e);
+            return;
+        }
+    }
+    // The line before it, by id, in the grid's order; else the first.
+    QVariant target;
+    if (idField_ >= 0) {
+        const QVariant gone = rows_.at(row).at(idField_);
+        for (int p : shown_) {
+            const QVariant& v = rows_.at(p).at(idField_);
+            if (p != row && !v.isNull() && !gone.isNull() && v.toLongLong() < gone.toLongLong())
+                target = v;
+        }
+    }
+    if (deletedField_ >= 0)
+        rows_[row][deletedField_] = true;
+    else {
+        model_->reset([&] {
+            rows_.removeAt(row);
+            blank_.removeAt(row);
+            shown_.clear();
+        });
+    }
+    refilter();
+    if (!goToId(target))
+        goToPosition(0);
+}
+
+void GridEditor::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && state() != QAbstractItemView::EditingState &&
+        currentPosition() == shownCount() - 1) {
+        downArrow();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void GridEditor::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton) {
+        const QModelIndex i = indexAt(e->position().toPoint());
+        if (i.isValid())
+            rightClick(i.row(), i.column());
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+} // namespace tv::ui

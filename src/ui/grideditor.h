@@ -1,0 +1,179 @@
+#pragma once
+#include "ui/cellmask.h"
+
+#include <QStringList>
+#include <QTableView>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+namespace tv::ui {
+
+class EditScreen;
+class GridEditor;
+class GridModel;
+
+// One line of a grid: its values in the order of the editor's fields.
+using GridRow = QVector<QVariant>;
+
+// A column of the grid: the field it shows, its heading, its mask, whether it
+// can be typed into, and its width in characters (0: as the heading needs).
+//   valueField: for a pick column, the field that takes the picked choice's value
+//               (the column's own field takes its text);
+//   rule:       runs when a cell of the column that was typed into (or picked
+//               from) is left, with the line's index in rows().
+struct GridColumn {
+    GridColumn(QString field, QString heading, CellMask mask = {})
+        : field(std::move(field)), heading(std::move(heading)), mask(std::move(mask))
+    {
+    }
+    GridColumn& locked(bool on = true)
+    {
+        readOnly = on;
+        return *this;
+    }
+    GridColumn& chars(int n)
+    {
+        width = n;
+        return *this;
+    }
+    GridColumn& valueInto(QString f)
+    {
+        valueField = std::move(f);
+        return *this;
+    }
+    GridColumn& onLeave(std::function<void(int row)> f)
+    {
+        rule = std::move(f);
+        return *this;
+    }
+
+    QString field;
+    QString heading;
+    CellMask mask;
+    bool readOnly = false;
+    int width = 0;
+    QString valueField;
+    std::function<void(int row)> rule;
+};
+
+// The grid editor every line-entry screen is built on. It holds all of the
+// screen's lines in memory (every enterprise-year and year), shows those the
+// filter passes and that are not marked deleted, and gives them the gestures
+// of the program's grids:
+//   - typing goes through the column's mask, and leaving a typed cell runs the
+//     column's rule; every change enters the edit state of the bound screen;
+//   - the down arrow on the last line adds a blank line; the set-up hook runs
+//     when a blank line first takes the focus and says whether it set it up;
+//   - a filter with no line to show gets the default line, when one is made;
+//   - a right-click on the first cell deletes the line: refused while the screen
+//     is editing, otherwise asked (No the default); on Yes the delete hook runs
+//     (it writes the stored row at once) and the line is marked deleted;
+//   - refilter() and setRows() find the current line again by its id.
+// Lines are addressed by their index in rows(); shown positions by shownRow().
+class GridEditor : public QTableView {
+    Q_OBJECT
+public:
+    GridEditor(const QStringList& fields, QWidget* parent = nullptr);
+    ~GridEditor() override;
+
+    // The index of a field; throws tv::Error for a name not in the list.
+    int field(const QString& name) const;
+    const QStringList& fields() const { return fields_; }
+
+    void setColumns(const QList<GridColumn>& columns);
+    const GridColumn& column(int c) const { return columns_.at(c); }
+    int columnCount() const { return int(columns_.size()); }
+    // Replaces a pick column's choices (lists that follow the shown year).
+    void setChoices(int column, QList<Choice> choices);
+    CellMaskDelegate* delegate() const { return delegate_; }
+
+    // Which field holds a line's id (found again after Save and Reject) and
+    // which holds its deleted mark (a logical; such lines are never shown).
+    void setIdField(const QString& name) { idField_ = field(name); }
+    void setDeletedField(const QString& name) { deletedField_ = field(name); }
+    void setFilter(std::function<bool(const GridRow&)> f) { filter_ = std::move(f); }
+    // Makes the line shown when the filter leaves none; it is added to rows().
+    void setDefaultRow(std::function<GridRow()> f) { defaultRow_ = std::move(f); }
+    void setSetupHook(std::function<bool(int row, int column)> f) { setup_ = std::move(f); }
+    // Runs after the user said Yes, before the line is marked deleted; throw
+    // tv::Error to keep the line.
+    void setDeleteHook(std::function<void(int row)> f) { deleteHook_ = std::move(f); }
+    void setDeleteQuestion(const QString& title, const QString& question);
+    // Changes enter this screen's edit state, and deleting is refused while it edits.
+    void bindScreen(EditScreen* screen);
+
+    // The lines.
+    const QList<GridRow>& rows() const { return rows_; }
+    int rowCount() const { return int(rows_.size()); }
+    QVariant value(int row, const QString& name) const { return rows_.at(row).at(field(name)); }
+    void setValue(int row, const QString& name, const QVariant& v);
+    GridRow blankRow() const { return GridRow(fields_.size()); }
+    // Adds a line (shown after the next refilter when the filter passes it).
+    int appendRow(const GridRow& r);
+    // Replaces every line, shows them filtered and keeps the current line by id.
+    void setRows(QList<GridRow> rows);
+    bool isBlank(int row) const { return blank_.at(row); }
+
+    // What is shown.
+    void refilter();
+    int shownCount() const { return int(shown_.size()); }
+    int shownRow(int position) const { return shown_.at(position); }
+    QList<int> shownRows() const { return shown_; }
+    int currentRow() const;             // the current line's index in rows(), -1 for none
+    int currentPosition() const;        // its shown position
+    QVariant currentId() const;
+    bool goToId(const QVariant& id, int column = -1); // makes the shown line with this id current
+    void goToPosition(int position, int column = -1);
+    // Shows the text of a line's cell as the grid shows it.
+    QString text(int position, int column) const;
+
+    // The gestures, public for tests; positions are shown positions.
+    void focusCell(int position, int column);
+    // Types `keys` into the cell as the keyboard would (each keystroke the mask
+    // refuses is dropped, the cell starts empty), then leaves it. Returns false
+    // when the cell is read-only or the finished text is not a value (the cell
+    // keeps its value then).
+    bool typeInto(int position, int column, const QString& keys);
+    // Picks a choice of a pick column by its text and leaves the cell.
+    bool pick(int position, int column, const QString& choice);
+    void downArrow();
+    void rightClick(int position, int column);
+
+signals:
+    void changed();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    friend class GridModel;
+    // A finished value for a cell: stored, rule run, edit state entered.
+    void commit(int row, int column, const QVariant& v);
+    void commitChoiceValue(int row, int column, const QVariant& v);
+    void runSetup(int row, int column);
+    bool editingScreen() const;
+
+    QStringList fields_;
+    QList<GridColumn> columns_;
+    QList<GridRow> rows_;
+    QList<bool> blank_;
+    QList<int> shown_;
+    GridModel* model_;
+    CellMaskDelegate* delegate_;
+    EditScreen* screen_ = nullptr;
+    int idField_ = -1;
+    int deletedField_ = -1;
+    std::function<bool(const GridRow&)> filter_;
+    std::function<GridRow()> defaultRow_;
+    std::function<bool(int, int)> setup_;
+    std::function<void(int)> deleteHook_;
+    QString deleteTitle_ = QStringLiteral("Deleting a row");
+    QString deleteQuestion_ = QStringLiteral("Do you want to delete this row ?");
+    bool inSetup_ = false;
+};
+
+} // namespace tv::ui
