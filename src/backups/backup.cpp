@@ -1,10 +1,12 @@
 #include "backups/backup.h"
 
+#include "backups/folders.h"
 #include "platform/files.h"
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/error.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,9 +97,20 @@ void writeDataSetCopy(store::Database& db, const QString& folder)
         throw Error(failed.arg(native(folder), e.text()));
     }
 
-    // 3. Put in place. Companions of the old backup would be read together
-    // with the new database, so they are moved aside first and put back if
-    // the new copy cannot take its place.
+    // 3. Put in place.
+    try {
+        placeDataSetFile(partial, folder);
+    } catch (const Error& e) {
+        removeQuietly(partial);
+        throw Error(failed.arg(native(folder), e.text()));
+    }
+}
+
+void placeDataSetFile(const QString& checkedFile, const QString& folder)
+{
+    // Companions of the old database would be read together with the new
+    // one, so they are moved aside first and put back if the new file cannot
+    // take its place.
     QList<QPair<QString, QString>> aside;
     auto putBack = [&aside] {
         for (const auto& [was, now] : aside)
@@ -113,17 +126,15 @@ void writeDataSetCopy(store::Database& db, const QString& folder)
         QString why;
         if (!replaceFile(companion, moved, &why)) {
             putBack();
-            removeQuietly(partial);
-            throw Error(failed.arg(native(folder), QStringLiteral("%1 cannot be replaced (%2).").arg(native(companion), why)));
+            throw Error(QStringLiteral("%1 cannot be replaced (%2).").arg(native(companion), why));
         }
         aside << qMakePair(companion, moved);
     }
     const QString target = platform::pathCaseless(folder, names[0]);
     QString why;
-    if (!replaceFile(partial, target, &why)) {
+    if (!replaceFile(checkedFile, target, &why)) {
         putBack();
-        removeQuietly(partial);
-        throw Error(failed.arg(native(folder), QStringLiteral("%1 cannot be replaced (%2).").arg(native(target), why)));
+        throw Error(QStringLiteral("%1 cannot be replaced (%2).").arg(native(target), why));
     }
     for (const auto& moved : aside)
         QFile::remove(moved.second);
@@ -135,6 +146,33 @@ void backupInto(shell::Session& s, const QString& folder)
     store::Transaction t(s.db, store::Transaction::LeavesChangeFlag);
     s.db.exec(QStringLiteral("UPDATE general SET num46=0"));
     t.commit();
+}
+
+QString safetyFolderName(const QString& root, const QDateTime& at)
+{
+    const QString base = QStringLiteral("SAFETY ") + at.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    QString name = base;
+    for (int n = 2; !checkNewFolderName(root, name).ok(); ++n)
+        name = QStringLiteral("%1 (%2)").arg(base).arg(n);
+    return name;
+}
+
+QString saveSafetyCopy(shell::Session& s, const QDateTime& at)
+{
+    const QString root = s.folder.root();
+    const QString name = safetyFolderName(root, at);
+    if (!QDir(root).mkdir(name))
+        throw Error(QStringLiteral("The folder %1 for a copy of the current data cannot be created in %2, so nothing has been changed.")
+                        .arg(name, native(root)));
+    const QString folder = QDir(root).filePath(name);
+    try {
+        writeDataSetCopy(s.db, folder);
+    } catch (const Error& e) {
+        QDir(root).rmdir(name);
+        throw Error(QStringLiteral("The current data could not be saved into a new folder %1, so nothing has been changed.\n%2")
+                        .arg(name, e.text()));
+    }
+    return folder;
 }
 
 QString rememberedFolder(store::Database& db)

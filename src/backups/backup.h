@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,25 @@ void checkDataSetCopy(const QString& dbFile);
 // place of the folder's data.db, whose stale companions go with it. On any
 // failure the folder keeps its previous backup and tv::Error says what failed.
 void writeDataSetCopy(store::Database& db, const QString& folder);
+
+// Puts checkedFile (a database that has passed its checks, on the same disk
+// as folder) in place of folder's data.db in one rename. The stale companions
+// of the old database are moved aside first, put back when the new file
+// cannot take its place, and removed once it has. The user's other files in
+// folder stay. Throws tv::Error naming the file that could not be replaced;
+// folder is then as it was.
+void placeDataSetFile(const QString& checkedFile, const QString& folder);
+
+// The name of a new backup folder for a copy taken at `at`:
+// "SAFETY 2026-12-26 17-15-05", with " (2)" and so on when that is taken.
+QString safetyFolderName(const QString& root, const QDateTime& at);
+
+// Saves the current data set into a new backup folder named for the date and
+// time before a command replaces or rewrites it, and returns the folder's
+// path. The backup-needed flag of the current data is left as it is (this is
+// not the user's backup). On failure the new folder is removed again and
+// tv::Error says that nothing has been changed.
+QString saveSafetyCopy(shell::Session& s, const QDateTime& at = QDateTime::currentDateTime());
 
 // The quick backup: writes the copy into folder and then clears the
 // backup-needed flag of the current data (a write that is not itself a change

@@ -83,7 +83,8 @@ void upgradeDatabase(store::Database& db, store::Database& sys, const QString& d
 
     if (code != store::kCurrentCode) {
         const QString copy = upgradeBackupPath(dataDbPath, code);
-        if (!dataDbPath.isEmpty())
+        const bool copied = options.copyFirst && !dataDbPath.isEmpty();
+        if (copied)
             backUp(db, copy);
         for (const store::SchemaStep& step : store::schemaChain()) {
             if (step.tests != code)
@@ -101,7 +102,7 @@ void upgradeDatabase(store::Database& db, store::Database& sys, const QString& d
                 QString msg = QStringLiteral("The upgrade of the data set in %1 from version %2 to %3 failed: %4.\n"
                                              "The data set has been left at version %2.")
                                   .arg(shown(dataDbPath), versionText(step.tests), versionText(step.writes), e.text());
-                if (!dataDbPath.isEmpty())
+                if (copied)
                     msg += QStringLiteral(" A copy taken before the upgrade is in %1.").arg(shown(copy));
                 throw Error(msg);
             }

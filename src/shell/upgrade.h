@@ -29,6 +29,9 @@ struct UpgradeOptions {
     // version is written, with the version the step starts from. A throw
     // there fails the step (tests use it to fail a step part-way).
     std::function<void(int fromCode)> inStep;
+    // False when the caller keeps the data set as it was elsewhere (a
+    // retrieve upgrades a copy of a backup): no copy is taken beside it.
+    bool copyFirst = true;
 };
 
 // The upgrade itself, on a business database and the shipped sysdata

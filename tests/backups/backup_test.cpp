@@ -1,6 +1,7 @@
 #include "backups/backup.h"
 #include "backups/folders.h"
 #include "backups/screens/backupscreen.h"
+#include "backup_support.h"
 #include "sessionfixture.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -20,30 +21,10 @@
 using namespace tv;
 using namespace tv::backups;
 using tv::backups::screens::BackupScreen;
+using tv::test::bytes;
+using tv::test::contents;
 
 namespace {
-
-QByteArray bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every row of every table, in stored order, as text.
-QStringList contents(store::Database& db)
-{
-    QStringList out;
-    for (const QVariantMap& t : db.rows("SELECT name FROM main.sqlite_master WHERE type='table' ORDER BY name")) {
-        const QString name = t["name"].toString();
-        for (const QVariantMap& r : db.rows(QString("SELECT * FROM main.%1 ORDER BY rowid").arg(name))) {
-            QStringList cells;
-            for (auto it = r.cbegin(); it != r.cend(); ++it)
-                cells << it.key() + "=" + it.value().toString();
-            out << name + ": " + cells.join("|");
-        }
-    }
-    return out;
-}
 
 void setMfile(test::SessionFixture& f, const QString& name)
 {
