@@ -229,7 +229,7 @@ BACKUP DATA TO HARD DISK
 Copies the current data set into a backup folder inside the program folder. Pick the folder and press "Backup data". If you retrieved your data from another folder, you are warned when you pick a different one. Back up before every large change and at the end of each session; "Create a backup folder" makes new folders.
 
 DELETE A DATA FOLDER
-Deletes a backup folder you pick, with the backups it holds. The current data is never touched. Check the name before you confirm: a deleted backup cannot be recovered.');
+Deletes a backup folder you pick and the backup it holds. Pick the folder, press "Delete folder" and answer Yes to the question that names it; No keeps everything. Only the backup''s own files are deleted: if the folder also holds files of yours (a letter, a spreadsheet), they and the folder are kept and the message lists them. The current data and the demonstration set are never offered, and deleting the folder your data came from does not change the data. When the last folder goes the screen closes. A deleted backup cannot be recovered.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (16, 'Closing values: produce; retrieve', 150, 'Produce closing values; Retrieve data', 280, 0,
 'This page serves two screens.
 
@@ -242,7 +242,8 @@ Harvest and its average value are held here too.
 Watch for: a high closing value flatters the year''s profit and lowers the next year''s; value stock on hand at a realistic net price. Later years take up new values when the movements are next recalculated.
 
 RETRIEVE DATA FROM HARD DISK
-Replaces the current data with the copy held in a backup folder. Choose the folder and confirm. Before anything is replaced, the backup is checked and your current data is saved into a new backup folder named with the date and time, so a mistaken retrieve can be reversed. Retrieved data from an older version is brought up to date automatically.');
+Replaces the current data with the copy held in a backup folder. Answer YES to "Have you made a backup of your current data ?" (NO closes nothing but leaves only Exit), pick the folder (DEMOBKUP holds the demonstration data) and press "Retrieve data". The backup is checked first: a folder without data gives "This folder contains no data", and damaged data, or data of a version this program does not know or a newer program wrote, are refused; the current data stay as they were. A question then names the folder, the business and the version it holds; No changes nothing.
+On Yes your current data are saved into a new backup folder named SAFETY with the date and time, so a mistaken retrieve can be reversed by retrieving that folder. Data of an older version are brought up to date on the way in. Your other files in the data folder stay. The retrieved data remember the folder they came from (the quick backup offers it first) and keep the country and the hub mode the program is using. The screen cannot be closed while the retrieve runs; "Backup restored to CURRENT data" shows when it is done. If a step fails, the message says which, and the current data are as they were.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (17, 'Closing values: livestock; new folder', 160, 'Livestock closing values; Backup folder', 170, 0,
 'This page serves two screens.
 
@@ -255,8 +256,8 @@ Births and their average value are entered here; the births must also be allocat
 Watch for: the trading profit is closing value minus opening value plus sales minus purchases; an optimistic closing value overstates profit. Use the same basis every year.
 
 CREATE A BACKUP FOLDER
-Makes a new, empty backup folder in the program folder for later backups.
-Naming the folder: use capital letters, numbers, spaces and the characters - + # & ( ). Letters are turned to capitals. Dots, slashes, quotes and characters such as ! $ % * are refused, as are the names of the program''s own folders (DATA, SYSDATA, EXPORT, REPORTS, BMPS and the like) and names already in use.
+Makes a new, empty backup folder in the program folder for later backups. Type the name and press "Create backup folder"; "Folder created" shows when it is made.
+Naming the folder: use capital letters, numbers, spaces and the characters - + # & ( ). Letters are turned to capitals and blanks around the name dropped. Dots, underscores, slashes, quotes and characters such as ! $ % * are refused, as are the names of the program''s own folders (DATA, SYSDATA, EXPORT, REPORTS, BMPS, INPUT, OUTPUT, BIN, AUTOENTRY, DEMO, DEMOBKUP and the like) and names already in use.
 A name that says what and when helps later, for example "SMITH 2025 BUDGET" or "BEFORE IMPORT".');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (18, 'Gross margins: enterprises', 170, 'Gross margins (all enterprise types)', 110, 0,
 'GROSS MARGINS
@@ -567,10 +568,10 @@ INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (6
 
 Makes a new backup folder in the program folder and copies the current data into it in one step; useful before a large change, so you can go back to the state you were in.
 
-Naming the folder: use capital letters, numbers, spaces and the characters - + # & ( ). Letters are turned to capitals. Dots, slashes, quotes and characters such as ! $ % * are refused, as are the names of the program''s own folders (SYSDATA, EXPORT, REPORTS, BMPS, DEMO and the like) and names already in use.
+Naming the folder: use capital letters, numbers, spaces and the characters - + # & ( ). Letters are turned to capitals. Dots, underscores, slashes, quotes and characters such as ! $ % * are refused, as are the names of the program''s own folders (DATA, SYSDATA, EXPORT, REPORTS, BMPS, INPUT, OUTPUT, BIN, AUTOENTRY, DEMO, DEMOBKUP and the like) and names already in use. The same names are refused by "Create a Backup folder".
 A name that says what and when helps later, for example "BEFORE COPY 2025" or "BANK SUBMISSION".
 
-When the copy is done the program knows a backup has been made and does not ask about backing up at exit until the data changes again.');
+The copy is checked before "Backup completed" shows. If it cannot be made, the message says why and the new folder is taken away again, so no empty folder is left looking like a backup. When the copy is done the program knows a backup has been made and does not ask about backing up at exit until the data changes again.');
 
 -- docugbr
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (1, 'Setting up: business details', 10, 'Business details', 30, 0,
@@ -799,7 +800,7 @@ BACKUP DATA TO HARD DISK
 Copies the current data set into a backup folder inside the program folder. Pick the folder and press "Backup data". If you retrieved your data from another folder, you are warned when you pick a different one. Back up before every large change and at the end of each session; "Create a backup folder" makes new folders.
 
 DELETE A DATA FOLDER
-Deletes a backup folder you pick, with the backups it holds. The current data is never touched. Check the name before you confirm: a deleted backup cannot be recovered.');
+Deletes a backup folder you pick and the backup it holds. Pick the folder, press "Delete folder" and answer Yes to the question that names it; No keeps everything. Only the backup''s own files are deleted: if the folder also holds files of yours (a letter, a spreadsheet), they and the folder are kept and the message lists them. The current data and the demonstration set are never offered, and deleting the folder your data came from does not change the data. When the last folder goes the screen closes. A deleted backup cannot be recovered.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (16, 'Closing values: produce; retrieve', 150, 'Produce closing values; Retrieve data', 280, 0,
 'This page serves two screens.
 
@@ -812,7 +813,8 @@ Harvest and its average value are held here too.
 Watch for: a high closing value flatters the year''s profit and lowers the next year''s; value stock on hand at a realistic net price. Later years take up new values when the movements are next recalculated.
 
 RETRIEVE DATA FROM HARD DISK
-Replaces the current data with the copy held in a backup folder. Choose the folder and confirm. Before anything is replaced, the backup is checked and your current data is saved into a new backup folder named with the date and time, so a mistaken retrieve can be reversed. Retrieved data from an older version is brought up to date automatically.');
+Replaces the current data with the copy held in a backup folder. Answer YES to "Have you made a backup of your current data ?" (NO closes nothing but leaves only Exit), pick the folder (DEMOBKUP holds the demonstration data) and press "Retrieve data". The backup is checked first: a folder without data gives "This folder contains no data", and damaged data, or data of a version this program does not know or a newer program wrote, are refused; the current data stay as they were. A question then names the folder, the business and the version it holds; No changes nothing.
+On Yes your current data are saved into a new backup folder named SAFETY with the date and time, so a mistaken retrieve can be reversed by retrieving that folder. Data of an older version are brought up to date on the way in. Your other files in the data folder stay. The retrieved data remember the folder they came from (the quick backup offers it first) and keep the country and the hub mode the program is using. The screen cannot be closed while the retrieve runs; "Backup restored to CURRENT data" shows when it is done. If a step fails, the message says which, and the current data are as they were.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (17, 'Closing values: livestock; new folder', 160, 'Livestock closing values; Backup folder', 170, 0,
 'This page serves two screens.
 
@@ -825,8 +827,8 @@ Births and their average value are entered here; the births must also be allocat
 Watch for: the trading profit is closing value minus opening value plus sales minus purchases; an optimistic closing value overstates profit. Use the same basis every year.
 
 CREATE A BACKUP FOLDER
-Makes a new, empty backup folder in the program folder for later backups.
-Naming the folder: use capital letters, numbers, spaces and the characters - + # & ( ). Letters are turned to capitals. Dots, slashes, quotes and characters such as ! $ % * are refused, as are the names of the program''s own folders (DATA, SYSDATA, EXPORT, REPORTS, BMPS and the like) and names already in use.
+Makes a new, empty backup folder in the program folder for later backups. Type the name and press "Create backup folder"; "Folder created" shows when it is made.
+Naming the folder: use capital letters, numbers, spaces and the characters - + # & ( ). Letters are turned to capitals and blanks around the name dropped. Dots, underscores, slashes, quotes and characters such as ! $ % * are refused, as are the names of the program''s own folders (DATA, SYSDATA, EXPORT, REPORTS, BMPS, INPUT, OUTPUT, BIN, AUTOENTRY, DEMO, DEMOBKUP and the like) and names already in use.
 A name that says what and when helps later, for example "SMITH 2025 BUDGET" or "BEFORE IMPORT".');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (18, 'Gross margins: enterprises', 170, 'Gross margins (all enterprise types)', 110, 0,
 'GROSS MARGINS
@@ -1137,10 +1139,10 @@ INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES
 
 Makes a new backup folder in the program folder and copies the current data into it in one step; useful before a large change, so you can go back to the state you were in.
 
-Naming the folder: use capital letters, numbers, spaces and the characters - + # & ( ). Letters are turned to capitals. Dots, slashes, quotes and characters such as ! $ % * are refused, as are the names of the program''s own folders (SYSDATA, EXPORT, REPORTS, BMPS, DEMO and the like) and names already in use.
+Naming the folder: use capital letters, numbers, spaces and the characters - + # & ( ). Letters are turned to capitals. Dots, underscores, slashes, quotes and characters such as ! $ % * are refused, as are the names of the program''s own folders (DATA, SYSDATA, EXPORT, REPORTS, BMPS, INPUT, OUTPUT, BIN, AUTOENTRY, DEMO, DEMOBKUP and the like) and names already in use. The same names are refused by "Create a Backup folder".
 A name that says what and when helps later, for example "BEFORE COPY 2025" or "BANK SUBMISSION".
 
-When the copy is done the program knows a backup has been made and does not ask about backing up at exit until the data changes again.');
+The copy is checked before "Backup completed" shows. If it cannot be made, the message says why and the new folder is taken away again, so no empty folder is left looking like a backup. When the copy is done the program knows a backup has been made and does not ask about backing up at exit until the data changes again.');
 
 -- concept
 INSERT INTO concept (docid, chead, norder, mmenu, dname) VALUES (1, 'How a plan is built', 10, 0,
@@ -1206,5 +1208,6 @@ INSERT INTO concept (docid, chead, norder, mmenu, dname) VALUES (9, 'Backups', 9
 All the business''s data is in the data folder. Back it up often:
 - "Backup (quick) current data to Hard disk" copies it into a backup folder inside the program folder; "Create a backup folder" makes such folders, "Create a folder and backup current data" does both.
 - "Backup current data to another folder or drive" writes a dated zip archive to another drive or a memory stick; keep one copy away from the office.
-- "Retrieve (quick) from Hard disk into current data" brings a backup folder back; the current data is first saved in a new dated backup folder. An archive is first unpacked with "Retrieve data from another folder or drive".
+- "Retrieve (quick) from Hard disk into current data" brings a backup folder back after checking it; the current data is first saved in a new backup folder named SAFETY with the date and time, which you can retrieve in turn or delete once you are sure. An archive is first unpacked with "Retrieve data from another folder or drive".
+- "Delete a folder" removes a backup folder after a question; files of yours kept in it are left, with the folder.
 The program asks about backing up at exit whenever data has changed since the last backup.');

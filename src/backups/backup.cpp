@@ -47,6 +47,38 @@ QStringList dataSetFileNames()
     return {QStringLiteral("data.db"), QStringLiteral("data.db-journal"), QStringLiteral("data.db-wal"), QStringLiteral("data.db-shm")};
 }
 
+namespace {
+QString asideName(const QString& companion) { return QStringLiteral(".") + companion + QStringLiteral(".old"); }
+} // namespace
+
+QStringList backupWorkFileNames()
+{
+    const QString partial = QString::fromLatin1(kPartialCopyFile);
+    QStringList out{partial, partial + QStringLiteral("-journal")};
+    const QStringList names = dataSetFileNames();
+    for (int i = 1; i < names.size(); ++i)
+        out << asideName(names[i]);
+    return out;
+}
+
+FolderDeletion deleteBackupFolder(const QString& root, const QString& name)
+{
+    const QString folder = backupFolderPath(root, name, FolderUse::Delete);
+    for (const QString& n : dataSetFileNames() + backupWorkFileNames()) {
+        const QString found = platform::findCaseless(folder, n);
+        if (!found.isEmpty() && QFileInfo(found).isFile() && !QFile::remove(found))
+            throw Error(QStringLiteral("The file %1 cannot be deleted, so the folder %2 is kept.").arg(native(found), normaliseFolderName(name)));
+    }
+    FolderDeletion out;
+    out.kept = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    if (out.kept.isEmpty()) {
+        if (!QDir(root).rmdir(QFileInfo(folder).fileName()))
+            throw Error(QStringLiteral("The folder %1 cannot be removed from %2.").arg(normaliseFolderName(name), native(root)));
+        out.removed = true;
+    }
+    return out;
+}
+
 void checkDataSetCopy(const QString& dbFile)
 {
     store::Database c;
@@ -121,7 +153,7 @@ void placeDataSetFile(const QString& checkedFile, const QString& folder)
         const QString companion = platform::findCaseless(folder, names[i]);
         if (companion.isEmpty())
             continue;
-        const QString moved = QDir(folder).filePath(QStringLiteral(".") + names[i] + QStringLiteral(".old"));
+        const QString moved = QDir(folder).filePath(asideName(names[i]));
         QFile::remove(moved);
         QString why;
         if (!replaceFile(companion, moved, &why)) {

@@ -22,6 +22,21 @@ inline constexpr const char* kDatabaseFile = "data.db";
 // target folder; it takes the database's name only once it has passed.
 inline constexpr const char* kPartialCopyFile = ".data.db.partial";
 
+// The files a backup writes beside the data set while it works (the partial
+// copy, companions moved aside); normally gone when it ends.
+QStringList backupWorkFileNames();
+
+// Deletes a backup folder (one listed for FolderUse::Delete): the data set's
+// own files and the backup's work files go, then the folder itself when
+// nothing else is left in it. A folder still holding the user's other files
+// is kept, and `kept` names them. Throws tv::Error naming a file that cannot
+// be removed.
+struct FolderDeletion {
+    bool removed = false;
+    QStringList kept;
+};
+FolderDeletion deleteBackupFolder(const QString& root, const QString& name);
+
 // Checks a copy of the data set: it opens as a database, passes SQLite's
 // integrity check and holds its general record. Throws tv::Error saying what
 // is wrong.

@@ -65,6 +65,20 @@ QPushButton* Screen::helpButton(int docid)
     return b;
 }
 
+void Screen::closeEvent(QCloseEvent* e)
+{
+    if (busy_)
+        e->ignore();
+    else
+        QDialog::closeEvent(e);
+}
+
+void Screen::reject()
+{
+    if (!busy_)
+        QDialog::reject();
+}
+
 QPushButton* Screen::commandButton(const QString& caption, const QString& name)
 {
     auto* b = new QPushButton(caption, this);

@@ -39,8 +39,28 @@ public:
     // A command button in the task colour.
     QPushButton* commandButton(const QString& caption, const QString& name);
 
+    // While a step that must not be interrupted runs (a copy, a retrieve) the
+    // screen cannot be closed by its close box or Escape. Hold a BusyScope for
+    // the step: the screen is closable again on every way out of it.
+    bool busy() const { return busy_; }
+    class BusyScope {
+    public:
+        explicit BusyScope(Screen& w) : w_(w) { w_.busy_ = true; }
+        ~BusyScope() { w_.busy_ = false; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        Screen& w_;
+    };
+
 protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
     shell::Session& s_;
+
+private:
+    bool busy_ = false;
 };
 
 // An edit screen with optimistic buffering: the screen's controls are its

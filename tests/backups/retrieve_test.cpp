@@ -2,16 +2,21 @@
 #include "backups/backup.h"
 #include "backups/folders.h"
 #include "backups/retrieve.h"
+#include "backups/screens/retrievescreen.h"
 #include "datasets.h"
 #include "sessionfixture.h"
 #include "store/error.h"
+#include "ui/backdrop.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 
 #include <functional>
 #include <unistd.h>
@@ -21,6 +26,7 @@ using namespace tv::backups;
 using tv::test::contents;
 using tv::test::contentsOf;
 using tv::test::folderFiles;
+using tv::backups::screens::RetrieveScreen;
 
 namespace {
 
@@ -275,4 +281,124 @@ TEST(SafetyCopy, NamedForTheDateAndTimeAndNeverTwice)
     EXPECT_EQ(QFileInfo(second).fileName(), "SAFETY 2026-12-26 17-15-05 (2)");
     EXPECT_EQ(f.s.db.scalar("SELECT num46 FROM general").toInt(), 1) << "not the user's backup";
     EXPECT_NO_THROW(checkDataSetCopy(second + "/data.db"));
+}
+
+namespace {
+
+// The main window whose caption a retrieve sets.
+struct MainWindowStandIn {
+    MainWindowStandIn() { ui::setMainWindow(&w); }
+    ~MainWindowStandIn() { ui::setMainWindow(nullptr); }
+    QWidget w;
+};
+
+QStringList shown(const QWidget& screen)
+{
+    QStringList out;
+    for (QWidget* c : screen.findChildren<QWidget*>())
+        if (!c->isHidden() && (qobject_cast<QPushButton*>(c) || qobject_cast<QComboBox*>(c)))
+            out << c->objectName();
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST(RetrieveScreen, NoOnOpeningLeavesOnlyExit)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    const auto before = folderFiles(f.pf.path("data"));
+    RetrieveScreen w(f.s);
+    EXPECT_EQ(w.windowTitle(), "Retrieve data from hard disk");
+    EXPECT_EQ(w.question->text(), "Have you made a backup of your current data ?");
+    EXPECT_TRUE(w.no->isDefault());
+    EXPECT_EQ(shown(w), (QStringList{"exit", "help", "no", "yes"}));
+    w.answerNo();
+    EXPECT_EQ(shown(w), QStringList{"exit"});
+    EXPECT_TRUE(msgs.messages.isEmpty());
+    EXPECT_EQ(folderFiles(f.pf.path("data")), before);
+}
+
+TEST(RetrieveScreen, TheFolderIsNamedInAQuestionBeforeAnythingIsReplaced)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(false);
+    MainWindowStandIn main;
+    for (const char* d : {"FARM1", "AUTOENTRY", "Input", "bin"})
+        QDir(f.pf.root()).mkpath(d);
+    change(f.s.db, "UPDATE general SET busname='Hill farm'");
+    backupInto(f.s, f.pf.path("FARM1"));
+    change(f.s.db, "UPDATE general SET busname='Current farm'");
+    const auto before = folderFiles(f.pf.path("data"));
+
+    RetrieveScreen w(f.s);
+    w.answerYes();
+    QStringList listed;
+    for (int i = 0; i < w.folders->count(); ++i)
+        listed << w.folders->itemText(i);
+    EXPECT_EQ(listed, (QStringList{"DEMOBKUP", "FARM1"}));
+    EXPECT_EQ(w.folders->maxVisibleItems(), 12);
+    EXPECT_EQ(shown(w), (QStringList{"exit", "folders", "help"}));
+    w.pick("FARM1");
+    EXPECT_EQ(shown(w), (QStringList{"exit", "folders", "help", "retrieve"}));
+
+    // No to the question: nothing written, the user may pick again.
+    EXPECT_FALSE(w.retrieveNow());
+    ASSERT_EQ(msgs.messages.size(), 1);
+    EXPECT_EQ(msgs.messages.first().kind, ui::MessageKind::Question);
+    EXPECT_TRUE(msgs.last().contains("FARM1") && msgs.last().contains("Hill farm") && msgs.last().contains("5.093")) << msgs.last();
+    EXPECT_EQ(folderFiles(f.pf.path("data")), before);
+    EXPECT_TRUE(safetyFolders(f.pf.root()).isEmpty());
+    EXPECT_EQ(shown(w), (QStringList{"exit", "folders", "help", "retrieve"}));
+
+    // Yes: retrieved, and the screen cannot be closed while the data are upgraded.
+    msgs.answer(true);
+    w.show();
+    EXPECT_TRUE(w.retrieveNow());
+    EXPECT_EQ(main.w.windowTitle(), " Tillvane Vs 5.093 | Current data = Hill farm");
+    EXPECT_FALSE(w.result->isHidden());
+    EXPECT_EQ(w.result->text(), "Backup restored to CURRENT data");
+    EXPECT_EQ(shown(w), QStringList{"exit"});
+    EXPECT_TRUE(w.close());
+}
+
+TEST(RetrieveScreen, ARefusedFolderIsSaidAndEveryPathEndsClosable)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(true);
+    QDir(f.pf.root()).mkpath("LETTERS");
+    tv::test::writeText(f.pf.path("LETTERS/letter.txt"), "Dear bank");
+    bareDataSet(f.pf.root(), "OLD", 5.040, 5.040);
+    const auto before = folderFiles(f.pf.path("data"));
+    {
+        RetrieveScreen w(f.s);
+        w.show();
+        w.answerYes();
+        w.pick("LETTERS");
+        EXPECT_FALSE(w.retrieveNow());
+        EXPECT_EQ(msgs.lastTitle(), "Checking files");
+        EXPECT_EQ(msgs.last(), "This folder contains no data");
+        EXPECT_EQ(shown(w), QStringList{"exit"});
+        EXPECT_TRUE(w.close());
+    }
+    {
+        RetrieveScreen w(f.s);
+        w.show();
+        w.answerYes();
+        w.pick("OLD");
+        bool closed = true;
+        w.upgradeOptions.inStep = [&](int) {
+            closed = w.close();
+            throw Error("disk trouble");
+        };
+        EXPECT_FALSE(w.retrieveNow());
+        EXPECT_FALSE(closed) << "not closable while the retrieve runs";
+        EXPECT_EQ(msgs.lastTitle(), "Error");
+        EXPECT_TRUE(msgs.last().contains("disk trouble"));
+        EXPECT_EQ(shown(w), QStringList{"exit"});
+        EXPECT_FALSE(w.busy());
+        EXPECT_TRUE(w.close());
+    }
+    EXPECT_EQ(folderFiles(f.pf.path("data")), before);
 }

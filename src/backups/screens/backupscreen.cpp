@@ -7,7 +7,6 @@
 #include "ui/messages.h"
 #include "ui/registry.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -109,53 +108,37 @@ void BackupScreen::pick(const QString& name)
         backupButton->hide();
 }
 
-void BackupScreen::setCopying(bool on)
+void BackupScreen::showControls(bool on)
 {
-    copying_ = on;
-    for (QWidget* w : std::initializer_list<QWidget*>{listLabel, folders, backupButton, help, exitButton, rememberedLabel, remembered})
-        w->setVisible(!on);
-    if (on)
+    for (QWidget* w : std::initializer_list<QWidget*>{listLabel, folders, backupButton, help, exitButton})
+        w->setVisible(on);
+    rememberedLabel->setVisible(on && !mfile_.isEmpty());
+    remembered->setVisible(on && !mfile_.isEmpty());
+    if (!on)
         completed->hide();
-    else {
-        rememberedLabel->setVisible(!mfile_.isEmpty());
-        remembered->setVisible(!mfile_.isEmpty());
-    }
 }
 
 bool BackupScreen::backupNow()
 {
     if (chosen_.isEmpty() || backupButton->isHidden())
         return false;
-    setCopying(true);
-    try {
-        backupInto(s_, backupFolderPath(s_.folder.root(), chosen_, FolderUse::BackupTarget));
-    } catch (const Error& e) {
-        setCopying(false);
-        ui::showError(this, e);
-        return false;
+    {
+        BusyScope busy(*this);
+        showControls(false);
+        try {
+            backupInto(s_, backupFolderPath(s_.folder.root(), chosen_, FolderUse::BackupTarget));
+        } catch (const Error& e) {
+            showControls(true);
+            ui::showError(this, e);
+            return false;
+        }
     }
-    copying_ = false;
     // Done: the notice and Exit only.
     completed->setText(QStringLiteral("Backup completed"));
     completed->setStyleSheet(QString());
     completed->show();
     exitButton->show();
     return true;
-}
-
-void BackupScreen::closeEvent(QCloseEvent* e)
-{
-    if (copying_) {
-        e->ignore();
-        return;
-    }
-    ui::Screen::closeEvent(e);
-}
-
-void BackupScreen::reject()
-{
-    if (!copying_)
-        ui::Screen::reject();
 }
 
 } // namespace tv::backups::screens

@@ -31,17 +31,12 @@ public:
     void pick(const QString& name);
     // "Backup data": true when the copy was made and checked.
     bool backupNow();
-    bool copying() const { return copying_; }
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
+    bool copying() const { return busy(); }
 
 private:
-    void setCopying(bool on);
+    void showControls(bool on);
     QString chosen_;
     QString mfile_;
-    bool copying_ = false;
 };
 
 } // namespace tv::backups::screens
