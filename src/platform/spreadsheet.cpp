@@ -189,7 +189,7 @@ void importSheet(store::Database& db, const Sheet& sheet, const QString& table, 
                                     QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     QSqlQuery q(db.handle());
     if (!q.prepare(insert))
-        throw Error(QStringLiteral("The import table %1 cannot be filled: %2").arg(table, q.lastError().text()));
+        throw store::databaseError(db.path(), q.lastError(), insert);
     for (const QVariantList& row : sheet.rows) {
         for (int c = 0; c < sheet.columnCount; ++c)
         {
@@ -197,7 +197,7 @@ void importSheet(store::Database& db, const Sheet& sheet, const QString& table, 
             q.bindValue(c, t.isNull() ? QStringLiteral("") : t);
         }
         if (!q.exec())
-            throw Error(QStringLiteral("The import table %1 cannot be filled: %2").arg(table, q.lastError().text()));
+            throw store::databaseError(db.path(), q.lastError(), insert);
     }
     tx.commit();
 }

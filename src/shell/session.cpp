@@ -6,10 +6,14 @@
 #include "shell/upgrade.h"
 #include "store/error.h"
 #include "store/schema.h"
+#include "store/schema_chain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -112,24 +116,119 @@ void makeFolder(const ProgramFolder& folder, const QString& name)
         throw Error(QStringLiteral("The folder %1 cannot be created in %2.").arg(name, QDir::toNativeSeparators(folder.root())));
 }
 
-void seedFirstRun(Session& s)
+QString shownPath(const QString& p) { return QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath()); }
+
+bool canWrite(const QString& path) { return ::access(QFile::encodeName(path).constData(), W_OK) == 0; }
+
+void requireOneRow(store::Database& db, const QString& dataDbPath, const QString& table)
 {
-    if (QFileInfo::exists(s.folder.dataDb()))
-        return;
-    const QString demo = s.folder.demobkup();
-    if (!QFileInfo(QDir(demo).filePath(QStringLiteral("data.db"))).isFile())
-        throw Error(QStringLiteral("This is the first start in %1, but the demonstration data set (demobkup) that "
-                                   "Tillvane starts from is missing. Reinstall the program folder with ./run.")
-                        .arg(QDir::toNativeSeparators(s.folder.root())));
-    platform::copyFolderFiles(demo, s.folder.data());
+    if (!db.tableExists(table) || db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt() < 1)
+        throw Error(QStringLiteral("The data set in %1 is damaged: its %2 record is missing. Retrieve a backup of your data.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(dataDbPath).absolutePath()), table));
 }
 
-void requireOneRow(Session& s, const QString& table)
+// SQLite's own check of the file's pages, read only.
+void requireSound(store::Database& db, const QString& path, const QString& remedy)
 {
-    if (!s.db.tableExists(table) || s.db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt() < 1)
-        throw Error(QStringLiteral("The data set in %1 is damaged: its %2 record is missing. Retrieve a backup of your data.")
-                        .arg(QDir::toNativeSeparators(s.folder.data()), table));
+    const QString verdict = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+    if (verdict != QLatin1String("ok"))
+        throw Error(QStringLiteral("The database %1 is damaged, so Tillvane has not started and has changed nothing. %2")
+                        .arg(shownPath(path), remedy));
 }
+
+// Everything a data set must pass before the start writes a byte: it opens,
+// its pages are sound, it has its records and a version on the chain, and it
+// and its folder may be written (SQLite keeps its journal beside it).
+void checkDataSet(store::Database& db, const QString& path)
+{
+    db.open(path, true);
+    requireSound(db, path, QStringLiteral("Retrieve a backup of your data."));
+    requireOneRow(db, path, QStringLiteral("gentemp"));
+    requireOneRow(db, path, QStringLiteral("general"));
+    const int code = checkUpgradable(db, path);
+    QSet<QString> present;
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT lower(name) AS n FROM sqlite_master WHERE type='table'")))
+        present.insert(r.value(QStringLiteral("n")).toString());
+    for (const store::TableDef& t : store::layoutAt(code))
+        if (!present.contains(t.name.toLower()))
+            throw Error(QStringLiteral("The data set %1 is damaged: its table %2 is missing, so Tillvane has not started and "
+                                       "has changed nothing. Retrieve a backup of your data.")
+                            .arg(shownPath(path), t.name));
+}
+
+void requireWritable(const QString& dataDbPath)
+{
+    const QString dir = QFileInfo(dataDbPath).absolutePath();
+    if (!canWrite(dataDbPath))
+        throw Error(QStringLiteral("The data set %1 is read-only, so Tillvane cannot start on it. Give your user permission "
+                                   "to write the file, then start again.")
+                        .arg(shownPath(dataDbPath)));
+    if (!canWrite(dir))
+        throw Error(QStringLiteral("The folder %1 is read-only, so Tillvane cannot save changes to the data set in it. Give "
+                                   "your user permission to write the folder, then start again.")
+                        .arg(QDir::toNativeSeparators(dir)));
+}
+
+// The first start's copy of the demonstration data set, made under a
+// temporary name in the program folder and checked like any data set before
+// it becomes `data`; a copy that fails leaves nothing behind.
+class DemonstrationCopy {
+public:
+    explicit DemonstrationCopy(const ProgramFolder& folder) : folder_(folder)
+    {
+        const QString demo = folder.demobkup();
+        if (!QFileInfo(QDir(demo).filePath(QStringLiteral("data.db"))).isFile())
+            throw Error(QStringLiteral("This is the first start in %1, but the demonstration data set (demobkup) that "
+                                       "Tillvane starts from is missing. Reinstall the program folder with ./run.")
+                            .arg(QDir::toNativeSeparators(folder.root())));
+        staged_ = folder.path(QStringLiteral(".data-seeding"));
+        QDir(staged_).removeRecursively();
+        try {
+            platform::copyFolderFiles(demo, staged_);
+            store::Database db;
+            const QString copy = QDir(staged_).filePath(QStringLiteral("data.db"));
+            db.open(copy, true);
+            requireSound(db, copy, QString());
+            requireOneRow(db, copy, QStringLiteral("gentemp"));
+            requireOneRow(db, copy, QStringLiteral("general"));
+            checkUpgradable(db, copy);
+        } catch (const Error& e) {
+            QDir(staged_).removeRecursively();
+            throw Error(QStringLiteral("This is the first start in %1, but the demonstration data set (demobkup) that "
+                                       "Tillvane starts from cannot be used: %2 Reinstall the program folder with ./run.")
+                            .arg(QDir::toNativeSeparators(folder.root()), e.text()),
+                        e.details());
+        } catch (...) {
+            QDir(staged_).removeRecursively();
+            throw;
+        }
+    }
+    ~DemonstrationCopy()
+    {
+        if (!staged_.isEmpty())
+            QDir(staged_).removeRecursively();
+    }
+    // Moves the checked copy into the data folder.
+    void place()
+    {
+        const QString data = folder_.data();
+        const QDir from(staged_);
+        for (const QFileInfo& fi : from.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+            const QString target = QDir(data).filePath(fi.fileName());
+            QFile::remove(target);
+            if (!QFile::rename(fi.absoluteFilePath(), target))
+                throw Error(QStringLiteral("The demonstration data set cannot be put in place in %1. Check that Tillvane "
+                                           "may write there and that the disk has room, then start again.")
+                                .arg(QDir::toNativeSeparators(data)));
+        }
+        QDir(staged_).removeRecursively();
+        staged_.clear();
+    }
+
+private:
+    ProgramFolder folder_;
+    QString staged_;
+};
 
 // The work tables of the previous run, and old data sets' work tables kept in
 // the business database, are cleared at every start.
@@ -149,6 +248,24 @@ void clearWorkTables(Session& s)
     s.db.attachWork(work);
 }
 
+// The work file is deleted at every start; one that cannot be (a folder of
+// that name, a folder Tillvane may not write) refuses the start up front.
+void checkWorkFile(const ProgramFolder& folder)
+{
+    const QString work = folder.workDb();
+    for (const QString& f : {work, work + QStringLiteral("-journal")}) {
+        const QFileInfo fi(f);
+        if (fi.exists() && !fi.isFile())
+            throw Error(QStringLiteral("The work file %1 cannot be cleared: it is a folder. Move it out of the program "
+                                       "folder, then start again.")
+                            .arg(QDir::toNativeSeparators(f)));
+    }
+    if (!canWrite(folder.root()))
+        throw Error(QStringLiteral("The work file %1 cannot be cleared: the program folder is read-only. Give your user "
+                                   "permission to write it, then start again.")
+                        .arg(QDir::toNativeSeparators(work)));
+}
+
 } // namespace
 
 void startSession(Session& s, const platform::PrinterList& printers)
@@ -160,21 +277,31 @@ void startSession(Session& s, const platform::PrinterList& printers)
         s.notices << notice;
     s.lock.acquire(s.folder.path(QStringLiteral("qorcheck.dll")));
     g.gbldrive = QDir::toNativeSeparators(s.folder.root());
-    writeListFile(s.folder);
 
-    makeFolder(s.folder, QStringLiteral("data"));
-    makeFolder(s.folder, QStringLiteral("EXPORT"));
-    seedFirstRun(s);
-
-    s.db.open(s.folder.dataDb(), true);
-    requireOneRow(s, QStringLiteral("gentemp"));
-    requireOneRow(s, QStringLiteral("general"));
-    g.gblcountry = s.db.scalar(QStringLiteral("SELECT country FROM gentemp LIMIT 1")).toString().trimmed();
-
+    // Every check comes before the first write, so a start that is refused
+    // has changed no byte of the program folder.
     if (!QFileInfo::exists(s.folder.sysdataDb()))
         throw Error(QStringLiteral("The shipped tables (sysdata) are missing from %1. Reinstall the program folder with ./run.")
                         .arg(QDir::toNativeSeparators(s.folder.root())));
     s.sys.open(s.folder.sysdataDb(), true);
+    requireSound(s.sys, s.folder.sysdataDb(), QStringLiteral("Reinstall the program folder with ./run."));
+    std::optional<DemonstrationCopy> seed;
+    if (QFileInfo::exists(s.folder.dataDb())) {
+        checkDataSet(s.db, s.folder.dataDb());
+        requireWritable(s.folder.dataDb());
+    } else {
+        seed.emplace(s.folder);
+    }
+    checkWorkFile(s.folder);
+
+    writeListFile(s.folder);
+    makeFolder(s.folder, QStringLiteral("data"));
+    makeFolder(s.folder, QStringLiteral("EXPORT"));
+    if (seed) {
+        seed->place();
+        checkDataSet(s.db, s.folder.dataDb());
+    }
+    g.gblcountry = s.db.scalar(QStringLiteral("SELECT country FROM gentemp LIMIT 1")).toString().trimmed();
 
     upgradeDataSet(s);
     loadCountry(s);

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace tv::shell {
 
 using store::versionText;
@@ -17,6 +19,13 @@ using store::versionText;
 namespace {
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
+Error unknownVersion(const QString& dataDbPath, const QString& version)
+{
+    return Error(QStringLiteral("The data set in %1 is at version %2, which is not a version of Tillvane data "
+                                "(this program reads versions %3 to %4). It has not been changed. Retrieve a backup of your data.")
+                     .arg(shown(dataDbPath), version, versionText(store::kBaselineCode), versionText(store::kCurrentCode)));
+}
 
 int storedVersion(store::Database& db, const QString& dataDbPath)
 {
@@ -28,7 +37,14 @@ int storedVersion(store::Database& db, const QString& dataDbPath)
     if (!v.isValid())
         throw Error(QStringLiteral("The data set in %1 is damaged: its general record is missing. Retrieve a backup of your data.")
                         .arg(shown(dataDbPath)));
-    return store::versionCode(v.toDouble());
+    // A version is read exactly: one between two on the chain (5.0015) or
+    // far off it (1e308) is not rounded onto it.
+    const double value = v.toDouble();
+    const double thousandths = value * 1000.0;
+    if (!std::isfinite(thousandths) || thousandths < 0 || thousandths > 1e9
+        || std::abs(thousandths - std::round(thousandths)) > 1e-6)
+        throw unknownVersion(dataDbPath, QString::number(value, 'g', 12));
+    return store::versionCode(value);
 }
 
 void checkReadable(int code, const QString& dataDbPath)
@@ -38,9 +54,7 @@ void checkReadable(int code, const QString& dataDbPath)
                                    "It has not been changed. Use the newer Tillvane that wrote it.")
                         .arg(shown(dataDbPath), versionText(code), versionText(store::kCurrentCode)));
     if (!store::isKnownVersion(code))
-        throw Error(QStringLiteral("The data set in %1 is at version %2, which is not a version of Tillvane data "
-                                   "(this program reads versions %3 to %4). It has not been changed. Retrieve a backup of your data.")
-                        .arg(shown(dataDbPath), versionText(code), versionText(store::kBaselineCode), versionText(store::kCurrentCode)));
+        throw unknownVersion(dataDbPath, versionText(code));
 }
 
 // A consistent copy of the open database, written under a temporary name and
@@ -82,10 +96,29 @@ void upgradeDatabase(store::Database& db, store::Database& sys, const QString& d
     int code = checkUpgradable(db, dataDbPath);
 
     if (code != store::kCurrentCode) {
-        const QString copy = upgradeBackupPath(dataDbPath, code);
+        // A run that stopped part-way left its marker naming the version it
+        // started from; its copy is the data set as it was, so a resumed run
+        // keeps that copy instead of taking another one.
+        const QString marker = dataDbPath + QStringLiteral(".upgrading");
+        QString copy = upgradeBackupPath(dataDbPath, code);
         const bool copied = options.copyFirst && !dataDbPath.isEmpty();
-        if (copied)
-            backUp(db, copy);
+        if (copied) {
+            QFile m(marker);
+            int started = 0;
+            if (m.open(QIODevice::ReadOnly))
+                started = m.readAll().trimmed().toInt();
+            m.close();
+            if (started > 0 && started < code && QFileInfo::exists(upgradeBackupPath(dataDbPath, started))) {
+                copy = upgradeBackupPath(dataDbPath, started);
+            } else {
+                backUp(db, copy);
+                if (!m.open(QIODevice::WriteOnly | QIODevice::Truncate) || m.write(QByteArray::number(code)) < 0 || !m.flush())
+                    throw Error(QStringLiteral("The upgrade of the data set in %1 cannot start: the file %2 cannot be "
+                                               "written. Check that the disk has room and Tillvane may write there.")
+                                    .arg(shown(dataDbPath), shown(marker)));
+                m.close();
+            }
+        }
         for (const store::SchemaStep& step : store::schemaChain()) {
             if (step.tests != code)
                 continue;
@@ -108,6 +141,8 @@ void upgradeDatabase(store::Database& db, store::Database& sys, const QString& d
             }
             code = step.writes;
         }
+        if (copied)
+            QFile::remove(marker);
     }
 
     // The adjustment types follow the shipped list at every start.

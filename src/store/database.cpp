@@ -3,7 +3,9 @@
 #include "store/error.h"
 #include "store/schema.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
@@ -25,6 +27,8 @@ bool validIdentifier(const QString& s)
     return !s.front().isDigit();
 }
 
+QString shownFile(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
 QString checkedName(const QString& s)
 {
     if (!validIdentifier(s))
@@ -32,6 +36,61 @@ QString checkedName(const QString& s)
     return s;
 }
 } // namespace
+
+Error databaseError(const QString& path, const QSqlError& error, const QString& sql)
+{
+    const QString driver = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString details = sql.isEmpty() ? driver : driver + QStringLiteral("\n") + sql;
+    const QString file = shownFile(path);
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF;
+    switch (ok ? code : -1) {
+    case 13: // SQLITE_FULL
+        return Error(QStringLiteral("The disk holding %1 is full, so the change was not saved and the data are as they "
+                                    "were. Free some space on the disk, then try again.")
+                         .arg(file),
+                     details);
+    case 8: // SQLITE_READONLY
+        return Error(QStringLiteral("%1 cannot be written: the file or its folder is read-only. Give your user permission "
+                                    "to write both, then try again.")
+                         .arg(file),
+                     details);
+    case 3:  // SQLITE_PERM
+    case 23: // SQLITE_AUTH
+        return Error(QStringLiteral("Tillvane has no permission to use %1. Give your user permission to read and write the "
+                                    "file and its folder, then try again.")
+                         .arg(file),
+                     details);
+    case 14: // SQLITE_CANTOPEN
+        return Error(QStringLiteral("%1 cannot be opened. Check that it is there and that your user may read and write it "
+                                    "and its folder, then try again.")
+                         .arg(file),
+                     details);
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return Error(QStringLiteral("%1 is damaged or is not a Tillvane database, so it cannot be used. Retrieve a backup "
+                                    "of your data.")
+                         .arg(file),
+                     details);
+    case 10: // SQLITE_IOERR
+        return Error(QStringLiteral("%1 could not be read or written: the disk reported an error. Check the disk and that it "
+                                    "has room, then try again.")
+                         .arg(file),
+                     details);
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return Error(QStringLiteral("%1 is in use by another program. Close it, then try again.").arg(file), details);
+    default:
+        break;
+    }
+    static const QRegularExpression missing(QStringLiteral("no such (table|column): ([A-Za-z0-9_.]+)"));
+    if (const auto m = missing.match(driver); m.hasMatch())
+        return Error(QStringLiteral("The data set %1 lacks its %2 %3: it is damaged or was written by another program. "
+                                    "Retrieve a backup of your data.")
+                         .arg(file, m.captured(1), m.captured(2)),
+                     details);
+    return Error(QStringLiteral("Database error: %1").arg(driver), details);
+}
 
 Database::Database() : connection_(QStringLiteral("tv%1").arg(++connectionCounter)) {}
 
@@ -46,10 +105,10 @@ void Database::open(const QString& path, bool mustExist)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         db.setDatabaseName(path);
         if (!db.open()) {
-            const QString msg = db.lastError().text();
+            const Error e = databaseError(path, db.lastError(), QString());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connection_);
-            throw Error(QStringLiteral("The database %1 cannot be opened: %2").arg(path, msg));
+            throw e;
         }
     }
     path_ = path;
@@ -59,8 +118,10 @@ void Database::open(const QString& path, bool mustExist)
         exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     } catch (const Error& e) {
         close();
-        throw Error(QStringLiteral("The database %1 cannot be read: it is damaged or it is not a database.\n(%2)")
-                        .arg(QFileInfo(path).absoluteFilePath(), e.text()));
+        throw Error(QStringLiteral("The database %1 cannot be read: it is damaged or it is not a database. Retrieve a "
+                                   "backup of your data.")
+                        .arg(shownFile(path)),
+                    e.details().isEmpty() ? e.text() : e.details());
     } catch (...) {
         close();
         throw;
@@ -99,11 +160,11 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& binds)
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw Error(QStringLiteral("Database error: %1\n(%2)").arg(q.lastError().text(), sql));
+        throw databaseError(path_, q.lastError(), sql);
     for (const QVariant& b : binds)
         q.addBindValue(b);
     if (!q.exec())
-        throw Error(QStringLiteral("Database error: %1\n(%2)").arg(q.lastError().text(), sql));
+        throw databaseError(path_, q.lastError(), sql);
     return q;
 }
 

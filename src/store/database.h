@@ -10,7 +10,18 @@
 
 #include <functional>
 
+class QSqlError;
+
+namespace tv {
+class Error;
+}
+
 namespace tv::store {
+
+// A driver failure as a message the user can act on: a full disk, a read-only
+// or missing file, a damaged database, a missing table name the file and the
+// remedy; the driver's text and the statement go to the details.
+Error databaseError(const QString& path, const QSqlError& error, const QString& sql);
 
 // One SQLite database (the business database data/data.db, the shipped
 // sysdata.db, or a copy being checked) with the scratch work.db attached as

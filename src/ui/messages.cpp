@@ -13,10 +13,10 @@ MessageHook& hook()
     return h;
 }
 
-bool show(QWidget* parent, MessageKind kind, const QString& title, const QString& text)
+bool show(QWidget* parent, MessageKind kind, const QString& title, const QString& text, const QString& details = QString())
 {
     if (hook())
-        return hook()({kind, title, text});
+        return hook()({kind, title, text, details});
     switch (kind) {
     case MessageKind::Question: {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
@@ -29,9 +29,13 @@ bool show(QWidget* parent, MessageKind kind, const QString& title, const QString
     case MessageKind::Warning:
         QMessageBox::warning(parent, title, text);
         return true;
-    case MessageKind::Error:
-        QMessageBox::critical(parent, title, text);
+    case MessageKind::Error: {
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+        if (!details.isEmpty())
+            box.setDetailedText(details);
+        box.exec();
         return true;
+    }
     }
     return false;
 }
@@ -45,7 +49,7 @@ void inform(QWidget* parent, const QString& title, const QString& text) { show(p
 
 void warn(QWidget* parent, const QString& title, const QString& text) { show(parent, MessageKind::Warning, title, text); }
 
-void showError(QWidget* parent, const Error& e) { show(parent, MessageKind::Error, QStringLiteral("Error"), e.text()); }
+void showError(QWidget* parent, const Error& e) { show(parent, MessageKind::Error, QStringLiteral("Error"), e.text(), e.details()); }
 
 void showUnexpected(QWidget* parent, int number, const QString& detail)
 {

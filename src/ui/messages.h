@@ -19,6 +19,7 @@ struct Message {
     MessageKind kind;
     QString title;
     QString text;
+    QString details; // shown under the box's "Show Details..."
 };
 
 bool askYesNo(QWidget* parent, const QString& title, const QString& text);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+
+#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -207,11 +209,12 @@ TEST_F(UpgradeTest, AFailedStepLeavesTheLastVersionReachedAndTheNextStartFinishe
     EXPECT_EQ(version(), 5093);
     EXPECT_EQ(describeSchema(db), currentLayout());
     EXPECT_EQ(db.scalar("SELECT cname FROM assets WHERE nnom=1").toString(), "Header");
-    // The first copy is not replaced by the copy of the half-upgraded set.
+    // The resumed run keeps the first copy and takes no second one.
     Database first;
     first.open(upgradeBackupPath(dataPath(), 5001), true);
     EXPECT_DOUBLE_EQ(first.scalar("SELECT version FROM general").toDouble(), 5.001);
-    EXPECT_TRUE(QFileInfo::exists(upgradeBackupPath(dataPath(), 5040)));
+    EXPECT_FALSE(QFileInfo::exists(upgradeBackupPath(dataPath(), 5040)));
+    EXPECT_FALSE(QFileInfo::exists(dataPath() + ".upgrading"));
 }
 
 TEST_F(UpgradeTest, AMissingTableStopsTheUpgradeWithItsName)
@@ -245,7 +248,7 @@ TEST_F(UpgradeTest, VersionsOffTheChainOrNewerAreRefusedAndLeftUntouched)
         double version;
         const char* says;
     } cases[] = {{5.032, "not a version"}, {6.000, "newer than this program"}, {5.094, "newer"}, {5.000, "not a version"},
-                 {0, "not a version"}};
+                 {0, "not a version"}, {5.0925, "5.0925"}, {5.0015, "5.0015"}, {1e308, "1e+308"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         db.close();
@@ -260,7 +263,8 @@ TEST_F(UpgradeTest, VersionsOffTheChainOrNewerAreRefusedAndLeftUntouched)
             FAIL() << "accepted";
         } catch (const Error& e) {
             EXPECT_TRUE(e.text().contains(c.says)) << e.text();
-            EXPECT_TRUE(e.text().contains(QString::number(c.version, 'f', 3))) << e.text();
+            if (c.version < 1e6 && std::abs(c.version * 1000 - std::round(c.version * 1000)) < 1e-6)
+                EXPECT_TRUE(e.text().contains(QString::number(c.version, 'f', 3))) << e.text();
             EXPECT_TRUE(e.text().contains("not been changed")) << e.text();
         }
         db.close();

@@ -2,6 +2,7 @@
 #include "shell/screens/mainwindow.h"
 #include "shell/screens/program.h"
 #include "shell/session.h"
+#include "store/database.h"
 #include "store/error.h"
 #include "testsupport.h"
 
@@ -11,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+
+#include <functional>
+#include <memory>
 
 using namespace tv;
 using namespace tv::shell;
@@ -347,4 +351,95 @@ TEST(StartupWindow, FailureGivesAMessageAndLeavesNothingOpen)
     tv::test::layShipped(pf.root());
     auto again = screens::startProgram(pf.root());
     EXPECT_TRUE(again->error.isEmpty()) << again->error;
+}
+
+// Every refusal at start-up comes before the first write: the message says
+// what to do, shows no SQL, and not a byte of the program folder changes.
+TEST(StartupFailure, ARefusedStartChangesNoByteAndShowsNoSql)
+{
+    struct Case {
+        const char* name;
+        bool firstRun;
+        std::function<std::unique_ptr<test::ReadOnly>(const ProgramFolderFixture&)> prepare;
+        const char* says;
+    };
+    auto sql = [](const ProgramFolderFixture& pf, const char* statement) {
+        store::Database db;
+        db.open(pf.path("data/data.db"), true);
+        db.exec(QString::fromLatin1(statement));
+        return std::unique_ptr<test::ReadOnly>();
+    };
+    auto readOnly = [](const QString& path) {
+        auto guard = std::make_unique<test::ReadOnly>(path);
+        return guard;
+    };
+    const QList<Case> cases = {
+        {"read-only data set", false, [&](const ProgramFolderFixture& pf) { return readOnly(pf.path("data/data.db")); },
+         "permission to write the file"},
+        {"read-only data folder", false, [&](const ProgramFolderFixture& pf) { return readOnly(pf.path("data")); },
+         "permission to write the folder"},
+        {"malformed pages", false,
+         [](const ProgramFolderFixture& pf) {
+             QFile f(pf.path("data/data.db"));
+             f.open(QIODevice::ReadWrite);
+             f.seek(4096 * 5);
+             f.write(QByteArray(4096 * 3, '\x5a'));
+             return std::unique_ptr<test::ReadOnly>();
+         },
+         "Retrieve a backup"},
+        {"missing table", false, [&](const ProgramFolderFixture& pf) { return sql(pf, "DROP TABLE nominal"); }, "table nominal is missing"},
+        {"newer version", false, [&](const ProgramFolderFixture& pf) { return sql(pf, "UPDATE general SET version=6"); },
+         "newer than this program"},
+        {"inexact version", false, [&](const ProgramFolderFixture& pf) { return sql(pf, "UPDATE general SET version=5.0925"); },
+         "version 5.0925, which is not a version"},
+        {"damaged demonstration copy", true,
+         [](const ProgramFolderFixture& pf) {
+             QFile f(pf.path("demobkup/data.db"));
+             f.resize(f.size() / 3);
+             return std::unique_ptr<test::ReadOnly>();
+         },
+         "reinstall the program folder"},
+        {"work file that cannot be cleared", false,
+         [](const ProgramFolderFixture& pf) {
+             QFile::remove(pf.path("work.db"));
+             QDir(pf.root()).mkdir("work.db");
+             return std::unique_ptr<test::ReadOnly>();
+         },
+         "work file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolderFixture pf;
+        if (!c.firstRun) {
+            Session s;
+            start(s, pf.root());
+            endSession(s);
+        } else {
+            QDir(pf.path("data")).removeRecursively();
+        }
+        const auto guard = c.prepare(pf);
+        if (guard && !guard->ok()) {
+            ADD_FAILURE() << "cannot make the file read-only here";
+            continue;
+        }
+        const auto before = test::folderHashes(pf.root());
+        Session s;
+        s.folder = ProgramFolder(pf.root());
+        try {
+            startSession(s, noPrinters());
+            ADD_FAILURE() << "start-up went on";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(c.says, Qt::CaseInsensitive)) << e.text();
+            for (const char* word : {"SELECT", "UPDATE", "INSERT", "Database error", "PRAGMA"})
+                EXPECT_FALSE(e.text().contains(word)) << e.text();
+        }
+        endSession(s);
+        QStringList changed = test::changedFiles(before, test::folderHashes(pf.root()));
+        if (c.firstRun)
+            changed.removeAll("qorcheck.dll"); // the lock marker a first start makes before anything else
+        EXPECT_EQ(changed.join(", "), "");
+        if (c.firstRun) {
+            EXPECT_FALSE(QFileInfo::exists(pf.path("data/data.db")));
+        }
+    }
 }

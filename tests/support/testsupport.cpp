@@ -1,11 +1,14 @@
 #include "testsupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+
+#include <unistd.h>
 
 namespace tv::test {
 
@@ -62,6 +65,56 @@ void writeText(const QString& path, const QString& text)
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(text.toUtf8());
+}
+
+QMap<QString, QByteArray> folderHashes(const QString& root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        QFile file(f);
+        QByteArray hash = "unreadable";
+        if (file.open(QIODevice::ReadOnly)) {
+            QCryptographicHash h(QCryptographicHash::Sha256);
+            h.addData(&file);
+            hash = h.result().toHex();
+        }
+        out.insert(QDir(root).relativeFilePath(f), hash);
+    }
+    return out;
+}
+
+QStringList changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (after.value(it.key()) != it.value())
+            out << it.key();
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!before.contains(it.key()))
+            out << it.key();
+    return out;
+}
+
+ReadOnly::ReadOnly(const QString& path) : path_(path)
+{
+    if (::geteuid() == 0) {
+        immutable_ = true;
+        ok_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    } else {
+        ok_ = QFile::setPermissions(path, QFile::permissions(path) & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+    }
+}
+
+ReadOnly::~ReadOnly()
+{
+    if (!ok_)
+        return;
+    if (immutable_)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
+    else
+        QFile::setPermissions(path_, QFile::permissions(path_) | QFile::WriteOwner);
 }
 
 } // namespace tv::test

@@ -1,5 +1,8 @@
 #pragma once
+#include <QByteArray>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace tv::test {
@@ -28,5 +31,28 @@ QString readText(const QString& path);
 QStringList pdfPages(const QString& pdf);
 QString pdfText(const QString& pdf);
 void writeText(const QString& path, const QString& text);
+
+// The sha256 of every file under root, by relative path: two equal maps
+// mean not a byte was written, created or removed.
+QMap<QString, QByteArray> folderHashes(const QString& root);
+// The files that differ between two such maps (written, created or removed).
+QStringList changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after);
+
+// Makes a file or folder read-only for as long as it lives, even for root
+// (through the immutable flag; a plain chmod otherwise). ok() is false when
+// the machine allows neither.
+class ReadOnly {
+public:
+    explicit ReadOnly(const QString& path);
+    ~ReadOnly();
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    QString path_;
+    bool immutable_ = false;
+    bool ok_ = false;
+};
 
 } // namespace tv::test
