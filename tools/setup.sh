@@ -4,7 +4,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev
   libzip-dev libfreexl-dev libxlsxwriter-dev libgtest-dev libbenchmark-dev
   poppler-utils python3 python3-openpyxl python3-xlwt xvfb)
 missing=()

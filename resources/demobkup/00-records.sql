@@ -62,7 +62,9 @@ INSERT INTO counter (cfilename, nprevno) VALUES ('trad', 1);
 INSERT INTO counter (cfilename, nprevno) VALUES ('assets', 1);
 
 -- Bands: name, sign given to new rows, report level (1 profit and loss,
--- 2 balance sheet, 3 private), short label.
+-- 2 balance sheet, 3 private), short label. Liabilities pay out: a line on
+-- a liability row is a repayment, borrowing is entered as a negative line.
+-- The GST account keeps +1, since the settlement posts signed amounts there.
 INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (1, 'Sales', 1, 1, 'Sales');
 INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (2, 'Purchases', -1, 1, 'Purch');
 INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (3, 'Miscellaneous revenue', 1, 1, 'MiscR');
@@ -70,8 +72,8 @@ INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (4, 'Overh
 INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (5, 'Trading accounts', 1, 1, 'Trade');
 INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (6, 'Current assets', -1, 2, 'CurA');
 INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (7, 'Non-current assets', -1, 2, 'NCA');
-INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (8, 'Current liabilities', 1, 2, 'CurL');
-INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (9, 'Non-current liabilities', 1, 2, 'NCL');
+INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (8, 'Current liabilities', -1, 2, 'CurL');
+INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (9, 'Non-current liabilities', -1, 2, 'NCL');
 INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (10, 'Business capital', 1, 2, 'Cap');
 INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (11, 'Private income', 1, 3, 'PrivI');
 INSERT INTO bands (nbandno, cbandname, npr, level1, cbandshrt) VALUES (12, 'Private expenses', -1, 3, 'PrivE');
@@ -125,8 +127,8 @@ INSERT INTO nominal (nglid, norder, nband, cname, sht, npr, cvatcode, cqnt, nyea
   (703, 39, 7, 'Vehicles', 'VEH', -1, 'S', 'N', 2026, 0, 0, '', 0, 0, 0),
   (704, 40, 7, 'Buildings', 'BLDG', -1, 'S', 'N', 2026, 0, 0, '', 0, 0, 0),
   (2, 41, 8, 'GST account', 'GST', 1, 'E', 'N', 2026, 0, 0, '', 0, 0, 0),
-  (801, 42, 8, 'Creditors', 'CRED', 1, 'E', 'N', 2026, 0, 0, '', 0, 0, 0),
-  (901, 43, 9, 'Farm loan', 'LOAN', 1, 'E', 'N', 2026, 0, 0, '', 0, 0, 0),
+  (801, 42, 8, 'Creditors', 'CRED', -1, 'E', 'N', 2026, 0, 0, '', 0, 0, 0),
+  (901, 43, 9, 'Farm loan', 'LOAN', -1, 'E', 'N', 2026, 0, 0, '', 0, 0, 0),
   (1, 44, 10, 'Capital account', 'CAP', 1, 'E', 'N', 2026, 0, 0, '', 0, 0, 0),
   (1101, 45, 11, 'Off-farm income', 'OFFF', 1, 'E', 'N', 2026, 0, 0, '', 0, 0, 0),
   (1102, 46, 11, 'Tax refund', 'TAXR', 1, 'E', 'N', 2026, 0, 0, '', 0, 0, 0),

@@ -51,7 +51,9 @@ Nomination loadNomination(store::Database& db)
     const QVariantMap& g = rows.first();
     Nomination n;
     n.gstRow = g.value("num1").toInt();
-    n.gstPeriod = readOr(g, "num2", 1);
+    // Read as the calculators read them: only a stored 1 settles monthly and
+    // only a stored 1 is a company, so the screen shows what the figures use.
+    n.gstPeriod = g.value("num2").toInt() == 1 ? 1 : 3;
     n.overdraftInterest = g.value("num3").toInt();
     n.farmLoanInterest = g.value("num4").toInt();
     n.bankInterest = g.value("num5").toInt();
@@ -67,7 +69,7 @@ Nomination loadNomination(store::Database& db)
     n.companyRate = g.value("num16").toDouble() / 100.0;
     n.fiveYearAverage = g.value("num22").toDouble();
     n.incomeAveraging = readOr(g, "num21", 2);
-    n.structure = readOr(g, "num15", 1);
+    n.structure = g.value("num15").toInt() == 1 ? 1 : 2;
     n.monthPaid = readOr(g, "num18", 9);
     n.includeReplacement = readOr(g, "num17", 1);
 
@@ -135,7 +137,7 @@ void saveNomination(store::Database& db, const Nomination& n)
         throw Error(QStringLiteral("The business record is missing from the data set."));
     db.update(QStringLiteral("general"), rid.toLongLong(),
               {{"num1", n.gstRow},
-               {"num2", n.gstPeriod == 0 ? 1 : n.gstPeriod},
+               {"num2", n.gstPeriod == 1 ? 1 : 3},
                {"num3", n.overdraftInterest},
                {"num4", n.farmLoanInterest},
                {"num5", n.bankInterest},

@@ -33,7 +33,7 @@ struct LandRow {
 // Loaded values have the screen's defaults for a stored 0 applied.
 struct Nomination {
     int gstRow = 0;            // num1, stored back as loaded
-    int gstPeriod = 1;         // num2: 1 monthly, 3 quarterly (0 reads as 1)
+    int gstPeriod = 3;         // num2: 1 monthly, 3 quarterly (any other value reads as 3)
     int farmLoanInterest = 0;  // num4, band 4
     int overdraftInterest = 0; // num3, band 4
     double overdraftRate = 0;  // num11 / 1000
@@ -45,7 +45,7 @@ struct Nomination {
     int taxRefund = 0;         // num7, band 11
     int replacementRow = 0;    // num9, band 6
     double inflationRate = 0;  // num14 / 1000
-    int structure = 1;         // num15: 1 company, 2 partnership (0 reads as 1)
+    int structure = 2;         // num15: 1 company, 2 partnership (any other value reads as 2)
     double companyRate = 0;    // num16 / 100
     int includeReplacement = 1; // num17: 1 no, 2 yes (0 reads as 1)
     int incomeAveraging = 2;   // num21: 1 yes, 2 no (0 reads as 2)

@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/plancalendar.h"
+#include "store/rowcursor.h"
 #include "store/sequence.h"
 
 #include <QSqlQuery>
@@ -13,30 +14,32 @@ namespace tv::store {
 namespace {
 const QString kFields = QStringLiteral("num, nglid, npr, nyear, entid, nband, descp, qnt, amt, nmth, paddid, nca, ldelete");
 
-BudgetLine lineFrom(const QSqlQuery& q)
+BudgetLine lineFrom(const RowCursor& q)
 {
     BudgetLine l;
-    l.rid = q.value(0).toLongLong();
-    l.num = q.value(1).toInt();
-    l.nglid = q.value(2).toInt();
-    l.npr = q.value(3).toDouble();
-    l.nyear = q.value(4).toInt();
-    l.entid = q.value(5).toInt();
-    l.nband = q.value(6).toInt();
-    l.descp = q.value(7).toString();
-    l.qnt = q.value(8).toDouble();
-    l.amt = q.value(9).toDouble();
-    l.nmth = q.value(10).toInt();
-    l.paddid = q.value(11).toInt();
-    l.nca = q.value(12).toInt();
-    l.ldelete = q.value(13).toInt() != 0;
+    l.rid = q.integer(0);
+    l.num = int(q.integer(1));
+    l.nglid = int(q.integer(2));
+    l.npr = q.number(3);
+    l.nyear = int(q.integer(4));
+    l.entid = int(q.integer(5));
+    l.nband = int(q.integer(6));
+    l.descp = q.text(7);
+    l.qnt = q.number(8);
+    l.amt = q.number(9);
+    l.nmth = int(q.integer(10));
+    l.paddid = int(q.integer(11));
+    l.nca = int(q.integer(12));
+    l.ldelete = q.integer(13) != 0;
     return l;
 }
 
+// Plans hold a hundred thousand lines: they are read straight through SQLite.
 QList<BudgetLine> load(Database& db, const QString& where, const QVariantList& binds)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT rid, %1 FROM items %2 ORDER BY rid").arg(kFields, where), binds);
+    RowCursor q(db, QStringLiteral("SELECT rid, %1 FROM items %2 ORDER BY rid").arg(kFields, where), binds);
     QList<BudgetLine> out;
+    out.reserve(db.scalar(QStringLiteral("SELECT count(*) FROM items %1").arg(where), binds).toInt());
     while (q.next())
         out.append(lineFrom(q));
     return out;

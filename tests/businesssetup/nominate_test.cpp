@@ -28,7 +28,7 @@ void typeInto(QLineEdit* e, const QString& text)
 
 } // namespace
 
-TEST(Nominate, MonthPaidListStartsWithThePlanYearAndZeroReadsAsMarch)
+TEST(Nominate, MonthPaidListStartsWithThePlanYearAndStoredZerosReadAsTheFiguresUseThem)
 {
     EXPECT_EQ(businesssetup::planMonthNames(QDate(2026, 7, 1)).join(','), "Jul,Aug,Sep,Oct,Nov,Dec,Jan,Feb,Mar,Apr,May,Jun");
     EXPECT_EQ(businesssetup::planMonthNames(QDate(2026, 1, 1)).first(), "Jan");
@@ -38,7 +38,8 @@ TEST(Nominate, MonthPaidListStartsWithThePlanYearAndZeroReadsAsMarch)
     {
         NominateScreen w(f.s);
         EXPECT_EQ(w.monthPaid->currentText(), "Mar");
-        EXPECT_EQ(w.structure->currentText(), "  Company");
+        EXPECT_EQ(w.structure->currentText(), "  Partnership"); // the tax is worked out by the brackets
+        EXPECT_EQ(w.gstPeriod->currentText(), "  Quarterly");
         EXPECT_EQ(w.includeReplacement->currentText(), "  No");
         EXPECT_EQ(w.incomeAveraging->currentText(), "  No");
         w.monthPaid->setCurrentIndex(w.monthPaid->findText("Jun"));
@@ -47,10 +48,10 @@ TEST(Nominate, MonthPaidListStartsWithThePlanYearAndZeroReadsAsMarch)
     const auto g = general(f);
     EXPECT_EQ(g["num18"].toInt(), 12);
     // The defaults shown for a stored 0 are stored when the screen is left.
-    EXPECT_EQ(g["num15"].toInt(), 1);
+    EXPECT_EQ(g["num15"].toInt(), 2);
     EXPECT_EQ(g["num17"].toInt(), 1);
     EXPECT_EQ(g["num21"].toInt(), 2);
-    EXPECT_EQ(g["num2"].toInt(), 1);
+    EXPECT_EQ(g["num2"].toInt(), 3);
 }
 
 TEST(Nominate, RatesAreRoundedNotTruncatedAndShowAgainAsTyped)

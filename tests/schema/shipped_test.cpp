@@ -129,9 +129,11 @@ TEST_F(DemoSet, ChartHasFixedRowsSignsOfItsBandsAndLinkedTradingAccounts)
     EXPECT_GE(count("SELECT count(*) FROM nominal"), 38);
     for (int b = 1; b <= 12; ++b)
         EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM nominal WHERE nband=%1").arg(b)), 1) << "band " << b;
-    // Every row carries its band's sign; bands follow the importers' signs.
-    EXPECT_EQ(count("SELECT count(*) FROM nominal n JOIN bands b ON b.nbandno=n.nband WHERE n.npr<>b.npr"), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM bands WHERE (nbandno IN (1,3,8,9,10,11) AND npr<>1) OR (nbandno IN (2,4,6,7,12) AND npr<>-1)"), 0);
+    // Every row carries its band's sign; liabilities pay out (a line on them is
+    // a repayment) but the GST account keeps +1 for the settlement it takes.
+    EXPECT_EQ(count("SELECT count(*) FROM nominal n JOIN bands b ON b.nbandno=n.nband WHERE n.npr<>b.npr AND n.nglid<>2"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM nominal WHERE nglid=2 AND npr=1"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM bands WHERE (nbandno IN (1,3,10,11) AND npr<>1) OR (nbandno IN (2,4,6,7,8,9,12) AND npr<>-1)"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM nominal WHERE cvatcode NOT IN ('S','E')"), 0);
     EXPECT_EQ(count("SELECT count(DISTINCT cname) FROM nominal"), count("SELECT count(*) FROM nominal"));
     EXPECT_EQ(count("SELECT count(*) FROM nominal WHERE sht<>'' AND sht<>upper(sht)"), 0);

@@ -1,0 +1,119 @@
+#include "engine/gst.h"
+
+#include "engine/monthtable.h"
+#include "engine/plan.h"
+#include "store/database.h"
+#include "store/numbers.h"
+
+#include <QSqlQuery>
+
+namespace tv::engine {
+
+double gstContent(double amount, double ratePercent)
+{
+    if (ratePercent == 0)
+        return 0;
+    return roundTo(amount * ratePercent / (100.0 + ratePercent), 0);
+}
+
+GstTable computeGst(const Plan& plan)
+{
+    GstTable g;
+    const Settings& s = plan.settings;
+    for (int y = s.firstYear; s.hasPlanYears() && y <= s.lastYear; ++y)
+        for (int m = 1; m <= 12; ++m)
+            g.insert(gstKey(y, m), 0);
+    for (int key : plan.storedGstKeys)
+        g.insert(key, 0);
+    if (plan.gstRate == 0)
+        return g;
+
+    auto post = [&](int year, int code, double tax) {
+        if (tax == 0)
+            return;
+        for (int m : store::timingMonths(code)) {
+            auto it = g.find(gstKey(year, m));
+            if (it != g.end())
+                *it += tax;
+        }
+    };
+    for (const store::BudgetLine& l : plan.lines) {
+        if (!(l.nband < 5 || l.nband == 7))
+            continue;
+        const ChartRow* r = plan.row(l.nglid);
+        if (!r || !r->taxable())
+            continue;
+        post(l.nyear, l.nmth, -gstContent(l.amt * l.npr, plan.gstRate));
+    }
+    for (const PlanMovement& mv : plan.movements) {
+        if (mv.nglid <= 0)
+            continue;
+        const ChartRow* r = plan.row(mv.nglid);
+        if (!r || !r->taxable() || r->band >= 5)
+            continue;
+        post(mv.nyear, mv.mth, -gstContent(mv.amt * mv.npr, plan.gstRate));
+    }
+    return g;
+}
+
+bool storeGst(store::Database& db, const GstTable& gst)
+{
+    struct Stored { qint64 rid; double amt; };
+    QHash<int, Stored> stored;
+    int lastNum = 0;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT rid, num, yearmth, amt FROM gst ORDER BY rid"));
+        while (q.next()) {
+            lastNum = q.value(1).toInt();
+            const int key = q.value(2).toInt();
+            if (!stored.contains(key))
+                stored.insert(key, {q.value(0).toLongLong(), q.value(3).toDouble()});
+        }
+    }
+    QList<int> keys = gst.keys();
+    std::sort(keys.begin(), keys.end());
+    QList<int> appends, rewrites;
+    for (int key : keys) {
+        const auto it = stored.constFind(key);
+        if (it == stored.cend())
+            appends << key;
+        else if (!sameAmount(it->amt, gst.value(key), 2))
+            rewrites << key;
+    }
+    if (appends.isEmpty() && rewrites.isEmpty())
+        return false;
+    store::Transaction t(db);
+    for (int key : rewrites)
+        db.update(QStringLiteral("gst"), stored.value(key).rid, {{"amt", gst.value(key)}});
+    for (int key : appends)
+        db.insert(QStringLiteral("gst"), {{"num", ++lastNum}, {"yearmth", key}, {"amt", gst.value(key)}});
+    t.commit();
+    return true;
+}
+
+void settleGst(MonthTable& table, const Plan& plan, const GstTable& gst)
+{
+    const Settings& s = plan.settings;
+    const int row = s.gstRow;
+    const ChartRow* chartRow = plan.row(row);
+    if (row <= 0 || !chartRow || !table.row(row))
+        return;
+    const int y = table.year;
+    auto at = [&](int year, int m) { return gst.value(gstKey(year, m), 0); };
+    const bool base = y == s.firstYear;
+    if (base)
+        table.setMonth(row, 1, -chartRow->bopenvm);
+    if (s.gstMonthly) {
+        if (!base)
+            table.setMonth(row, 1, at(y - 1, 12));
+        for (int m = 2; m <= 12; ++m)
+            table.setMonth(row, m, at(y, m - 1));
+    } else {
+        if (!base)
+            table.setMonth(row, 1, at(y - 1, 10) + at(y - 1, 11) + at(y - 1, 12));
+        for (int m : {4, 7, 10})
+            table.setMonth(row, m, at(y, m - 3) + at(y, m - 2) + at(y, m - 1));
+    }
+}
+
+} // namespace tv::engine

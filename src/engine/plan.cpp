@@ -1,0 +1,129 @@
+#include "engine/plan.h"
+
+#include "store/database.h"
+#include "store/numbers.h"
+#include "store/rowcursor.h"
+
+#include <QSqlQuery>
+
+namespace tv::engine {
+
+Settings settingsFrom(const businesssetup::Nomination& n)
+{
+    Settings s;
+    s.gstRow = n.gstRow;
+    s.gstMonthly = n.gstPeriod == 1;
+    s.overdraftRow = n.overdraftInterest;
+    s.creditRow = n.bankInterest;
+    s.taxRow = n.taxPaid;
+    s.replacementRow = n.replacementRow;
+    s.overdraftRate = storeRate(n.overdraftRate, 1000);
+    s.creditRate = storeRate(n.bankRate, 1000);
+    s.inflationRate = storeRate(n.inflationRate, 1000);
+    s.company = n.structure == 1;
+    s.companyRate = storeRate(n.companyRate, 100);
+    s.replacementCosts = n.includeReplacement == 2;
+    s.taxMonth = n.monthPaid >= 1 && n.monthPaid <= 12 ? n.monthPaid : 9;
+    for (const auto& b : n.brackets)
+        s.brackets << b;
+    return s;
+}
+
+const ChartRow* Plan::row(int nglid) const
+{
+    const auto it = rowAt_.constFind(nglid);
+    return it == rowAt_.cend() ? nullptr : &chart[*it];
+}
+
+const QList<CashLine>& Plan::cashLinesOf(int year) const
+{
+    static const QList<CashLine> none;
+    const auto it = cashByYear_.constFind(year);
+    return it == cashByYear_.cend() ? none : *it;
+}
+
+void Plan::reindex()
+{
+    rowAt_.clear();
+    for (int i = 0; i < chart.size(); ++i)
+        if (!rowAt_.contains(chart[i].nglid))
+            rowAt_.insert(chart[i].nglid, i);
+    cashByYear_.clear();
+    for (int i = 0; i < lines.size(); ++i) {
+        const store::BudgetLine& l = lines[i];
+        cashByYear_[l.nyear].append(CashLine{l.nglid, l.nmth, l.nband, l.nca, l.amt, l.npr});
+    }
+}
+
+Plan loadPlan(store::Database& db, store::Database& sys)
+{
+    Plan p;
+    const businesssetup::Nomination n = businesssetup::loadNomination(db);
+    p.settings = settingsFrom(n);
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT yrstartdate, firstyear, lastyear, openbal FROM general ORDER BY rid LIMIT 1"));
+        if (q.next()) {
+            p.settings.yrstartdate = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+            p.settings.firstYear = q.value(1).toInt();
+            p.settings.lastYear = q.value(2).toInt();
+            p.settings.openbal = q.value(3).toDouble();
+        }
+    }
+    p.calendar = store::PlanCalendar(p.settings.yrstartdate);
+
+    const QString country = db.scalar(QStringLiteral("SELECT country FROM gentemp ORDER BY rid LIMIT 1")).toString();
+    const QVariant rate =
+        sys.scalar(QStringLiteral("SELECT gstrate FROM country WHERE trim(country)=trim(?) ORDER BY rid DESC LIMIT 1"), {country});
+    p.gstRate = rate.isValid() ? rate.toDouble() : 0;
+
+    {
+        QHash<int, QString> bandNames;
+        QSqlQuery b = db.exec(QStringLiteral("SELECT nbandno, cbandname FROM bands ORDER BY rid"));
+        while (b.next())
+            if (!bandNames.contains(b.value(0).toInt()))
+                bandNames.insert(b.value(0).toInt(), b.value(1).toString());
+        QSqlQuery q = db.exec(QStringLiteral("SELECT nglid, norder, nband, npr, cname, cvatcode, npc, bopenvm FROM nominal ORDER BY rid"));
+        while (q.next()) {
+            ChartRow r;
+            r.nglid = q.value(0).toInt();
+            r.norder = q.value(1).toInt();
+            r.band = q.value(2).toInt();
+            r.npr = q.value(3).toDouble();
+            r.cname = q.value(4).toString();
+            r.vatcode = q.value(5).toString().trimmed();
+            r.npc = q.value(6).toInt();
+            r.bopenvm = q.value(7).toDouble();
+            r.bandname = bandNames.value(r.band);
+            p.chart << r;
+        }
+    }
+
+    p.lines = store::loadBudgetLines(db);
+    p.lines.removeIf([](const store::BudgetLine& l) { return l.ldelete; });
+
+    {
+        store::RowCursor q(db, QStringLiteral("SELECT nglid, nyear, mth, ratid, amt, npr FROM ltradmov WHERE coalesce(ldelete,0)=0 ORDER BY rid"));
+        while (q.next())
+            p.movements << PlanMovement{int(q.integer(0)), int(q.integer(1)), int(q.integer(2)), int(q.integer(3)), q.number(4),
+                                        q.number(5)};
+    }
+    p.accounts = trading::loadAccountYears(db);
+    p.assets = fixedassets::loadAssets(db);
+    p.depn = fixedassets::DepnSettings::fromDatabase(db);
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT nglid, otherincome FROM entone ORDER BY rid"));
+        while (q.next()) {
+            p.enterpriseAccountRows << q.value(0).toInt();
+            p.otherIncomeRows << q.value(1).toInt();
+        }
+    }
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT yearmth FROM gst"));
+        while (q.next())
+            p.storedGstKeys.insert(q.value(0).toInt());
+    }
+    p.reindex();
+    return p;
+}
+
+} // namespace tv::engine

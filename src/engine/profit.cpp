@@ -1,0 +1,77 @@
+#include "engine/profit.h"
+
+#include "engine/interestlines.h"
+#include "engine/plan.h"
+#include "fixedassets/depreciation.h"
+#include "store/numbers.h"
+
+#include <algorithm>
+
+namespace tv::engine {
+
+QList<fixedassets::AssetFigures> assetFiguresOf(const Plan& plan, int year)
+{
+    QList<fixedassets::AssetFigures> out;
+    if (!plan.calendar.isValid() || plan.assets.isEmpty())
+        return out;
+    const fixedassets::DepnPeriods periods = fixedassets::periodsForYear(plan.calendar, plan.index(year));
+    out.reserve(plan.assets.size());
+    for (const fixedassets::Asset& a : plan.assets)
+        out << fixedassets::computeAsset(a, periods, plan.depn);
+    return out;
+}
+
+Profit profitOf(const Plan& plan, int year, const QList<fixedassets::AssetFigures>& figures, const ProfitOptions& o,
+                const YearInterest* interest)
+{
+    Profit p;
+    const bool man = o.basis == Basis::Management;
+    for (const trading::AccountYear& a : plan.accounts)
+        if (a.nyear == year && a.entid.value > 0 && !a.ldelete)
+            p.trading += (man ? a.bplman : a.bpltax) - a.bsalev + a.bpurchv;
+
+    const bool variant = o.assets == AssetPart::ReplacementVariant;
+    for (const fixedassets::AssetFigures& f : figures) {
+        const fixedassets::BasisFigures& b = man ? f.man : f.tax;
+        double d = variant && plan.settings.replacementCosts ? f.replaceNext - f.replacement : b.dep;
+        if (variant)
+            d = std::max(0.0, d);
+        p.depreciation += d;
+        if (b.profit > 0)
+            p.gains += b.profit;
+        else
+            p.losses += -b.profit;
+    }
+
+    forEachLine(plan, year, interest, [&](const CashLine& l) {
+        if (l.nca != 0 || l.nband >= 5 || !plan.row(l.nglid))
+            return;
+        p.lines += l.amt * store::timingMultiplier(l.nmth) * l.npr;
+    });
+
+    for (const PlanMovement& m : plan.movements) {
+        if (m.nyear != year || m.nglid == -1 || m.nglid == -3)
+            continue;
+        const ChartRow* r = m.ratid > 0 ? plan.row(m.ratid) : plan.row(m.nglid);
+        if (r)
+            p.movements += m.amt * r->npr;
+    }
+    return p;
+}
+
+double taxOn(const Settings& s, double profit)
+{
+    if (!(profit > 0))
+        return 0;
+    if (s.company)
+        return roundTo(profit * s.companyRate / 10000.0, 0);
+    const businesssetup::TaxBracket* best = nullptr;
+    for (const businesssetup::TaxBracket& b : s.brackets)
+        if (profit >= b.floor && (!best || b.floor >= best->floor))
+            best = &b;
+    if (!best)
+        return 0;
+    return roundTo(best->taxAtFloor + (profit - best->floor + 1) * best->rate / 100.0, 0);
+}
+
+} // namespace tv::engine

@@ -1,0 +1,51 @@
+#pragma once
+#include "fixedassets/assetrecord.h"
+
+#include <QList>
+
+namespace tv::engine {
+
+struct Plan;
+struct Settings;
+struct YearInterest;
+
+enum class Basis { Management, Taxation };
+
+// The asset part of profit: the tax calculator and the balance sheets take
+// the replacement-cost variant (with replacement costs on, each asset's
+// replacement increase in place of its depreciation; every depreciation
+// floored at 0); the ratios take the plain one.
+enum class AssetPart { ReplacementVariant, Plain };
+
+struct ProfitOptions {
+    Basis basis = Basis::Management;
+    AssetPart assets = AssetPart::ReplacementVariant;
+};
+
+// The four parts of a year's profit, in the order they are added.
+struct Profit {
+    double trading = 0;      // trading profit less sales plus purchases, of the enterprises' accounts
+    double depreciation = 0; // summed, taken away
+    double gains = 0;        // sale profits, added
+    double losses = 0;       // magnitudes of sale losses, taken away
+    double lines = 0;        // lines of bands 1-4 without capital lines, times their timing
+    double movements = 0;    // movements other than deaths and fed out, once each
+
+    double total() const { return trading - depreciation + gains - losses + lines + movements; }
+};
+
+// Every asset's figures for plan year `year`, computed by the depreciation
+// engine for that year alone (never what `assets` last held).
+QList<fixedassets::AssetFigures> assetFiguresOf(const Plan& plan, int year);
+
+// The profit of a year. `interest`, when given, stands for the computed
+// interest lines of the year (the stored ones are then left out); `figures`
+// are the year's asset figures (assetFiguresOf).
+Profit profitOf(const Plan& plan, int year, const QList<fixedassets::AssetFigures>& figures,
+                const ProfitOptions& options = {}, const YearInterest* interest = nullptr);
+
+// Tax on a profit, whole units, 0 without profit: a company at its rate, a
+// partnership by the bracket with the greatest floor not above the profit.
+double taxOn(const Settings& settings, double profit);
+
+} // namespace tv::engine

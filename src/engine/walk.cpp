@@ -1,0 +1,254 @@
+#include "engine/walk.h"
+
+#include "engine/plan.h"
+#include "engine/profit.h"
+#include "store/database.h"
+#include "store/numbers.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tv::engine {
+
+double monthlyReplacementCost(const Plan& plan, const QList<fixedassets::AssetFigures>& figures)
+{
+    double total = 0;
+    for (const fixedassets::AssetFigures& f : figures)
+        total += std::max(0.0, f.replaceNext - f.replacement);
+    return truncTo(total / 12.0, 0);
+}
+
+MonthTable fillYear(const Plan& plan, int year, const MonthOptions& o, double tax,
+                    const QList<fixedassets::AssetFigures>& figures, const YearInterest* interest, const GstTable* gst)
+{
+    const Settings& s = plan.settings;
+    MonthTable t = emptyMonthTable(plan, year);
+    if (o.settleGst && gst)
+        settleGst(t, plan, *gst);
+    if (plan.isLaterYear(year)) {
+        if (o.replacement && s.replacementCosts && s.replacementRow > 0 && s.inflationRate > 0)
+            t.setAll(s.replacementRow, monthlyReplacementCost(plan, figures));
+        if (o.tax && s.taxRow > 0) {
+            t.setAll(s.taxRow, 0);
+            t.setMonth(s.taxRow, s.taxMonth, tax);
+        }
+    }
+    forEachLine(plan, year, interest, [&](const CashLine& l) {
+        const MonthRow* r = t.row(l.nglid);
+        if (!r)
+            return;
+        // Unsigned on its row: a line whose own sign differs from its row's
+        // enters the row negated, so the bank moves by amt x the line's npr.
+        const double rowSign = r->npr < 0 ? -1.0 : 1.0;
+        t.spread(l.nglid, l.nmth, l.amt * l.npr * rowSign);
+    });
+    for (const PlanMovement& m : plan.movements)
+        if (m.nyear == year && m.nglid > 0)
+            t.spread(m.nglid, m.mth, m.amt);
+    return t;
+}
+
+const YearWalk* Walk::year(int y) const
+{
+    for (const YearWalk& w : years)
+        if (w.year == y)
+            return &w;
+    return nullptr;
+}
+
+double Walk::openingOf(const Plan& plan, int y) const
+{
+    if (y <= plan.settings.firstYear)
+        return plan.settings.openbal;
+    const YearWalk* before = year(y - 1);
+    return before ? before->closing : 0;
+}
+
+namespace {
+
+double incomeOf(const Plan& plan, const MonthTable& t)
+{
+    double income = 0;
+    for (const MonthRow& r : t.rows)
+        if (r.band == 1)
+            income += r.total();
+    for (int row : plan.otherIncomeRows)
+        if (const MonthRow* r = t.row(row); row > 0 && r && r->band == 3)
+            income += r->total();
+    for (int account : plan.enterpriseAccountRows) {
+        const ChartRow* a = plan.row(account);
+        if (account <= 0 || !a || a->npc <= 0)
+            continue;
+        if (const MonthRow* r = t.row(a->npc))
+            income -= r->total();
+    }
+    return income;
+}
+
+// Interest on a balance for one month at a rate in percent x 1000 a year.
+double monthInterest(double balance, int rate)
+{
+    return std::fabs(truncTo(balance * rate / 1200000.0, 0));
+}
+
+// One pass over every plan year; `estimate` is the interest the tax of each
+// later year is worked out with (the previous pass's).
+QList<YearWalk> onePass(const Plan& plan, const QList<YearInterest>& estimate,
+                        const QList<QList<fixedassets::AssetFigures>>& figures)
+{
+    const Settings& s = plan.settings;
+    const bool overdraftOn = s.overdraftRow > 0 && plan.row(s.overdraftRow);
+    const bool creditOn = s.creditRow > 0 && plan.row(s.creditRow) && s.creditRow != s.overdraftRow;
+    QList<YearWalk> out;
+    double opening = s.openbal;
+    for (int q = 1; q <= plan.years(); ++q) {
+        const int y = plan.settings.firstYear + q - 1;
+        const bool later = q > 1;
+        YearWalk w;
+        w.year = y;
+        w.opening = opening;
+        const YearInterest none;
+        if (later && s.taxRow > 0) {
+            const Profit p = profitOf(plan, y, figures[q - 1], {}, &estimate[q - 1]);
+            w.tax = taxOn(s, p.total());
+        }
+        MonthTable t = fillYear(plan, y, MonthOptions::report(), w.tax, figures[q - 1], later ? &none : nullptr);
+        double bal = opening;
+        for (int k = 1; k <= 12; ++k) {
+            if (later) {
+                if (overdraftOn && bal < 0) {
+                    const double i = monthInterest(bal, s.overdraftRate);
+                    w.interest.overdraft[k - 1] = i;
+                    if (MonthRow* r = t.row(s.overdraftRow))
+                        r->m[k - 1] += r->npr < 0 ? i : -i;
+                    w.interestPaid -= i;
+                }
+                if (creditOn && bal > 0) {
+                    const double i = monthInterest(bal, s.creditRate);
+                    w.interest.credit[k - 1] = i;
+                    if (MonthRow* r = t.row(s.creditRow))
+                        r->m[k - 1] += r->npr < 0 ? -i : i;
+                }
+            }
+            bal += t.net(k);
+            w.balance[k - 1] = bal;
+        }
+        w.closing = bal;
+        w.income = incomeOf(plan, t);
+        opening = bal;
+        out << w;
+    }
+    return out;
+}
+
+} // namespace
+
+Walk walkInterest(const Plan& plan)
+{
+    Walk walk;
+    const int n = plan.years();
+    if (n <= 0)
+        return walk;
+    QList<QList<fixedassets::AssetFigures>> figures;
+    for (int q = 1; q <= n; ++q)
+        figures << assetFiguresOf(plan, plan.settings.firstYear + q - 1);
+    QList<YearInterest> estimate(n);
+    for (int pass = 1; pass <= kMaxWalkPasses; ++pass) {
+        walk.years = onePass(plan, estimate, figures);
+        walk.passes = pass;
+        bool same = true;
+        for (int q = 0; q < n; ++q) {
+            if (!(walk.years[q].interest == estimate[q]))
+                same = false;
+            estimate[q] = walk.years[q].interest;
+        }
+        if (same)
+            break;
+    }
+    return walk;
+}
+
+namespace {
+bool sameLine(const store::BudgetLine& a, const store::BudgetLine& b)
+{
+    return a.nglid == b.nglid && a.npr == b.npr && a.nyear == b.nyear && a.entid == b.entid && a.nband == b.nband &&
+           a.descp == b.descp && a.qnt == b.qnt && sameAmount(a.amt, b.amt, 2) && a.nmth == b.nmth && a.paddid == b.paddid &&
+           a.nca == b.nca && !b.ldelete;
+}
+} // namespace
+
+bool storeWalk(store::Database& db, const Plan& plan, const Walk& walk)
+{
+    const Settings& s = plan.settings;
+    // What is stored now of the computed lines, by row, year and month.
+    QHash<qint64, QList<const store::BudgetLine*>> storedAt;
+    auto slot = [](int nglid, int year, int m) { return (qint64(nglid) * 10000 + year) * 100 + m; };
+    for (const store::BudgetLine& l : plan.lines)
+        if (plan.isLaterYear(l.nyear) && isComputedInterestLine(s, l))
+            storedAt[slot(l.nglid, l.nyear, l.nmth)] << &l;
+
+    QList<store::BudgetLine> inserts, updates;
+    QList<qint64> removals;
+    for (const YearWalk& w : walk.years) {
+        if (!plan.isLaterYear(w.year))
+            continue;
+        for (store::BudgetLine want : interestLinesOf(plan, w.year, w.interest)) {
+            const QList<const store::BudgetLine*> have = storedAt.value(slot(want.nglid, want.nyear, want.nmth));
+            if (have.isEmpty()) {
+                inserts << want;
+                continue;
+            }
+            for (int i = 1; i < have.size(); ++i)
+                removals << have[i]->rid;
+            if (!sameLine(want, *have.first())) {
+                want.rid = have.first()->rid;
+                want.num = have.first()->num;
+                updates << want;
+            }
+        }
+    }
+
+    struct YearRow { qint64 rid = 0; double closebal = 0, interest = 0, income = 0; };
+    QHash<int, YearRow> stored;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT rid, year, closebal, interest, income FROM balyear ORDER BY rid"));
+        while (q.next())
+            if (!stored.contains(q.value(1).toInt()))
+                stored.insert(q.value(1).toInt(), {q.value(0).toLongLong(), q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble()});
+    }
+    QList<const YearWalk*> yearWrites;
+    for (const YearWalk& w : walk.years) {
+        const auto it = stored.constFind(w.year);
+        if (it == stored.cend() || !sameAmount(it->closebal, w.closing, 2) || !sameAmount(it->interest, w.interestPaid, 2) ||
+            !sameAmount(it->income, w.income, 2))
+            yearWrites << &w;
+    }
+    const QVariant num12 = db.scalar(QStringLiteral("SELECT num12 FROM general ORDER BY rid LIMIT 1"));
+    const bool carry = !walk.years.isEmpty() && (!num12.isValid() || num12.isNull() || !sameAmount(num12.toDouble(), walk.carried(), 2));
+
+    if (inserts.isEmpty() && updates.isEmpty() && removals.isEmpty() && yearWrites.isEmpty() && !carry)
+        return false;
+
+    store::Transaction t(db);
+    for (qint64 rid : removals)
+        db.exec(QStringLiteral("DELETE FROM items WHERE rid=?"), {rid});
+    for (const store::BudgetLine& l : updates)
+        store::updateBudgetLine(db, l);
+    for (store::BudgetLine& l : inserts)
+        store::insertBudgetLine(db, l);
+    for (const YearWalk* w : yearWrites) {
+        const QVariantMap v{{"year", w->year}, {"closebal", w->closing}, {"interest", w->interestPaid}, {"income", w->income}};
+        if (const auto it = stored.constFind(w->year); it != stored.cend())
+            db.update(QStringLiteral("balyear"), it->rid, v);
+        else
+            db.insert(QStringLiteral("balyear"), v);
+    }
+    if (carry)
+        db.exec(QStringLiteral("UPDATE general SET num12=?"), {walk.carried()});
+    t.commit();
+    return true;
+}
+
+} // namespace tv::engine

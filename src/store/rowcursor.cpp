@@ -1,0 +1,86 @@
+#include "store/rowcursor.h"
+
+#include "store/database.h"
+#include "store/error.h"
+
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+namespace tv::store {
+
+namespace {
+sqlite3* connectionOf(Database& db)
+{
+    if (!db.isOpen())
+        throw Error(QStringLiteral("The database is not open."));
+    const QVariant h = db.handle().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        throw Error(QStringLiteral("Internal error: the database connection is not SQLite."));
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+} // namespace
+
+RowCursor::RowCursor(Database& db, const QString& sql, const QVariantList& binds) : sql_(sql)
+{
+    sqlite3* c = connectionOf(db);
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(c, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK)
+        throw Error(QStringLiteral("Database error: %1\n(%2)").arg(QString::fromUtf8(sqlite3_errmsg(c)), sql));
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& b = binds[i];
+        int rc;
+        switch (b.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(stmt_, i + 1, b.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(stmt_, i + 1, b.toDouble());
+            break;
+        default:
+            if (b.isNull()) {
+                rc = sqlite3_bind_null(stmt_, i + 1);
+            } else {
+                const QByteArray s = b.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt_, i + 1, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            throw Error(QStringLiteral("Database error: %1\n(%2)").arg(QString::fromUtf8(sqlite3_errmsg(c)), sql));
+        }
+    }
+}
+
+RowCursor::~RowCursor() { sqlite3_finalize(stmt_); }
+
+bool RowCursor::next()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw Error(QStringLiteral("Database error: %1\n(%2)").arg(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))), sql_));
+}
+
+qint64 RowCursor::integer(int column) const
+{
+    // Whole numbers kept as REAL by the column rules read as they round.
+    if (sqlite3_column_type(stmt_, column) == SQLITE_FLOAT)
+        return qRound64(sqlite3_column_double(stmt_, column));
+    return sqlite3_column_int64(stmt_, column);
+}
+
+double RowCursor::number(int column) const { return sqlite3_column_double(stmt_, column); }
+
+QString RowCursor::text(int column) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+} // namespace tv::store

@@ -1,0 +1,174 @@
+#include "businesssetup/nominate.h"
+#include "engine/cashflow.h"
+#include "engine/interestlines.h"
+#include "fixedassets/depreciation.h"
+#include "sessionfixture.h"
+#include "store/database.h"
+#include "store/error.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace tv;
+using namespace tv::engine;
+
+namespace {
+struct DemoCashflow : ::testing::Test {
+    test::SessionFixture f;
+    store::Database& db = f.s.db;
+    int count(const QString& sql, const QVariantList& b = {}) { return db.scalar(sql, b).toInt(); }
+    double general(const char* field) { return db.scalar(QStringLiteral("SELECT %1 FROM general").arg(field)).toDouble(); }
+    int interestLines() { return count("SELECT count(*) FROM items WHERE nglid IN (406, 301) AND nyear > 2026 AND nmth BETWEEN 1 AND 12"); }
+    Cashflow run() { return runCashflow(db, f.s.sys); }
+};
+} // namespace
+
+TEST_F(DemoCashflow, TheFarmGoesOverdrawnPaysInterestTaxAndQuarterlyGst)
+{
+    const Cashflow c = run();
+    ASSERT_EQ(c.walk.years.size(), 3);
+    for (const YearWalk& w : c.walk.years)
+        EXPECT_LT(*std::min_element(w.balance.begin(), w.balance.end()), 0) << w.year;
+    for (int y : {2027, 2028}) {
+        const YearWalk* w = c.walk.year(y);
+        EXPECT_LT(w->interestPaid, 0) << y;
+        EXPECT_GT(w->tax, 0) << y;
+        double credit = 0;
+        for (double v : w->interest.credit)
+            credit += v;
+        EXPECT_GT(credit, 0) << y;
+    }
+    const YearCash settled = cashOfYear(c, 2027, MonthOptions::statements());
+    // October settles July to September: a refund, as the stock and inputs bought then carry more GST than the sales.
+    const double quarter = c.gst.value(gstKey(2027, 1)) + c.gst.value(gstKey(2027, 2)) + c.gst.value(gstKey(2027, 3));
+    EXPECT_GT(quarter, 0);
+    EXPECT_DOUBLE_EQ(settled.table.row(2)->m[3], quarter);
+    EXPECT_DOUBLE_EQ(cashOfYear(c, 2027).table.row(2)->m[3], 0);
+}
+
+TEST_F(DemoCashflow, StoresOnceAndASecondRunWritesNothing)
+{
+    const int before = count("SELECT count(*) FROM items");
+    const Cashflow first = run();
+    EXPECT_TRUE(first.wroteGst);
+    EXPECT_TRUE(first.wroteWalk);
+    EXPECT_EQ(interestLines(), 48); // 12 months x 2 rows x 2 later years
+    EXPECT_EQ(count("SELECT count(*) FROM items"), before + 48);
+    EXPECT_EQ(count("SELECT count(*) FROM gst"), 36);
+    EXPECT_EQ(count("SELECT count(*) FROM balyear"), 3);
+    // New lines are numbered by the one allocator, past every number in use.
+    EXPECT_GE(count("SELECT min(num) FROM items WHERE nglid=406 AND nyear=2027"), 120);
+    EXPECT_EQ(count("SELECT count(DISTINCT num) FROM items"), count("SELECT count(*) FROM items"));
+
+    db.exec("UPDATE general SET num46 = 0");
+    const Cashflow second = run();
+    EXPECT_FALSE(second.wroteGst);
+    EXPECT_FALSE(second.wroteWalk);
+    EXPECT_EQ(general("num46"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM items"), before + 48);
+
+    // Every later year: the month table's month 12 is the stored closing
+    // balance, the carried balance and the next year's opening.
+    for (int y : {2026, 2027, 2028}) {
+        const YearCash yc = cashOfYear(second, y);
+        const double closebal = db.scalar("SELECT closebal FROM balyear WHERE year=?", {y}).toDouble();
+        EXPECT_DOUBLE_EQ(yc.closing(), closebal) << y;
+        if (y < 2028) {
+            EXPECT_DOUBLE_EQ(cashOfYear(second, y + 1).opening, closebal) << y;
+        }
+    }
+    EXPECT_DOUBLE_EQ(general("num12"), db.scalar("SELECT closebal FROM balyear WHERE year=2028").toDouble());
+}
+
+TEST_F(DemoCashflow, StaleInterestLinesGoUserQuarterlyLinesStay)
+{
+    run();
+    const int line = count("SELECT num FROM items WHERE nglid=406 AND nyear=2027 AND nmth=5");
+    db.exec("INSERT INTO items (num, nglid, npr, nyear, entid, nband, descp, amt, nmth) VALUES (5000, 406, -1, 2027, 3, 4, 'typed', 999, 5)");
+    db.exec("INSERT INTO items (num, nglid, npr, nyear, entid, nband, descp, amt, nmth) VALUES (5001, 406, -1, 2027, 0, 4, 'Bank fees', 50, 13)");
+    db.exec("UPDATE items SET amt = 12345 WHERE num=?", {line});
+    const Cashflow c = run();
+    EXPECT_TRUE(c.wroteWalk);
+    EXPECT_EQ(interestLines(), 48);
+    EXPECT_EQ(count("SELECT count(*) FROM items WHERE num=5000"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM items WHERE num=5001"), 1);
+    EXPECT_EQ(count("SELECT num FROM items WHERE nglid=406 AND nyear=2027 AND nmth=5"), line); // rewritten in place
+    EXPECT_NE(count("SELECT amt FROM items WHERE num=?", {line}), 12345);
+}
+
+TEST_F(DemoCashflow, LaterYearTaxDoesNotDependOnThePeriodAssetsHold)
+{
+    fixedassets::depnForYear(db, 1);
+    const Cashflow a = run();
+    fixedassets::depnForYear(db, 3);
+    const Cashflow b = run();
+    EXPECT_FALSE(b.wroteWalk);
+    for (int y : {2027, 2028}) {
+        EXPECT_DOUBLE_EQ(a.walk.year(y)->tax, b.walk.year(y)->tax);
+        EXPECT_DOUBLE_EQ(a.walk.year(y)->closing, b.walk.year(y)->closing);
+    }
+}
+
+TEST_F(DemoCashflow, AFailureWhileStoringChangesNothing)
+{
+    db.exec("CREATE TRIGGER refuse BEFORE UPDATE OF num12 ON general BEGIN SELECT RAISE(ABORT, 'forced'); END");
+    EXPECT_THROW(run(), Error);
+    EXPECT_EQ(interestLines(), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM balyear"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM gst"), 36); // its own transaction had completed
+}
+
+TEST_F(DemoCashflow, BadInputGivesThePlainFigures)
+{
+    // A nominated interest row the chart does not hold gets no lines.
+    db.exec("UPDATE general SET num3 = 4999");
+    run();
+    EXPECT_EQ(count("SELECT count(*) FROM items WHERE nglid=4999"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM items WHERE nglid=301 AND nyear>2026"), 24);
+
+    // A country without a row: no GST.
+    db.exec("UPDATE gentemp SET country = 'XX'");
+    const Cashflow c = run();
+    EXPECT_EQ(c.plan.gstRate, 0);
+    EXPECT_EQ(count("SELECT count(*) FROM gst WHERE amt <> 0"), 0);
+
+    // No plan year: nothing walked, nothing more stored.
+    db.exec("UPDATE general SET lastyear = 0");
+    db.exec("DELETE FROM balyear");
+    const Cashflow none = run();
+    EXPECT_TRUE(none.walk.years.isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM balyear"), 0);
+}
+
+TEST_F(DemoCashflow, StoredZerosReadQuarterlyAndPartnershipInTheFigures)
+{
+    db.exec("UPDATE general SET num2 = 0, num15 = 0");
+    const businesssetup::Nomination n = businesssetup::loadNomination(db);
+    EXPECT_EQ(n.gstPeriod, 3);
+    EXPECT_EQ(n.structure, 2);
+    const Cashflow c = run();
+    EXPECT_FALSE(c.plan.settings.gstMonthly);
+    EXPECT_FALSE(c.plan.settings.company);
+    EXPECT_GT(c.walk.year(2027)->tax, 0);
+}
+
+TEST_F(DemoCashflow, EntryRefusesAOneMonthLineOnAnInterestRowAfterTheBaseYear)
+{
+    store::BudgetLine l;
+    l.nglid = 406;
+    l.nyear = 2027;
+    l.nmth = 5;
+    try {
+        refuseComputedInterestLine(db, l);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("Overdraft interest")) << e.text().toStdString();
+    }
+    for (auto [row, year, code] : {std::tuple{406, 2027, 13}, {406, 2026, 5}, {301, 2028, 16}, {402, 2027, 5}}) {
+        l.nglid = row, l.nyear = year, l.nmth = code;
+        EXPECT_NO_THROW(refuseComputedInterestLine(db, l)) << row << " " << year << " " << code;
+    }
+    l.nglid = 301, l.nyear = 2028, l.nmth = 12;
+    EXPECT_THROW(refuseComputedInterestLine(db, l), Error);
+}
