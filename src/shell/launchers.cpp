@@ -39,6 +39,9 @@ constexpr Launcher kLaunchers[] = {
     {"suadjust2", 0, C::PlanYears, "suadjust2"},
     {"adjustments2", 0, C::PlanYears, "adjustments2"},
     {"copyyear2", 0, C::PlanYears, "copyyear2"},
+    // The first one-year forms: on no menu or hub.
+    {"suadjust", 0, C::PlanYears, "suadjust"},
+    {"adjustments", 0, C::PlanYears, "adjustments"},
     // Land and assets in the plan.
     {"landbuy", 0, C::Always, "landbuy"},
     {"landsell", 0, C::Always, "landsell"},

@@ -1,0 +1,268 @@
+#include "scenarios/screens/adjustmententryscreen.h"
+
+#include "scenarios/adjustmentreport.h"
+#include "scenarios/scenarios.h"
+#include "shell/session.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/numbers.h"
+#include "ui/fields.h"
+#include "ui/messages.h"
+#include "ui/registry.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tv::scenarios::screens {
+
+namespace {
+
+const ui::TargetRegistration reg(QStringLiteral("suadjust"), [](shell::Session& s, QWidget* parent) {
+    AdjustmentEntryScreen w(s, parent);
+    w.run();
+});
+
+} // namespace
+
+AdjustmentEntryScreen::AdjustmentEntryScreen(shell::Session& s, QWidget* parent)
+    : ui::EditScreen(s, parent, QStringLiteral("suadjust"), QStringLiteral("Adjustments on Base Year values"))
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    notice = new QLabel(QStringLiteral("Select enterprises for years"), this);
+    notice->setStyleSheet(QStringLiteral("color: rgb(0,128,0); font-weight: bold;"));
+    yearLabel = new QLabel(QStringLiteral("Year"), this);
+    yearList = new QComboBox(this);
+    yearList->setObjectName("yearList");
+    yearBox = new QLineEdit(this);
+    yearBox->setReadOnly(true);
+    yearBox->setFocusPolicy(Qt::NoFocus);
+    yearBox->setMaximumWidth(80);
+    connect(yearList, &QComboBox::activated, this, [this](int i) { chooseYear(i); });
+
+    enterprisesOption = new QRadioButton(QStringLiteral("  Enterprises"), this);
+    nonEnterpriseOption = new QRadioButton(QStringLiteral("  Non enterprise"), this);
+    enterprisesOption->setChecked(true);
+    auto* select = new QButtonGroup(this);
+    select->addButton(enterprisesOption);
+    select->addButton(nonEnterpriseOption);
+    connect(enterprisesOption, &QRadioButton::clicked, this, [this] { showEnterprises(); });
+    connect(nonEnterpriseOption, &QRadioButton::clicked, this, [this] { showNonEnterprise(); });
+
+    enterpriseLabel = new QLabel(QStringLiteral("Enterprise"), this);
+    enterpriseList = new QComboBox(this);
+    enterpriseList->setObjectName("cboent");
+    enterpriseList->setMinimumContentsLength(22);
+    connect(enterpriseList, &QComboBox::activated, this, [this](int i) { chooseEnterprise(i); });
+    typeName = new QLineEdit(this);
+    typeName->setReadOnly(true);
+    typeName->setFocusPolicy(Qt::NoFocus);
+
+    grid = new QTableWidget(0, 2, this);
+    grid->setObjectName("grid");
+    grid->verticalHeader()->setVisible(false);
+    grid->setHorizontalHeaderLabels({QStringLiteral(" Adjustment description"), QStringLiteral(" Adjustment %")});
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid->setColumnWidth(1, 110);
+    connect(grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (filling_ || !it || it->column() != 1 || it->row() >= view_.size())
+            return;
+        AdjustmentRow& row = sheet_.rows[view_[it->row()]];
+        const auto v = ui::parseNumber(it->text());
+        filling_ = true;
+        if (!v || std::fabs(*v) > 999'999.99) {
+            ui::warn(this, QStringLiteral("Adjustments"), QStringLiteral("Enter a number from -999,999.99 to 999,999.99."));
+        } else {
+            row.years[p_ - 1] = tv::roundTo(*v, 2);
+            chedit();
+        }
+        it->setText(ui::formatNumber(row.years[p_ - 1], 2));
+        filling_ = false;
+    });
+    // Editing one year or view at a time keeps Save's rows the rows typed in.
+    for (QWidget* w : std::initializer_list<QWidget*>{enterpriseList, yearList, enterprisesOption, nonEnterpriseOption})
+        chooser(w);
+
+    auto* top = new QGridLayout;
+    auto* years = new QHBoxLayout;
+    years->addWidget(yearList);
+    years->addWidget(yearBox);
+    years->addStretch();
+    top->addWidget(yearLabel, 0, 0);
+    top->addLayout(years, 0, 1);
+    auto* options = new QHBoxLayout;
+    options->addWidget(enterprisesOption);
+    options->addWidget(nonEnterpriseOption);
+    options->addStretch();
+    top->addLayout(options, 1, 1);
+    auto* ent = new QHBoxLayout;
+    ent->addWidget(enterpriseList);
+    ent->addWidget(typeName);
+    ent->addStretch();
+    top->addWidget(enterpriseLabel, 2, 0);
+    top->addLayout(ent, 2, 1);
+    top->setColumnStretch(1, 1);
+    auto* commands = new QHBoxLayout;
+    commands->addStretch();
+    commands->addWidget(helpButton(28));
+    commands->addWidget(commandRow());
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(notice);
+    v->addLayout(top);
+    v->addWidget(grid, 1);
+    v->addLayout(commands);
+    resize(640, 520);
+
+    const auto first = s.db.rows(
+        QStringLiteral("SELECT entone, lorpname FROM ent WHERE COALESCE(entone,0)<>0 ORDER BY rid LIMIT 1"));
+    if (!first.isEmpty()) {
+        firstEntone_ = first.first().value("entone").toInt();
+        typeName->setText(first.first().value("lorpname").toString().trimmed());
+    }
+    entone_ = firstEntone_;
+
+    reload();
+    for (int p = 1; p <= sheet_.laterYears; ++p)
+        yearList->addItem(QString::number(sheet_.firstYear + p), p);
+    yearBox->setText(QString::number(sheet_.firstYear + 1));
+    yearList->setVisible(sheet_.laterYears > 1);
+    yearBox->setVisible(sheet_.laterYears == 1);
+    fillEnterprises();
+    enterpriseList->setCurrentIndex(enterpriseList->findData(entone_));
+    notice->setVisible(sheet_.laterYears == 0);
+    if (sheet_.laterYears == 0) {
+        for (QWidget* w : std::initializer_list<QWidget*>{yearLabel, yearList, yearBox, enterprisesOption,
+                                                          nonEnterpriseOption, enterpriseLabel, enterpriseList, typeName,
+                                                          grid})
+            w->hide();
+        resize(440, 100);
+    }
+}
+
+void AdjustmentEntryScreen::fillEnterprises()
+{
+    enterpriseList->clear();
+    for (const EnterpriseChoice& e : usedEnterprises(s_.db, sheet_.firstYear + p_))
+        enterpriseList->addItem(e.name, e.entone);
+}
+
+void AdjustmentEntryScreen::load()
+{
+    SheetOptions o;
+    o.defaultRows = false;
+    sheet_ = loadSheet(s_.db, currentScenarioId(s_.db), o);
+    buildView();
+}
+
+void AdjustmentEntryScreen::buildView()
+{
+    view_.clear();
+    if (sheet_.laterYears > 0) {
+        if (enterpriseView_) {
+            view_ = enterpriseView(sheet_, entone_);
+        } else {
+            for (int i = 0; i < sheet_.rows.size(); ++i)
+                if (sheet_.rows[i].lorp == QLatin1String("N"))
+                    view_ << i;
+        }
+    }
+    filling_ = true;
+    grid->setRowCount(0);
+    grid->setRowCount(int(view_.size()));
+    for (int r = 0; r < view_.size(); ++r) {
+        const AdjustmentRow& row = sheet_.rows[view_[r]];
+        auto* name = new QTableWidgetItem(row.cname);
+        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        grid->setItem(r, 0, name);
+        auto* pct = new QTableWidgetItem(ui::formatNumber(row.years[p_ - 1], 2));
+        pct->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->setItem(r, 1, pct);
+    }
+    filling_ = false;
+    if (grid->rowCount() > 0)
+        grid->setCurrentCell(0, 1);
+}
+
+void AdjustmentEntryScreen::chooseYear(int index)
+{
+    if (index < 0 || index >= yearList->count())
+        return;
+    yearList->setCurrentIndex(index);
+    p_ = yearList->itemData(index).toInt();
+    fillEnterprises();
+    // The enterprise becomes the first one used in the chosen year.
+    const auto first = s_.db.rows(
+        QStringLiteral("SELECT entone, lorpname FROM ent WHERE nyear=? AND lused<>0 ORDER BY rid LIMIT 1"),
+        {sheet_.firstYear + p_});
+    if (!first.isEmpty()) {
+        entone_ = first.first().value("entone").toInt();
+        typeName->setText(first.first().value("lorpname").toString().trimmed());
+    }
+    enterpriseList->setCurrentIndex(enterpriseList->findData(entone_));
+    buildView();
+}
+
+void AdjustmentEntryScreen::chooseEnterprise(int index)
+{
+    if (index < 0 || index >= enterpriseList->count())
+        return;
+    entone_ = enterpriseList->itemData(index).toInt();
+    const auto r = s_.db.rows(QStringLiteral("SELECT lorpname FROM ent WHERE entone=? ORDER BY rid LIMIT 1"), {entone_});
+    typeName->setText(r.isEmpty() ? QString() : r.first().value("lorpname").toString().trimmed());
+    buildView();
+}
+
+void AdjustmentEntryScreen::showEnterprises()
+{
+    enterprisesOption->setChecked(true);
+    enterpriseView_ = true;
+    entone_ = firstEntone_;
+    enterpriseList->setCurrentIndex(enterpriseList->findData(entone_));
+    for (QWidget* w : std::initializer_list<QWidget*>{enterpriseLabel, enterpriseList, typeName})
+        w->show();
+    buildView();
+}
+
+void AdjustmentEntryScreen::showNonEnterprise()
+{
+    nonEnterpriseOption->setChecked(true);
+    enterpriseView_ = false;
+    for (QWidget* w : std::initializer_list<QWidget*>{enterpriseLabel, enterpriseList, typeName})
+        w->hide();
+    buildView();
+}
+
+void AdjustmentEntryScreen::save()
+{
+    SaveOptions o;
+    o.years = {p_};
+    o.writeRule = false;
+    saveRows(s_.db, sheet_, view_, o);
+}
+
+void AdjustmentEntryScreen::leave()
+{
+    if (sheet_.laterYears == 0)
+        return;
+    // Every row of every year shown is stored, zeros included.
+    QList<int> all;
+    for (int i = 0; i < sheet_.rows.size(); ++i)
+        all << i;
+    SaveOptions o;
+    o.writeRule = false;
+    store::Transaction t(s_.db);
+    saveRows(s_.db, sheet_, all, o);
+    t.commit();
+}
+
+} // namespace tv::scenarios::screens
