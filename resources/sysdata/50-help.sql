@@ -418,6 +418,7 @@ The area of every crop and pasture enterprise in every plan year, in whole hecta
 
 ADJUSTMENTS ON BASE YEAR VALUES
 The percentages by which base-year values change when the base year is copied into later years, for the current scenario: for example wool price +3 % a year, fertiliser cost +5 %. There is one row per enterprise and adjustment type, and rows for single miscellaneous revenue and overhead rows. Enter each year''s percentage, or use a rule and a factor and press the row''s button: "All years" puts the factor in every year; "Accum. multiply" multiplies each year by the factor; "Multiply" adds a growing step; "Manual + Accum." continues from the years you typed. Negative percentages reduce values.
+The year columns follow the plan years that have enterprises set up. Every change to the rows (a typed value, a rule, a row''s button, a default value, "Copy factor to all rows below" or "Calculate all rows below") is an edit: Save keeps it, Reject brings back the stored percentages, and the screen cannot be left until you do one or the other. Save stores every row shown for every year shown, zeros included; other enterprises and other scenarios are left as they were. An enterprise id of 8000 or more, or an adjustment type id of 1000 or more, cannot be given percentages; the screen names such rows when it opens.
 
 LOAN SCHEDULES
 Keeps the business''s loans for the current scenario and prints each loan''s yearly repayment schedule: amount borrowed, interest rate, number of years, year negotiated and type (amortised: equal yearly payments; term: equal principal plus interest on the balance). The schedule is for planning only; enter the repayments in the cashflow yourself, as non-enterprise lines.');
@@ -535,6 +536,10 @@ Delete selected scenario: removes the current scenario and its adjustments, afte
 Copy a scenario: copies the adjustments of "Copy FROM" over those of "Copy TO", a quick start for a variation of an existing scenario.
 
 Watch for:
+- A new scenario is kept only when you press Save. Closing the screen before Save drops it, and the scenario current before stays current.
+- Delete is offered only while a stored scenario is chosen. A new scenario always gets a number of its own, never that of a deleted one, so the loans of a deleted scenario never reappear under a new one.
+- Copy carries every adjustment with its rule and factor. Each action is done whole or not at all: if it fails, nothing changes and the message says why.
+- Two scenarios may share a name; the lists keep them apart, in the order they were made.
 - Changing the current scenario does not change the later plan years until you copy the base year again.
 - Describe each scenario''s assumptions in its description; months later it is the only record of why the figures are what they are.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (52, 'Backups: retrieving from another drive', 360, 'Retrieve from another folder or drive', 300, 0,
@@ -989,6 +994,7 @@ The area of every crop and pasture enterprise in every plan year, in whole hecta
 
 ADJUSTMENTS ON BASE YEAR VALUES
 The percentages by which base-year values change when the base year is copied into later years, for the current scenario: for example wool price +3 % a year, fertiliser cost +5 %. There is one row per enterprise and adjustment type, and rows for single miscellaneous revenue and overhead rows. Enter each year''s percentage, or use a rule and a factor and press the row''s button: "All years" puts the factor in every year; "Accum. multiply" multiplies each year by the factor; "Multiply" adds a growing step; "Manual + Accum." continues from the years you typed. Negative percentages reduce values.
+The year columns follow the plan years that have enterprises set up. Every change to the rows (a typed value, a rule, a row''s button, a default value, "Copy factor to all rows below" or "Calculate all rows below") is an edit: Save keeps it, Reject brings back the stored percentages, and the screen cannot be left until you do one or the other. Save stores every row shown for every year shown, zeros included; other enterprises and other scenarios are left as they were. An enterprise id of 8000 or more, or an adjustment type id of 1000 or more, cannot be given percentages; the screen names such rows when it opens.
 
 LOAN SCHEDULES
 Keeps the business''s loans for the current scenario and prints each loan''s yearly repayment schedule: amount borrowed, interest rate, number of years, year negotiated and type (amortised: equal yearly payments; term: equal principal plus interest on the balance). The schedule is for planning only; enter the repayments in the cashflow yourself, as non-enterprise lines.');
@@ -1106,6 +1112,10 @@ Delete selected scenario: removes the current scenario and its adjustments, afte
 Copy a scenario: copies the adjustments of "Copy FROM" over those of "Copy TO", a quick start for a variation of an existing scenario.
 
 Watch for:
+- A new scenario is kept only when you press Save. Closing the screen before Save drops it, and the scenario current before stays current.
+- Delete is offered only while a stored scenario is chosen. A new scenario always gets a number of its own, never that of a deleted one, so the loans of a deleted scenario never reappear under a new one.
+- Copy carries every adjustment with its rule and factor. Each action is done whole or not at all: if it fails, nothing changes and the message says why.
+- Two scenarios may share a name; the lists keep them apart, in the order they were made.
 - Changing the current scenario does not change the later plan years until you copy the base year again.
 - Describe each scenario''s assumptions in its description; months later it is the only record of why the figures are what they are.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (52, 'Backups: retrieving from another drive', 360, 'Retrieve from another folder or drive', 300, 0,

@@ -34,6 +34,13 @@ void addRows(store::Database& db, int scenid, int count)
                 {10'001'000 + i, scenid, i * 1.5});
 }
 
+// The demonstration farm with "Original" as its one scenario.
+void onlyOriginal(store::Database& db)
+{
+    db.exec("DELETE FROM scenario WHERE scenid<>1");
+    db.exec("DELETE FROM adjustyear");
+}
+
 } // namespace
 
 TEST(Scenarios, NewIdsComeFromTheSequenceAndNeverMeetALoan)
@@ -59,6 +66,7 @@ TEST(Scenarios, DeleteRefusesTheLastAndAnIdThatNamesNoLiveScenario)
 {
     test::SessionFixture f;
     store::Database& db = f.s.db;
+    onlyOriginal(db);
     EXPECT_EQ(refusal([&] { deleteScenario(db, 1); }), "You can not delete the last scenario");
     const int b = createScenario(db, "B");
     addRows(db, 0, 2); // rows from before scenarios existed
@@ -79,6 +87,7 @@ TEST(Scenarios, DeletingMarksUntilLeavingAndTheLastCreatedBecomesCurrent)
 {
     test::SessionFixture f;
     store::Database& db = f.s.db;
+    onlyOriginal(db);
     const int b = createScenario(db, "B");
     const int c = createScenario(db, "C");
     addRows(db, b, 2);

@@ -44,12 +44,20 @@ int rowsOf(store::Database& db, const QString& where, const QVariantList& binds 
     return db.scalar("SELECT count(*) FROM adjustyear WHERE " + where, binds).toInt();
 }
 
+// The demonstration farm with "Original" as its one scenario.
+void onlyOriginal(store::Database& db)
+{
+    db.exec("DELETE FROM scenario WHERE scenid<>1");
+    db.exec("DELETE FROM adjustyear");
+}
+
 } // namespace
 
 TEST(ScenarioScreen, ANewScenarioIsStoredBySaveAndDroppedByLeavingBeforeIt)
 {
     test::SessionFixture f;
     store::Database& db = f.s.db;
+    onlyOriginal(db);
     {
         ScenarioScreen w(f.s);
         w.show();
@@ -72,7 +80,7 @@ TEST(ScenarioScreen, ANewScenarioIsStoredBySaveAndDroppedByLeavingBeforeIt)
     w.doSave();
     EXPECT_FALSE(w.editing());
     const int id = w.currentId();
-    EXPECT_EQ(id, 2);
+    EXPECT_EQ(id, 5) << "the sequence has passed the demonstration's second scenario";
     EXPECT_EQ(w.scenarioList->currentText(), "Dry years");
     EXPECT_EQ(scenarioById(db, id).description, "Yields down a fifth");
     w.startRename();
@@ -90,6 +98,7 @@ TEST(ScenarioScreen, DeleteIsOfferedOnlyForALiveCurrentScenarioAndAsksFirst)
 {
     test::SessionFixture f;
     store::Database& db = f.s.db;
+    onlyOriginal(db);
     const int b = createScenario(db, "B");
     db.exec("UPDATE general SET num10=0");
     {
@@ -122,6 +131,7 @@ TEST(ScenarioScreen, CopyWarnsShowsItsNoticeAndPicksApartScenariosOfOneName)
 {
     test::SessionFixture f;
     store::Database& db = f.s.db;
+    onlyOriginal(db);
     const int twin = createScenario(db, "Original");
     db.exec("INSERT INTO adjustyear (num, scenid, nyear, nchange, typenum, factor) VALUES (10001001, 1, 2027, 5, 2, 3)");
     ScenarioScreen w(f.s);

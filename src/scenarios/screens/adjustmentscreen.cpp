@@ -179,6 +179,8 @@ AdjustmentScreen::AdjustmentScreen(shell::Session& s, QWidget* parent)
     enterpriseList->setCurrentIndex(enterpriseList->findData(entone_));
 
     reload();
+    if (!sheet_.refused.isEmpty())
+        ui::warn(this, QStringLiteral("Adjustments"), sheet_.refused.join(QLatin1Char('\n')));
 
     const bool tooFew = sheet_.laterYears == 0;
     notice->setVisible(tooFew);

@@ -36,6 +36,7 @@ ScenarioScreen::ScenarioScreen(shell::Session& s, QWidget* parent)
     scenarioList->setObjectName("scenarioList");
     description = new QPlainTextEdit(this);
     description->setObjectName("description");
+    description->setMaximumHeight(120);
     saveButton = commandButton(QStringLiteral("Save"), QStringLiteral("save"));
     exitButton = commandButton(QStringLiteral("Exit"), QStringLiteral("exit"));
     newButton = commandButton(QStringLiteral("New scenario"), QStringLiteral("newScenario"));
