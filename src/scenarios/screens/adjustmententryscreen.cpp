@@ -2,6 +2,7 @@
 
 #include "scenarios/adjustmentreport.h"
 #include "scenarios/scenarios.h"
+#include "scenarios/screens/viewchoosers.h"
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -50,23 +51,16 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(shell::Session& s, QWidget* parent)
     yearBox->setMaximumWidth(80);
     connect(yearList, &QComboBox::activated, this, [this](int i) { chooseYear(i); });
 
-    enterprisesOption = new QRadioButton(QStringLiteral("  Enterprises"), this);
-    nonEnterpriseOption = new QRadioButton(QStringLiteral("  Non enterprise"), this);
-    enterprisesOption->setChecked(true);
-    auto* select = new QButtonGroup(this);
-    select->addButton(enterprisesOption);
-    select->addButton(nonEnterpriseOption);
+    vc_ = makeViewChoosers(this);
+    const ViewChoosers& vc = vc_;
+    enterprisesOption = vc.enterprises;
+    nonEnterpriseOption = vc.nonEnterprise;
+    enterpriseLabel = vc.label;
+    enterpriseList = vc.list;
+    typeName = vc.typeName;
     connect(enterprisesOption, &QRadioButton::clicked, this, [this] { showEnterprises(); });
     connect(nonEnterpriseOption, &QRadioButton::clicked, this, [this] { showNonEnterprise(); });
-
-    enterpriseLabel = new QLabel(QStringLiteral("Enterprise"), this);
-    enterpriseList = new QComboBox(this);
-    enterpriseList->setObjectName("cboent");
-    enterpriseList->setMinimumContentsLength(22);
     connect(enterpriseList, &QComboBox::activated, this, [this](int i) { chooseEnterprise(i); });
-    typeName = new QLineEdit(this);
-    typeName->setReadOnly(true);
-    typeName->setFocusPolicy(Qt::NoFocus);
 
     grid = new QTableWidget(0, 2, this);
     grid->setObjectName("grid");
@@ -100,17 +94,9 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(shell::Session& s, QWidget* parent)
     years->addStretch();
     top->addWidget(yearLabel, 0, 0);
     top->addLayout(years, 0, 1);
-    auto* options = new QHBoxLayout;
-    options->addWidget(enterprisesOption);
-    options->addWidget(nonEnterpriseOption);
-    options->addStretch();
-    top->addLayout(options, 1, 1);
-    auto* ent = new QHBoxLayout;
-    ent->addWidget(enterpriseList);
-    ent->addWidget(typeName);
-    ent->addStretch();
+    top->addLayout(vc.options, 1, 1);
     top->addWidget(enterpriseLabel, 2, 0);
-    top->addLayout(ent, 2, 1);
+    top->addLayout(vc.listRow, 2, 1);
     top->setColumnStretch(1, 1);
     auto* commands = new QHBoxLayout;
     commands->addStretch();
@@ -123,12 +109,9 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(shell::Session& s, QWidget* parent)
     v->addLayout(commands);
     resize(640, 520);
 
-    const auto first = s.db.rows(
-        QStringLiteral("SELECT entone, lorpname FROM ent WHERE COALESCE(entone,0)<>0 ORDER BY rid LIMIT 1"));
-    if (!first.isEmpty()) {
-        firstEntone_ = first.first().value("entone").toInt();
-        typeName->setText(first.first().value("lorpname").toString().trimmed());
-    }
+    const FirstEnterprise first = firstEnterpriseRow(s.db);
+    firstEntone_ = first.entone;
+    typeName->setText(first.typeName);
     entone_ = firstEntone_;
 
     reload();
@@ -201,12 +184,10 @@ void AdjustmentEntryScreen::chooseYear(int index)
     p_ = yearList->itemData(index).toInt();
     fillEnterprises();
     // The enterprise becomes the first one used in the chosen year.
-    const auto first = s_.db.rows(
-        QStringLiteral("SELECT entone, lorpname FROM ent WHERE nyear=? AND lused<>0 ORDER BY rid LIMIT 1"),
-        {sheet_.firstYear + p_});
-    if (!first.isEmpty()) {
-        entone_ = first.first().value("entone").toInt();
-        typeName->setText(first.first().value("lorpname").toString().trimmed());
+    const FirstEnterprise first = firstEnterpriseRow(s_.db, sheet_.firstYear + p_);
+    if (first.entone != 0) {
+        entone_ = first.entone;
+        typeName->setText(first.typeName);
     }
     enterpriseList->setCurrentIndex(enterpriseList->findData(entone_));
     buildView();
@@ -216,29 +197,23 @@ void AdjustmentEntryScreen::chooseEnterprise(int index)
 {
     if (index < 0 || index >= enterpriseList->count())
         return;
-    entone_ = enterpriseList->itemData(index).toInt();
-    const auto r = s_.db.rows(QStringLiteral("SELECT lorpname FROM ent WHERE entone=? ORDER BY rid LIMIT 1"), {entone_});
-    typeName->setText(r.isEmpty() ? QString() : r.first().value("lorpname").toString().trimmed());
+    entone_ = vc_.pick(s_.db, index);
     buildView();
 }
 
 void AdjustmentEntryScreen::showEnterprises()
 {
-    enterprisesOption->setChecked(true);
     enterpriseView_ = true;
+    // Back to the enterprise shown at opening.
     entone_ = firstEntone_;
-    enterpriseList->setCurrentIndex(enterpriseList->findData(entone_));
-    for (QWidget* w : std::initializer_list<QWidget*>{enterpriseLabel, enterpriseList, typeName})
-        w->show();
+    vc_.showEnterprise(s_.db, entone_);
     buildView();
 }
 
 void AdjustmentEntryScreen::showNonEnterprise()
 {
-    nonEnterpriseOption->setChecked(true);
     enterpriseView_ = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{enterpriseLabel, enterpriseList, typeName})
-        w->hide();
+    vc_.showNonEnterprise();
     buildView();
 }
 

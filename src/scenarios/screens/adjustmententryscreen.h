@@ -1,5 +1,6 @@
 #pragma once
 #include "scenarios/adjustments.h"
+#include "scenarios/screens/viewchoosers.h"
 #include "ui/screen.h"
 
 class QComboBox;
@@ -48,6 +49,7 @@ private:
     void buildView();
     void fillEnterprises();
 
+    ViewChoosers vc_;
     AdjustmentSheet sheet_;
     QList<int> view_;
     bool enterpriseView_ = true;

@@ -43,23 +43,6 @@ ui::ReportScreen::Options reportOptions(shell::Session& s, ui::ReportButtons::Pd
     return o;
 }
 
-// The three report choices as a row of options below the standard choices.
-void addChoices(QBoxLayout* into, QWidget* owner, QRadioButton*& all, QRadioButton*& single, QRadioButton*& non)
-{
-    all = new QRadioButton(QStringLiteral("All enterprises"), owner);
-    single = new QRadioButton(QStringLiteral("Single enterprise"), owner);
-    non = new QRadioButton(QStringLiteral("Non-enterprise"), owner);
-    all->setChecked(true);
-    auto* group = new QButtonGroup(owner);
-    auto* row = new QHBoxLayout;
-    for (QRadioButton* b : {all, single, non}) {
-        group->addButton(b);
-        row->addWidget(b);
-    }
-    row->addStretch();
-    into->addLayout(row);
-}
-
 QString busname(store::Database& db)
 {
     return db.scalar(QStringLiteral("SELECT busname FROM general ORDER BY rid LIMIT 1")).toString().trimmed();
@@ -75,30 +58,28 @@ QList<ui::ChoiceEntry> entries(const QList<EnterpriseChoice>& list)
 
 } // namespace
 
-AdjustmentReportScreen::AdjustmentReportScreen(shell::Session& s, QWidget* parent)
-    : ui::ReportScreen(s, parent, QStringLiteral("adjustments2"), QStringLiteral("Adjustment values"),
-                       reportOptions(s, ui::ReportButtons::PdfButton::Always))
+AdjustmentChoiceScreen::AdjustmentChoiceScreen(shell::Session& s, QWidget* parent, const QString& name,
+                                               const QString& title, const ui::ReportScreen::Options& o, bool byYear)
+    : ui::ReportScreen(s, parent, name, title, o), byYear_(byYear)
 {
-    addChoices(extraChoices(), this, allOption, singleOption, nonEnterpriseOption);
+    allOption = new QRadioButton(QStringLiteral("All enterprises"), this);
+    singleOption = new QRadioButton(QStringLiteral("Single enterprise"), this);
+    nonEnterpriseOption = new QRadioButton(QStringLiteral("Non-enterprise"), this);
+    allOption->setChecked(true);
+    auto* group = new QButtonGroup(this);
+    auto* row = new QHBoxLayout;
+    for (QRadioButton* b : {allOption, singleOption, nonEnterpriseOption}) {
+        group->addButton(b);
+        row->addWidget(b);
+    }
+    row->addStretch();
+    extraChoices()->addLayout(row);
     connect(allOption, &QRadioButton::clicked, this, [this] { choose(ReportChoice::AllEnterprises); });
     connect(singleOption, &QRadioButton::clicked, this, [this] { choose(ReportChoice::SingleEnterprise); });
     connect(nonEnterpriseOption, &QRadioButton::clicked, this, [this] { choose(ReportChoice::NonEnterprise); });
-
-    firstYear_ = s.db.scalar(QStringLiteral("SELECT firstyear FROM general ORDER BY rid LIMIT 1")).toInt();
-    try {
-        // The figures of later screens start from the year after the base year.
-        fixedassets::setDepnPeriod(s.g, s.db, 2);
-    } catch (const Error&) {
-        // A business without a start date has no period to set.
-    }
-    chosen_ = firstEnterpriseOfYear(s.db, firstYear_ + 1);
-    setEnterprises(entries(usedEnterprises(s.db, firstYear_ + 1)));
-    enterpriseList()->setCurrentIndex(enterpriseList()->findData(chosen_.entone));
-    showEnterpriseChooser(false);
-    lines_ = pivotAdjustments(s.db, currentScenarioId(s.db));
 }
 
-void AdjustmentReportScreen::choose(ReportChoice c)
+void AdjustmentChoiceScreen::choose(ReportChoice c)
 {
     choice_ = c;
     (c == ReportChoice::AllEnterprises ? allOption : c == ReportChoice::SingleEnterprise ? singleOption
@@ -108,13 +89,36 @@ void AdjustmentReportScreen::choose(ReportChoice c)
     refill();
 }
 
-void AdjustmentReportScreen::enterpriseChosen()
+void AdjustmentChoiceScreen::enterpriseChosen()
 {
     if (const auto e = chosenEnterprise())
         chosen_ = {e->data.toInt(), e->text, QString()};
 }
 
-QString AdjustmentReportScreen::title() const { return adjustmentTitle(choice_, chosen_.name); }
+void AdjustmentChoiceScreen::offerEnterprises(int year)
+{
+    chosen_ = firstEnterpriseOfYear(s_.db, year);
+    setEnterprises(entries(usedEnterprises(s_.db, year)));
+    enterpriseList()->setCurrentIndex(enterpriseList()->findData(chosen_.entone));
+}
+
+QString AdjustmentChoiceScreen::title() const { return adjustmentTitle(choice_, chosen_.name, byYear_); }
+
+AdjustmentReportScreen::AdjustmentReportScreen(shell::Session& s, QWidget* parent)
+    : AdjustmentChoiceScreen(s, parent, QStringLiteral("adjustments2"), QStringLiteral("Adjustment values"),
+                             reportOptions(s, ui::ReportButtons::PdfButton::Always), false)
+{
+    firstYear_ = s.db.scalar(QStringLiteral("SELECT firstyear FROM general ORDER BY rid LIMIT 1")).toInt();
+    try {
+        // The figures of later screens start from the year after the base year.
+        fixedassets::setDepnPeriod(s.g, s.db, 2);
+    } catch (const Error&) {
+        // A business without a start date has no period to set.
+    }
+    offerEnterprises(firstYear_ + 1);
+    showEnterpriseChooser(false);
+    lines_ = pivotAdjustments(s.db, currentScenarioId(s.db));
+}
 
 ui::ReportJob AdjustmentReportScreen::fill()
 {
@@ -136,8 +140,8 @@ ui::ReportJob AdjustmentReportScreen::fill()
 }
 
 AdjustmentYearReportScreen::AdjustmentYearReportScreen(shell::Session& s, QWidget* parent)
-    : ui::ReportScreen(s, parent, QStringLiteral("adjustments"), QStringLiteral("Adjustment values by year"),
-                       reportOptions(s, ui::ReportButtons::PdfButton::Never))
+    : AdjustmentChoiceScreen(s, parent, QStringLiteral("adjustments"), QStringLiteral("Adjustment values by year"),
+                             reportOptions(s, ui::ReportButtons::PdfButton::Never), true)
 {
     // Rows of every scenario are printed together: no scenario is named.
     scenarioBox()->hide();
@@ -156,28 +160,16 @@ AdjustmentYearReportScreen::AdjustmentYearReportScreen(shell::Session& s, QWidge
         yearBox->addItem(QString::number(y), y);
     yearRow->addWidget(yearBox);
     yearRow->addStretch();
-    extraChoices()->addLayout(yearRow);
+    extraChoices()->insertLayout(0, yearRow);
     connect(yearBox, &QComboBox::activated, this, [this](int i) { chooseReportYear(i); });
-
-    addChoices(extraChoices(), this, allOption, singleOption, nonEnterpriseOption);
-    connect(allOption, &QRadioButton::clicked, this, [this] { choose(ReportChoice::AllEnterprises); });
-    connect(singleOption, &QRadioButton::clicked, this, [this] { choose(ReportChoice::SingleEnterprise); });
-    connect(nonEnterpriseOption, &QRadioButton::clicked, this, [this] { choose(ReportChoice::NonEnterprise); });
 
     year_ = firstYear_ + 1;
     try {
         fixedassets::setDepnPeriod(s.g, s.db, 2);
     } catch (const Error&) {
     }
-    fillEnterprises();
+    offerEnterprises(year_);
     showEnterpriseChooser(false);
-}
-
-void AdjustmentYearReportScreen::fillEnterprises()
-{
-    chosen_ = firstEnterpriseOfYear(s_.db, year_);
-    setEnterprises(entries(usedEnterprises(s_.db, year_)));
-    enterpriseList()->setCurrentIndex(enterpriseList()->findData(chosen_.entone));
 }
 
 void AdjustmentYearReportScreen::chooseReportYear(int index)
@@ -191,27 +183,9 @@ void AdjustmentYearReportScreen::chooseReportYear(int index)
         fixedassets::setDepnPeriod(s_.g, s_.db, index + 2);
     } catch (const Error&) {
     }
-    fillEnterprises();
+    offerEnterprises(year_);
     refill();
 }
-
-void AdjustmentYearReportScreen::choose(ReportChoice c)
-{
-    choice_ = c;
-    (c == ReportChoice::AllEnterprises ? allOption : c == ReportChoice::SingleEnterprise ? singleOption
-                                                                                        : nonEnterpriseOption)
-        ->setChecked(true);
-    showEnterpriseChooser(c == ReportChoice::SingleEnterprise);
-    refill();
-}
-
-void AdjustmentYearReportScreen::enterpriseChosen()
-{
-    if (const auto e = chosenEnterprise())
-        chosen_ = {e->data.toInt(), e->text, QString()};
-}
-
-QString AdjustmentYearReportScreen::title() const { return adjustmentTitle(choice_, chosen_.name, true); }
 
 ui::ReportJob AdjustmentYearReportScreen::fill()
 {

@@ -3,6 +3,7 @@
 #include "businesssetup/scenarioname.h"
 #include "scenarios/adjustmentreport.h"
 #include "scenarios/scenarios.h"
+#include "scenarios/screens/viewchoosers.h"
 #include "shell/launchers.h"
 #include "shell/session.h"
 #include "store/database.h"
@@ -57,25 +58,18 @@ AdjustmentScreen::AdjustmentScreen(shell::Session& s, QWidget* parent)
     scenarioBox->setReadOnly(true);
     scenarioBox->setFocusPolicy(Qt::NoFocus);
 
-    enterprisesOption = new QRadioButton(QStringLiteral("  Enterprises"), this);
-    nonEnterpriseOption = new QRadioButton(QStringLiteral("  Non enterprise"), this);
-    enterprisesOption->setChecked(true);
-    auto* select = new QButtonGroup(this);
-    select->addButton(enterprisesOption);
-    select->addButton(nonEnterpriseOption);
+    vc_ = makeViewChoosers(this);
+    const ViewChoosers& vc = vc_;
+    enterprisesOption = vc.enterprises;
+    nonEnterpriseOption = vc.nonEnterprise;
+    enterpriseLabel = vc.label;
+    enterpriseList = vc.list;
+    typeName = vc.typeName;
     connect(enterprisesOption, &QRadioButton::clicked, this, [this] { showEnterprises(); });
     connect(nonEnterpriseOption, &QRadioButton::clicked, this, [this] { showNonEnterprise(); });
-
-    enterpriseLabel = new QLabel(QStringLiteral("Enterprise"), this);
-    enterpriseList = new QComboBox(this);
-    enterpriseList->setObjectName("cboent");
-    enterpriseList->setMinimumContentsLength(22);
     for (const EnterpriseChoice& e : usedEnterprises(s.db, firstYear + 1))
         enterpriseList->addItem(e.name, e.entone);
     connect(enterpriseList, &QComboBox::activated, this, [this](int i) { chooseEnterprise(i); });
-    typeName = new QLineEdit(this);
-    typeName->setReadOnly(true);
-    typeName->setFocusPolicy(Qt::NoFocus);
 
     bandLabel = new QLabel(QStringLiteral("Band"), this);
     miscOption = new QRadioButton(QStringLiteral("  Miscellaneous revenue"), this);
@@ -131,17 +125,9 @@ AdjustmentScreen::AdjustmentScreen(shell::Session& s, QWidget* parent)
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("Scenario"), this), 0, 0);
     top->addWidget(scenarioBox, 0, 1);
-    auto* options = new QHBoxLayout;
-    options->addWidget(enterprisesOption);
-    options->addWidget(nonEnterpriseOption);
-    options->addStretch();
-    top->addLayout(options, 1, 1);
-    auto* ent = new QHBoxLayout;
-    ent->addWidget(enterpriseList);
-    ent->addWidget(typeName);
-    ent->addStretch();
+    top->addLayout(vc.options, 1, 1);
     top->addWidget(enterpriseLabel, 2, 0);
-    top->addLayout(ent, 2, 1);
+    top->addLayout(vc.listRow, 2, 1);
     auto* bands = new QHBoxLayout;
     bands->addWidget(miscOption);
     bands->addWidget(overheadOption);
@@ -169,12 +155,9 @@ AdjustmentScreen::AdjustmentScreen(shell::Session& s, QWidget* parent)
     resize(1180, 560);
 
     // The enterprise shown first: that of the first enterprise-year row.
-    const auto first = s.db.rows(
-        QStringLiteral("SELECT entone, lorpname FROM ent WHERE COALESCE(entone,0)<>0 ORDER BY rid LIMIT 1"));
-    if (!first.isEmpty()) {
-        firstEntone_ = first.first().value("entone").toInt();
-        typeName->setText(first.first().value("lorpname").toString().trimmed());
-    }
+    const FirstEnterprise first = firstEnterpriseRow(s.db);
+    firstEntone_ = first.entone;
+    typeName->setText(first.typeName);
     entone_ = firstEntone_;
     enterpriseList->setCurrentIndex(enterpriseList->findData(entone_));
 
@@ -321,37 +304,27 @@ void AdjustmentScreen::chooseEnterprise(int index)
 {
     if (index < 0 || index >= enterpriseList->count())
         return;
-    entone_ = enterpriseList->itemData(index).toInt();
-    for (const EnterpriseChoice& e : usedEnterprises(s_.db, sheet_.firstYear + 1))
-        if (e.entone == entone_)
-            typeName->setText(e.lorpname);
+    entone_ = vc_.pick(s_.db, index);
     buildView();
 }
 
 void AdjustmentScreen::showEnterprises()
 {
-    enterprisesOption->setChecked(true);
     enterpriseView_ = true;
-    for (QWidget* w : std::initializer_list<QWidget*>{enterpriseLabel, enterpriseList, typeName})
-        w->show();
+    // Back to the enterprise shown at opening.
+    entone_ = firstEntone_;
+    vc_.showEnterprise(s_.db, entone_);
     for (QWidget* w : std::initializer_list<QWidget*>{bandLabel, miscOption, overheadOption, defaultLabel})
         w->hide();
     for (QLineEdit* b : defaultBoxes)
         b->hide();
-    // Back to the enterprise shown at opening.
-    entone_ = firstEntone_;
-    enterpriseList->setCurrentIndex(enterpriseList->findData(entone_));
-    const auto first = s_.db.rows(QStringLiteral("SELECT lorpname FROM ent WHERE entone=? ORDER BY rid LIMIT 1"), {entone_});
-    typeName->setText(first.isEmpty() ? QString() : first.first().value("lorpname").toString().trimmed());
     buildView();
 }
 
 void AdjustmentScreen::showNonEnterprise()
 {
-    nonEnterpriseOption->setChecked(true);
     enterpriseView_ = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{enterpriseLabel, enterpriseList, typeName})
-        w->hide();
+    vc_.showNonEnterprise();
     bandLabel->show();
     miscOption->show();
     overheadOption->show();

@@ -1,5 +1,6 @@
 #pragma once
 #include "scenarios/adjustments.h"
+#include "scenarios/screens/viewchoosers.h"
 #include "ui/screen.h"
 
 #include <QList>
@@ -70,6 +71,7 @@ private:
     void cellEdited(QTableWidgetItem* it);
     void generateRow(int r);
 
+    ViewChoosers vc_;
     AdjustmentSheet sheet_;
     QList<int> view_;
     bool enterpriseView_ = true;
