@@ -223,6 +223,8 @@ Year and Enterprise: the plan year and the crop shown.
 Movements: sales, purchases, wastage and seed used. Enter a yield per hectare and a price per unit; the value is yield x price x the enterprise''s hectares for the year. Seed used is charged to a cashflow row you choose. Sales and purchases are also cash in their month.
 Fed out: produce fed to a livestock enterprise (for example barley to a feedlot); it leaves the crop''s account at its value.
 Transfers: allocate the year''s harvest to subclasses (for example grain to store) or move produce between subclasses.
+Save writes the lines you changed on the page shown; while you edit, the Year and Enterprise lists and the page buttons are locked, so Save or Reject first. A Save refused because a line has no subclass keeps your lines. Right-click the first cell of a line to delete it; the delete is stored at once. Month offers the twelve months; a seed-used line keeps the row it is charged to unless you pick another.
+The quantities use the hectares to two decimals, as the values do (3 t/ha on 40.6 ha is 121.8 t). Leaving the screen recalculates every trading account; if that fails you are told why, your saved lines stay and the next exit tries again.
 Watch for: set up the trading account and its subclasses first; check the enterprise''s area for the year.
 
 BACKUP DATA TO HARD DISK
@@ -379,7 +381,9 @@ Transfers page: allocate the year''s births to subclasses (FROM "Births" TO, for
 Watch for:
 - Enter the births on the closing values screen and allocate all of them here; the trading account report warns when the numbers differ.
 - Culls for age are sales of the older class; keep the flock structure realistic (replacement rate, mortality, weaning %).
-- Save each page before you change page or enterprise. Right-click a movement''s Ledger to delete it; set a transfer''s number to 0 to delete it.');
+- While you edit, the Year and Enterprise lists and the page buttons are locked: Save or Reject first. A Save refused because a line has no subclass keeps your lines on the screen to finish.
+- Right-click a movement''s Ledger to delete it; the delete is stored at once. Set a transfer''s number to 0 to delete it: the value goes with it and the line is removed when you leave.
+- Month offers the twelve months. A rations line keeps the row it is charged to unless you pick another from the list.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (26, 'Movements: trading livestock', 250, 'Livestock movements: trading', 190, 0,
 'LIVESTOCK MOVEMENTS AND TRANSFERS: TRADING LIVESTOCK
 
@@ -390,8 +394,9 @@ Movements page, one line per movement:
 - Ledger: Purchases, Sales, Deaths or Rations.
 - Subclass: the class of stock, for example store steers and finished steers.
 - Description, No. animals, $/unit and Total: head and price per head; the total follows (or type the total and the price per head is worked out).
-- Month: when the stock move; it also sets the month of the payment or receipt in the cashflow.
-Transfers page: move stock from one subclass to another within the account, for example from store to finished as they gain weight.
+- Month: when the stock move (one of the twelve months); it also sets the month of the payment or receipt in the cashflow.
+Transfers page: move stock from one subclass to another within the account, for example from store to finished as they gain weight. Set a transfer''s number to 0 to delete it.
+While you edit, the Year and Enterprise lists and the page buttons are locked: Save or Reject first. Right-click a movement''s Ledger to delete it; the delete is stored at once.
 
 Watch for:
 - The margin of a trading enterprise is the difference between the buying and selling price, less deaths and direct costs; check the price per head at both ends carefully.
@@ -799,6 +804,8 @@ Year and Enterprise: the plan year and the crop shown.
 Movements: sales, purchases, wastage and seed used. Enter a yield per hectare and a price per unit; the value is yield x price x the enterprise''s hectares for the year. Seed used is charged to a cashflow row you choose. Sales and purchases are also cash in their month.
 Fed out: produce fed to a livestock enterprise (for example barley to a feedlot); it leaves the crop''s account at its value.
 Transfers: allocate the year''s harvest to subclasses (for example grain to store) or move produce between subclasses.
+Save writes the lines you changed on the page shown; while you edit, the Year and Enterprise lists and the page buttons are locked, so Save or Reject first. A Save refused because a line has no subclass keeps your lines. Right-click the first cell of a line to delete it; the delete is stored at once. Month offers the twelve months; a seed-used line keeps the row it is charged to unless you pick another.
+The quantities use the hectares to two decimals, as the values do (3 t/ha on 40.6 ha is 121.8 t). Leaving the screen recalculates every trading account; if that fails you are told why, your saved lines stay and the next exit tries again.
 Watch for: set up the trading account and its subclasses first; check the enterprise''s area for the year.
 
 BACKUP DATA TO HARD DISK
@@ -955,7 +962,9 @@ Transfers page: allocate the year''s births to subclasses (FROM "Births" TO, for
 Watch for:
 - Enter the births on the closing values screen and allocate all of them here; the trading account report warns when the numbers differ.
 - Culls for age are sales of the older class; keep the flock structure realistic (replacement rate, mortality, weaning %).
-- Save each page before you change page or enterprise. Right-click a movement''s Ledger to delete it; set a transfer''s number to 0 to delete it.');
+- While you edit, the Year and Enterprise lists and the page buttons are locked: Save or Reject first. A Save refused because a line has no subclass keeps your lines on the screen to finish.
+- Right-click a movement''s Ledger to delete it; the delete is stored at once. Set a transfer''s number to 0 to delete it: the value goes with it and the line is removed when you leave.
+- Month offers the twelve months. A rations line keeps the row it is charged to unless you pick another from the list.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (26, 'Movements: trading livestock', 250, 'Livestock movements: trading', 190, 0,
 'LIVESTOCK MOVEMENTS AND TRANSFERS: TRADING LIVESTOCK
 
@@ -966,8 +975,9 @@ Movements page, one line per movement:
 - Ledger: Purchases, Sales, Deaths or Feed.
 - Subclass: the class of stock, for example store steers and finished steers.
 - Description, No. animals, $/unit and Total: head and price per head; the total follows (or type the total and the price per head is worked out).
-- Month: when the stock move; it also sets the month of the payment or receipt in the cashflow.
-Transfers page: move stock from one subclass to another within the account, for example from store to finished as they gain weight.
+- Month: when the stock move (one of the twelve months); it also sets the month of the payment or receipt in the cashflow.
+Transfers page: move stock from one subclass to another within the account, for example from store to finished as they gain weight. Set a transfer''s number to 0 to delete it.
+While you edit, the Year and Enterprise lists and the page buttons are locked: Save or Reject first. Right-click a movement''s Ledger to delete it; the delete is stored at once.
 
 Watch for:
 - The margin of a trading enterprise is the difference between the buying and selling price, less deaths and direct costs; check the price per head at both ends carefully.

@@ -264,15 +264,18 @@ void GridEditor::runSetup(int row, int column)
 void GridEditor::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (current.isValid() && current.row() < shown_.size())
+    if (current.isValid() && current.row() < shown_.size()) {
         runSetup(shown_.at(current.row()), current.column());
+        emit cellEntered(shown_.at(current.row()), current.column());
+    }
 }
 
 void GridEditor::focusCell(int position, int column)
 {
-    if (currentPosition() == position && currentIndex().column() == column)
+    if (currentPosition() == position && currentIndex().column() == column) {
         runSetup(shown_.at(position), column);
-    else
+        emit cellEntered(shown_.at(position), column);
+    } else
         goToPosition(position, column);
 }
 
@@ -280,6 +283,8 @@ void GridEditor::commit(int row, int column, const QVariant& v)
 {
     const GridColumn& c = columns_.at(column);
     rows_[row][field(c.field)] = v;
+    if (changedField_ >= 0)
+        rows_[row][changedField_] = true;
     model_->lineChanged(row);
     if (c.rule)
         c.rule(row);
@@ -349,7 +354,7 @@ void GridEditor::downArrow()
 
 void GridEditor::rightClick(int position, int column)
 {
-    if (column != 0 || position < 0 || position >= shown_.size())
+    if (!deletable_ || column != 0 || position < 0 || position >= shown_.size())
         return;
     if (editingScreen()) {
         warn(this, deleteTitle_, QStringLiteral("Save or reject changes before deleting a row"));

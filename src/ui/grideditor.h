@@ -93,6 +93,9 @@ public:
     // which holds its deleted mark (a logical; such lines are never shown).
     void setIdField(const QString& name) { idField_ = field(name); }
     void setDeletedField(const QString& name) { deletedField_ = field(name); }
+    // A logical field set on a line whenever one of its cells takes a value, so
+    // Save can write the lines that changed and leave untouched ones alone.
+    void setChangedField(const QString& name) { changedField_ = field(name); }
     void setFilter(std::function<bool(const GridRow&)> f) { filter_ = std::move(f); }
     // Makes the line shown when the filter leaves none; it is added to rows().
     void setDefaultRow(std::function<GridRow()> f) { defaultRow_ = std::move(f); }
@@ -101,6 +104,8 @@ public:
     // tv::Error to keep the line.
     void setDeleteHook(std::function<void(int row)> f) { deleteHook_ = std::move(f); }
     void setDeleteQuestion(const QString& title, const QString& question);
+    // A grid whose lines are removed some other way takes no right-click delete.
+    void setDeletable(bool on) { deletable_ = on; }
     // Changes enter this screen's edit state, and deleting is refused while it edits.
     void bindScreen(EditScreen* screen);
 
@@ -143,6 +148,8 @@ public:
 
 signals:
     void changed();
+    // A cell took the focus (row is the line's index in rows()).
+    void cellEntered(int row, int column);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -167,6 +174,7 @@ private:
     EditScreen* screen_ = nullptr;
     int idField_ = -1;
     int deletedField_ = -1;
+    int changedField_ = -1;
     std::function<bool(const GridRow&)> filter_;
     std::function<GridRow()> defaultRow_;
     std::function<bool(int, int)> setup_;
@@ -174,6 +182,7 @@ private:
     QString deleteTitle_ = QStringLiteral("Deleting a row");
     QString deleteQuestion_ = QStringLiteral("Do you want to delete this row ?");
     bool inSetup_ = false;
+    bool deletable_ = true;
 };
 
 } // namespace tv::ui

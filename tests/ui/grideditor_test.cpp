@@ -111,7 +111,7 @@ class LinesScreen : public ui::EditScreen {
 public:
     explicit LinesScreen(shell::Session& s) : ui::EditScreen(s, nullptr, "lines", "Lines")
     {
-        grid = new ui::GridEditor({"id", "grp", "word", "code", "qnt", "ave", "amt", "note", "gone"}, this);
+        grid = new ui::GridEditor({"id", "grp", "word", "code", "qnt", "ave", "amt", "note", "gone", "chg"}, this);
         grid->setColumns({
             ui::GridColumn("word", "Ledger", CellMask::pick({{"Sales", 1}, {"Deaths", -1}})).chars(9).valueInto("code"),
             ui::GridColumn("qnt", "No.", CellMask::number("999,999")).onLeave([this](int r) { total(r); }),
@@ -121,6 +121,7 @@ public:
         });
         grid->setIdField("id");
         grid->setDeletedField("gone");
+        grid->setChangedField("chg");
         grid->setFilter([this](const ui::GridRow& r) { return r.at(1).toInt() == group; });
         grid->setDefaultRow([this] { return ui::GridRow{nextId++, group, "Deaths", -1, 0.0, 0.0, 0.0, "", false}; });
         grid->setSetupHook([this](int r, int col) {
@@ -190,6 +191,8 @@ TEST(GridEditor, TypingGoesThroughTheMaskAndLeavingRunsTheRule)
     EXPECT_DOUBLE_EQ(w.grid->value(0, "ave").toDouble(), 12.34);
     EXPECT_DOUBLE_EQ(w.grid->value(0, "amt").toDouble(), 24.68);
     EXPECT_TRUE(w.editing());
+    EXPECT_TRUE(w.grid->value(0, "chg").toBool());
+    EXPECT_FALSE(w.grid->value(1, "chg").toBool());
     EXPECT_FALSE(w.grid->typeInto(0, 3, "5")); // read-only
     EXPECT_DOUBLE_EQ(w.grid->value(0, "amt").toDouble(), 24.68);
     w.grid->typeInto(1, 4, "abcdefg");

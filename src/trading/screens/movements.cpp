@@ -1,0 +1,755 @@
+#include "trading/screens/movements.h"
+
+#include "businesssetup/enterprisearea.h"
+#include "shell/session.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/plancalendar.h"
+#include "trading/records.h"
+#include "ui/grideditor.h"
+#include "ui/messages.h"
+#include "ui/registry.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace tv::trading::screens {
+
+namespace {
+
+void open(shell::Session& s, QWidget* parent)
+{
+    MovementsScreen w(s, parent);
+    w.run();
+}
+const ui::TargetRegistration livestock(QStringLiteral("livemove2"), open);
+const ui::TargetRegistration produce(QStringLiteral("livemovec"), open);
+
+const QStringList kMoveFields{"mnum", "nglid", "mentid", "trad", "ldelete", "qnt",  "sub", "lname", "sname",
+                              "ave",  "amt",   "mth",    "nmth", "myear",   "descp", "ratid", "chg"};
+const QStringList kFedFields{"tnum", "ttrad", "subf", "fname", "entid", "tradplid", "tname",
+                             "tqnt", "tave",  "tamt", "ldelete", "tyear", "chg"};
+const QStringList kTransferFields{"tnum", "ttrad", "subf", "fname", "subt", "tname", "tqnt",
+                                  "tave", "tamt",  "tentid", "ldelete", "tyear", "chg"};
+
+QChar handedType(store::Database& db)
+{
+    const QString t = db.scalar(QStringLiteral("SELECT cptype FROM gentemp ORDER BY rid LIMIT 1")).toString().trimmed().toUpper();
+    return t.isEmpty() ? QLatin1Char('B') : t.at(0);
+}
+
+QString titleOf(QChar type)
+{
+    if (type == QLatin1Char('C'))
+        return QStringLiteral("Cropping movements");
+    if (type == QLatin1Char('P'))
+        return QStringLiteral("Pasture movements");
+    return QStringLiteral("Livestock movements and transfers");
+}
+
+QString headingOf(QChar type)
+{
+    switch (type.unicode()) {
+    case 'C': return QStringLiteral("Cropping");
+    case 'P': return QStringLiteral("Pasture");
+    case 'T': return QStringLiteral("Trading livestock");
+    default: return QStringLiteral("Breeding livestock");
+    }
+}
+
+int helpPageOf(QChar type)
+{
+    if (isProduceType(type))
+        return 15;
+    return type == QLatin1Char('T') ? 26 : 25;
+}
+
+QString properCase(const QString& w) { return w.isEmpty() ? w : w.left(1).toUpper() + w.mid(1).toLower(); }
+
+int toInt(const QVariant& v) { return v.toInt(); }
+
+} // namespace
+
+MovementsScreen::MovementsScreen(shell::Session& s, QWidget* parent)
+    : ui::EditScreen(s, parent, QStringLiteral("livemove"), QString()), type_(handedType(s.db))
+{
+    setObjectName(produce() ? QStringLiteral("livemovec") : QStringLiteral("livemove2"));
+    setWindowTitle(titleOf(type_));
+    rationsWord_ = s.g.gblrations.isEmpty() ? QStringLiteral("Rations") : s.g.gblrations;
+
+    heading = new QLabel(headingOf(type_), this);
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    heading->setFont(f);
+    yearBox = new QComboBox(this);
+    yearBox->setObjectName("year");
+    enterpriseBox = new QComboBox(this);
+    enterpriseBox->setObjectName("enterprise");
+    enterpriseBox->setMinimumContentsLength(20);
+    hectaresBox = new QLineEdit(this);
+    hectaresBox->setReadOnly(true);
+    hectaresBox->setAlignment(Qt::AlignRight);
+    hectaresBox->setMaximumWidth(100);
+    chooser(yearBox);
+    chooser(enterpriseBox);
+
+    auto* pages = new QButtonGroup(this);
+    const QStringList pageNames = produce() ? QStringList{"Movements", "Fed out", "Transfers"} : QStringList{"Movements", "Transfers"};
+    auto* pageRow = new QHBoxLayout;
+    for (int i = 0; i < pageNames.size(); ++i) {
+        const Page p = produce() ? Page(i) : (i == 0 ? Moves : Transfers);
+        auto* b = new QRadioButton(pageNames.at(i), this);
+        pageButton[p] = b;
+        pages->addButton(b);
+        pageRow->addWidget(b);
+        chooser(b); // a page switch while editing would leave changes pending unseen
+        connect(b, &QRadioButton::clicked, this, [this, p] { showPage(p); });
+    }
+    pageRow->addStretch();
+    pageButton[Moves]->setChecked(true);
+
+    moves = new ui::GridEditor(kMoveFields, this);
+    fed = new ui::GridEditor(kFedFields, this);
+    transfers = new ui::GridEditor(kTransferFields, this);
+    moves->setObjectName("moves");
+    fed->setObjectName("fedout");
+    transfers->setObjectName("transfers");
+    buildColumns();
+
+    hint = new QLabel(QStringLiteral("Down arrow on last entry for a new entry"), this);
+    deleteHint = new QLabel(QStringLiteral("Right click to delete a row"), this);
+    notice = new QLabel(this);
+    notice->setObjectName("notice");
+    QFont nf = notice->font();
+    nf.setBold(true);
+    notice->setFont(nf);
+    rationLabel = new QLabel(produce() ? QStringLiteral("Allocate seed used to")
+                                       : QStringLiteral("Allocate %1 to").arg(rationsWord_.toLower()),
+                             this);
+    rationList = new QComboBox(this);
+    rationList->setObjectName("rations");
+    rationList->setMinimumContentsLength(20);
+    QSqlQuery chart = s.db.exec(QStringLiteral("SELECT nglid, cname FROM nominal WHERE nband IN (2, 4, 12) ORDER BY norder, rid"));
+    while (chart.next())
+        rationList->addItem(chart.value(1).toString(), chart.value(0));
+    connect(rationList, &QComboBox::activated, this, [this](int i) { pickRation(rationList->itemText(i)); });
+    rationLabel->hide();
+    rationList->hide();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Year"), this));
+    top->addWidget(yearBox);
+    top->addSpacing(12);
+    top->addWidget(new QLabel(QStringLiteral("Enterprise"), this));
+    top->addWidget(enterpriseBox);
+    auto* haLabel = new QLabel(properCase(s.g.gblhectares.isEmpty() ? QStringLiteral("hectares") : s.g.gblhectares), this);
+    if (produce()) {
+        top->addSpacing(12);
+        top->addWidget(haLabel);
+        top->addWidget(hectaresBox);
+    } else {
+        haLabel->hide();
+        hectaresBox->hide();
+    }
+    top->addStretch();
+    auto* hints = new QHBoxLayout;
+    hints->addWidget(hint);
+    hints->addStretch();
+    hints->addWidget(deleteHint);
+    auto* rations = new QHBoxLayout;
+    rations->addWidget(rationLabel);
+    rations->addWidget(rationList);
+    rations->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(helpButton(helpPageOf(type_)));
+    bottom->addWidget(commandRow(), 1);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(heading);
+    v->addLayout(top);
+    v->addLayout(pageRow);
+    v->addWidget(notice);
+    v->addWidget(moves, 1);
+    v->addWidget(fed, 1);
+    v->addWidget(transfers, 1);
+    v->addLayout(hints);
+    v->addLayout(rations);
+    v->addLayout(bottom);
+    resize(860, 520);
+
+    QSqlQuery g = s.db.exec(QStringLiteral("SELECT firstyear, lastyear FROM general ORDER BY rid LIMIT 1"));
+    if (g.next()) {
+        firstYear_ = g.value(0).toInt();
+        lastYear_ = g.value(1).toInt();
+    }
+    const store::PlanCalendar cal = store::PlanCalendar::fromDatabase(s.db);
+    if (cal.isValid())
+        firstYear_ = cal.firstYear();
+    timing_ = cal.isValid() ? cal.timingNames() : QStringList();
+    QList<ui::Choice> months;
+    for (int m = 1; m <= 12 && m <= timing_.size(); ++m) // the twelve months only: a quarter or "All mths" is no month
+        months << ui::Choice{timing_.at(m - 1).left(3), m};
+    moves->setChoices(MMonth, months);
+    for (int y = firstYear_; y <= std::max(firstYear_, lastYear_); ++y)
+        yearBox->addItem(QString::number(y), y);
+    connect(yearBox, &QComboBox::activated, this, [this](int i) { chooseYear(yearBox->itemData(i).toInt()); });
+    connect(enterpriseBox, &QComboBox::activated, this, [this](int i) { chooseEnterprise(enterpriseBox->itemText(i)); });
+
+    recalcAtExit_ = exitRecalculates(s.db, type_);
+    year_ = firstYear_;
+    QList<EntYear> base;
+    for (const EntYear& e : entYears(firstYear_))
+        if (!produce() || e.used)
+            base << e;
+    if (base.isEmpty()) {
+        // Nothing to enter yet: a strip with the notice and Exit.
+        stripped_ = true;
+        for (QWidget* w : std::initializer_list<QWidget*>{heading, yearBox, enterpriseBox, hectaresBox, haLabel, moves, fed, transfers, hint,
+                                                          deleteHint})
+            w->hide();
+        for (QRadioButton* b : pageButton)
+            if (b)
+                b->hide();
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l != notice)
+                l->hide();
+        notice->setText(QStringLiteral("Select enterprises for years"));
+        resize(360, 90);
+        return;
+    }
+    setEnterprise(base.first());
+    reload();
+}
+
+bool MovementsScreen::produce() const { return isProduceType(type_); }
+
+ui::GridEditor* MovementsScreen::grid(Page p) const { return p == Moves ? moves : p == Fed ? fed : transfers; }
+
+void MovementsScreen::buildColumns()
+{
+    using ui::CellMask;
+    using ui::GridColumn;
+    const bool crop = produce();
+    const QChar t = type_;
+    moves->setColumns({
+        GridColumn("lname", " Ledger", CellMask::pick()).chars(9).valueInto("nglid").onLeave([this](int r) { ledgerLeft(r); }),
+        GridColumn("sname", " Subclass", CellMask::pick()).chars(20).valueInto("sub").onLeave([this](int r) {
+            MoveLine l = moveLine(r);
+            for (const ui::Choice& c : subclasses_)
+                if (c.value.toInt() == l.sub.value)
+                    l.subName = c.text;
+            if (l.descp.trimmed().isEmpty())
+                l.descp = l.subName;
+            putMoveLine(r, l);
+        }),
+        GridColumn("descp", " Description", CellMask::text(20)).chars(20),
+        GridColumn("qnt", crop ? " Yield" : " No. animals", CellMask::number(crop ? "999,999.999" : "999,999")).onLeave([this, t](int r) {
+            MoveLine l = moveLine(r);
+            cells::leaveQuantity(l, t, hectares_);
+            putMoveLine(r, l);
+        }),
+        GridColumn("ave", crop ? " Price" : " $/unit", CellMask::number("99,999.99")).onLeave([this, t](int r) {
+            MoveLine l = moveLine(r);
+            cells::leavePrice(l, t, hectares_);
+            putMoveLine(r, l);
+        }),
+        GridColumn("amt", " Total", CellMask::number(crop ? "99,999,999.99" : "99,999,999")).chars(11).onLeave([this, t](int r) {
+            MoveLine l = moveLine(r);
+            cells::leaveTotal(l, t);
+            putMoveLine(r, l);
+        }),
+        GridColumn("mth", " Month", CellMask::pick()).chars(5).valueInto("nmth"),
+    });
+    fed->setColumns({
+        GridColumn("fname", " Fed from subclass", CellMask::pick()).chars(20).valueInto("subf").onLeave([this](int r) {
+            fed->setValue(r, "ttrad", entYear_);
+        }),
+        GridColumn("tname", " Livestock enterprise", CellMask::pick()).chars(20).valueInto("entid").onLeave([this](int r) {
+            fed->setValue(r, "tradplid", receiverAccount_.value(toInt(fed->value(r, "entid"))));
+        }),
+        GridColumn("tqnt", " Total items fed", CellMask::number("999,999.99")).onLeave([this](int r) {
+            FedLine l = fedLine(r);
+            cells::leaveFedQuantity(l);
+            putFedLine(r, l);
+        }),
+        GridColumn("tave", " $ / unit", CellMask::number("99,999.99")).onLeave([this](int r) {
+            FedLine l = fedLine(r);
+            cells::leaveFedPerUnit(l);
+            putFedLine(r, l);
+        }),
+        GridColumn("tamt", " Total", CellMask::number("99,999,999.99")).chars(11).onLeave([this](int r) {
+            FedLine l = fedLine(r);
+            cells::leaveFedTotal(l);
+            putFedLine(r, l);
+        }),
+    });
+    QList<GridColumn> tc{
+        GridColumn("fname", " FROM - subclass", CellMask::pick()).chars(20).valueInto("subf").onLeave([this](int r) {
+            transfers->setValue(r, "ttrad", account_);
+            if (!produce()) { // a births line carries no value
+                TransferLine l = transferLine(r);
+                if (l.from.value < 0)
+                    cells::leaveTransferPerUnit(l);
+                putTransferLine(r, l);
+            }
+        }),
+        GridColumn("tname", " TO - subclass", CellMask::pick()).chars(20).valueInto("subt").onLeave([this](int r) {
+            transfers->setValue(r, "ttrad", account_);
+        }),
+        GridColumn("tqnt", crop ? " Total No." : " No. animals", CellMask::number(crop ? "999,999.99" : "999,999")).onLeave([this, t](int r) {
+            TransferLine l = transferLine(r);
+            cells::leaveTransferQuantity(l, t);
+            putTransferLine(r, l);
+        }),
+    };
+    if (!crop) {
+        tc << GridColumn("tave", " $ / anim", CellMask::number("99,999.99")).onLeave([this](int r) {
+            TransferLine l = transferLine(r);
+            cells::leaveTransferPerUnit(l);
+            putTransferLine(r, l);
+        });
+        tc << GridColumn("tamt", " Total", CellMask::number("99,999,999")).chars(11).onLeave([this](int r) {
+            TransferLine l = transferLine(r);
+            cells::leaveTransferTotal(l);
+            putTransferLine(r, l);
+        });
+    }
+    transfers->setColumns(tc);
+
+    moves->setIdField("mnum");
+    moves->setDeletedField("ldelete");
+    moves->setChangedField("chg");
+    moves->setFilter([this](const ui::GridRow& r) { return r.at(2).toInt() == entYear_ && r.at(13).toInt() == year_; });
+    moves->setDefaultRow([this] { return defaultMove(); });
+    moves->setSetupHook([this](int r, int c) {
+        if (c == MDescription)
+            return false; // a description alone does not start a line
+        moves->setValue(r, "mnum", nextMove_++);
+        moves->setValue(r, "mentid", entYear_);
+        moves->setValue(r, "myear", year_);
+        moves->setValue(r, "trad", account_);
+        moves->setValue(r, "ldelete", false);
+        moves->setValue(r, "nglid", 0); // no ledger entry until one is picked
+        moves->setValue(r, "nmth", 1);
+        moves->setValue(r, "mth", timing_.value(0).left(3));
+        for (const char* f : {"qnt", "ave", "amt"})
+            moves->setValue(r, QString::fromLatin1(f), 0.0);
+        moves->setValue(r, "ratid", 0);
+        return true;
+    });
+    moves->setDeleteHook([this](int r) { markMovementDeleted(s_.db, toInt(moves->value(r, "mnum"))); });
+    connect(moves, &ui::GridEditor::cellEntered, this, [this](int r, int c) { moveCellEntered(r, c); });
+
+    fed->setIdField("tnum");
+    fed->setDeletedField("ldelete");
+    fed->setChangedField("chg");
+    fed->setFilter([this](const ui::GridRow& r) { return r.at(1).toInt() == entYear_ && r.at(11).toInt() == year_; });
+    fed->setSetupHook([this](int r, int) {
+        fillDefault(fed, r, defaultFed());
+        return true;
+    });
+    fed->setDeleteHook([this](int r) { markMovementDeleted(s_.db, toInt(fed->value(r, "tnum"))); });
+
+    transfers->setIdField("tnum");
+    transfers->setDeletedField("ldelete");
+    transfers->setChangedField("chg");
+    transfers->setFilter([this](const ui::GridRow& r) { return r.at(9).toInt() == entYear_ && r.at(11).toInt() == year_; });
+    transfers->setDefaultRow([this] { return defaultTransfer(); });
+    transfers->setSetupHook([this](int r, int) {
+        fillDefault(transfers, r, defaultTransfer());
+        return true;
+    });
+    // A livestock transfer is removed by giving it no head; produce transfers
+    // are deleted as movement lines are.
+    transfers->setDeletable(crop);
+    transfers->setDeleteHook([this](int r) { markTransferDeleted(s_.db, toInt(transfers->value(r, "tnum"))); });
+
+    for (ui::GridEditor* g : {moves, fed, transfers}) {
+        g->bindScreen(this);
+        connect(g, &ui::GridEditor::cellEntered, this, [this, g](int, int c) {
+            if (g != moves || c == MLedger || c == MNumber) {
+                rationLabel->hide();
+                rationList->hide();
+            }
+        });
+    }
+}
+
+void MovementsScreen::fillDefault(ui::GridEditor* g, int row, const ui::GridRow& r)
+{
+    for (int i = 0; i < g->fields().size() && i < r.size(); ++i)
+        g->setValue(row, g->fields().at(i), r.at(i));
+}
+
+ui::GridRow MovementsScreen::defaultMove()
+{
+    MoveLine l;
+    l.num = nextMove_++;
+    l.code = Deaths;
+    l.word = ledgerWord(type_, Deaths, false, rationsWord_);
+    l.account = AccountId(account_);
+    l.entYear = EntYearId(entYear_);
+    l.year = year_;
+    ui::GridRow r = moves->blankRow();
+    r[0] = l.num;
+    r[1] = l.code;
+    r[2] = entYear_;
+    r[3] = account_;
+    r[4] = false;
+    r[5] = 0.0;
+    r[6] = 0;
+    r[7] = l.word;
+    r[8] = QString();
+    r[9] = 0.0;
+    r[10] = 0.0;
+    r[11] = timing_.value(0).left(3);
+    r[12] = 1;
+    r[13] = year_;
+    r[14] = QString();
+    r[15] = 0;
+    r[16] = false;
+    return r;
+}
+
+ui::GridRow MovementsScreen::defaultFed()
+{
+    return {nextMove_++, entYear_, 0, QString::fromLatin1(kNewSubclass), 0, 0, QString(), 0.0, 0.0, 0.0, false, year_, false};
+}
+
+ui::GridRow MovementsScreen::defaultTransfer()
+{
+    return {nextTransfer_++, account_, 0, QString::fromLatin1(kNewSubclass), 0, QString(), 0.0, 0.0, 0.0, entYear_, false, year_, false};
+}
+
+MoveLine MovementsScreen::moveLine(int r) const
+{
+    const ui::GridRow& v = moves->rows().at(r);
+    MoveLine l;
+    l.num = v[0].toInt();
+    l.code = v[1].toInt();
+    l.entYear = EntYearId(v[2].toInt());
+    l.account = AccountId(v[3].toInt());
+    l.deleted = v[4].toBool();
+    l.qnt = v[5].toDouble();
+    l.sub = SubclassId(v[6].toInt());
+    l.word = v[7].toString();
+    l.subName = v[8].toString();
+    l.price = v[9].toDouble();
+    l.total = v[10].toDouble();
+    l.month = v[12].toInt();
+    l.year = v[13].toInt();
+    l.descp = v[14].toString();
+    l.ratid = v[15].toInt();
+    return l;
+}
+
+void MovementsScreen::putMoveLine(int r, const MoveLine& l)
+{
+    moves->setValue(r, "nglid", l.code);
+    moves->setValue(r, "lname", l.word);
+    moves->setValue(r, "sub", l.sub.value);
+    moves->setValue(r, "sname", l.subName);
+    moves->setValue(r, "descp", l.descp);
+    moves->setValue(r, "qnt", l.qnt);
+    moves->setValue(r, "ave", l.price);
+    moves->setValue(r, "amt", l.total);
+    moves->setValue(r, "trad", l.account.value);
+    moves->setValue(r, "ratid", l.ratid);
+}
+
+FedLine MovementsScreen::fedLine(int r) const
+{
+    const ui::GridRow& v = fed->rows().at(r);
+    FedLine l;
+    l.num = v[0].toInt();
+    l.feeder = EntYearId(v[1].toInt());
+    l.source = SubclassId(v[2].toInt());
+    l.sourceName = v[3].toString();
+    l.receiver = EntYearId(v[4].toInt());
+    l.receiverAccount = AccountId(v[5].toInt());
+    l.receiverName = v[6].toString();
+    l.qnt = v[7].toDouble();
+    l.perUnit = v[8].toDouble();
+    l.total = v[9].toDouble();
+    l.deleted = v[10].toBool();
+    l.year = v[11].toInt();
+    return l;
+}
+
+void MovementsScreen::putFedLine(int r, const FedLine& l)
+{
+    fed->setValue(r, "tqnt", l.qnt);
+    fed->setValue(r, "tave", l.perUnit);
+    fed->setValue(r, "tamt", l.total);
+}
+
+TransferLine MovementsScreen::transferLine(int r) const
+{
+    const ui::GridRow& v = transfers->rows().at(r);
+    TransferLine l;
+    l.num = v[0].toInt();
+    l.account = AccountId(v[1].toInt());
+    l.from = SubclassId(v[2].toInt());
+    l.fromName = v[3].toString();
+    l.to = SubclassId(v[4].toInt());
+    l.toName = v[5].toString();
+    l.qnt = v[6].toDouble();
+    l.perUnit = v[7].toDouble();
+    l.total = v[8].toDouble();
+    l.entYear = EntYearId(v[9].toInt());
+    l.deleted = v[10].toBool();
+    l.year = v[11].toInt();
+    return l;
+}
+
+void MovementsScreen::putTransferLine(int r, const TransferLine& l)
+{
+    transfers->setValue(r, "tqnt", l.qnt);
+    transfers->setValue(r, "tave", l.perUnit);
+    transfers->setValue(r, "tamt", l.total);
+}
+
+QList<MovementsScreen::EntYear> MovementsScreen::entYears(int year) const
+{
+    QList<EntYear> list;
+    QSqlQuery q = s_.db.exec(QStringLiteral("SELECT entid, entone, cname, nglid, lused FROM ent WHERE lorp = ? AND nyear = ? "
+                                            "ORDER BY cname, rid"),
+                             {QString(type_), year});
+    while (q.next())
+        list << EntYear{q.value(0).toInt(), q.value(1).toInt(), q.value(3).toInt(), q.value(2).toString(), q.value(4).toBool()};
+    return list;
+}
+
+void MovementsScreen::setEnterprise(const EntYear& e)
+{
+    entYear_ = e.entid;
+    entMaster_ = e.master;
+    account_ = e.account;
+    hectares_ = entYear_ ? businesssetup::enterpriseArea(s_.db, entYear_, entMaster_, year_) : 0;
+    enterpriseBox->clear();
+    for (const EntYear& x : entYears(year_))
+        if (x.used)
+            enterpriseBox->addItem(x.name, x.entid);
+    enterpriseBox->setCurrentIndex(enterpriseBox->findData(entYear_)); // none when the shown one is not Used
+    yearBox->setCurrentIndex(yearBox->findData(year_));
+}
+
+QList<ui::Choice> MovementsScreen::subclassesOf(int year) const
+{
+    QList<ui::Choice> list;
+    QSqlQuery q = s_.db.exec(QStringLiteral("SELECT ntradno, cname FROM trad WHERE nglid = ? AND nyear = ? ORDER BY rid"), {account_, year});
+    while (q.next())
+        list << ui::Choice{q.value(1).toString(), q.value(0).toInt()};
+    return list;
+}
+
+void MovementsScreen::refreshShown()
+{
+    hectaresBox->setText(ui::CellMask::number("99,999.99").show(hectares_));
+    // The ledger entries of the shown account.
+    int nsc = 0, npc = 0;
+    QSqlQuery c = s_.db.exec(QStringLiteral("SELECT nsc, npc FROM nominal WHERE nglid = ? ORDER BY rid LIMIT 1"), {account_});
+    if (c.next()) {
+        nsc = c.value(0).toInt();
+        npc = c.value(1).toInt();
+    }
+    moves->setChoices(MLedger, {{QStringLiteral("Sales"), nsc},
+                                {QStringLiteral("Purchases"), npc},
+                                {ledgerWord(type_, Deaths, false, rationsWord_), int(Deaths)},
+                                {ledgerWord(type_, Rations, false, rationsWord_), int(Rations)}});
+    // Livestock lines go on the base-year subclasses, produce ones on the shown year's.
+    subclasses_ = subclassesOf(produce() ? year_ : firstYear_);
+    moves->setChoices(MSubclass, subclasses_);
+    const QList<ui::Choice> yearSubs = subclassesOf(year_);
+    fed->setChoices(FSource, yearSubs);
+    QList<ui::Choice> pool{{produce() ? QStringLiteral("Harvest") : QStringLiteral("Births"), -1}};
+    pool << yearSubs;
+    transfers->setChoices(TFrom, pool);
+    transfers->setChoices(TTo, pool);
+    // Every Used livestock enterprise-year of the shown year may be fed.
+    QList<ui::Choice> receivers;
+    receiverAccount_.clear();
+    QSqlQuery r = s_.db.exec(QStringLiteral("SELECT entid, cname, nglid FROM ent WHERE lorp IN ('B', 'T') AND nyear = ? AND lused = 1 "
+                                            "ORDER BY cname, rid"),
+                             {year_});
+    while (r.next()) {
+        receivers << ui::Choice{r.value(1).toString(), r.value(0).toInt()};
+        receiverAccount_.insert(r.value(0).toInt(), r.value(2).toInt());
+    }
+    fed->setChoices(FReceiver, receivers);
+
+    const bool open = entYear_ > 0 && !subclasses_.isEmpty();
+    if (entYear_ <= 0)
+        notice->setText(QStringLiteral("Select enterprises for years"));
+    else
+        notice->setText(QStringLiteral("This trading account has not been setup"));
+    notice->setVisible(!open);
+    rationLabel->hide();
+    rationList->hide();
+    // The fed-out grid gets its default line only when its page is shown.
+    fed->setDefaultRow(page_ == Fed ? std::function<ui::GridRow()>([this] { return defaultFed(); }) : nullptr);
+    for (Page p : {Moves, Fed, Transfers}) {
+        grid(p)->refilter();
+        grid(p)->setVisible(open && p == page_);
+    }
+    hint->setVisible(open);
+    deleteHint->setVisible(open && (produce() || page_ == Moves));
+    deleteHint->setText(produce() || page_ == Moves ? QStringLiteral("Right click to delete a row")
+                                                    : QStringLiteral("N0. anims = 0  to delete a row"));
+    if (!produce())
+        deleteHint->setVisible(open);
+}
+
+void MovementsScreen::load()
+{
+    if (stripped_)
+        return;
+    QList<ui::GridRow> rows;
+    for (const MoveLine& l : loadMoveLines(s_.db, type_, rationsWord_))
+        rows << ui::GridRow{l.num,   l.code,        l.entYear.value, l.account.value, l.deleted, l.qnt,  l.sub.value, l.word, l.subName,
+                            l.price, l.total,       l.month >= 1 && l.month <= timing_.size() ? timing_.at(l.month - 1).left(3) : QString(),
+                            l.month, l.year,        l.descp,         l.ratid,         false};
+    QList<ui::GridRow> fedRows;
+    if (produce())
+        for (const FedLine& l : loadFedLines(s_.db))
+            fedRows << ui::GridRow{l.num, l.feeder.value, l.source.value, l.sourceName, l.receiver.value, l.receiverAccount.value,
+                                   l.receiverName, l.qnt, l.perUnit, l.total, l.deleted, l.year, false};
+    QList<ui::GridRow> transferRows;
+    for (const TransferLine& l : loadTransferLines(s_.db, type_))
+        transferRows << ui::GridRow{l.num, l.account.value, l.from.value, l.fromName, l.to.value, l.toName, l.qnt, l.perUnit, l.total,
+                                    l.entYear.value, l.deleted, l.year, false};
+    nextMove_ = nextMovementNum(s_.db);
+    nextTransfer_ = nextTransferNum(s_.db);
+    moves->setRows(rows);
+    fed->setRows(fedRows);
+    transfers->setRows(transferRows);
+    refreshShown();
+}
+
+void MovementsScreen::save()
+{
+    // Only lines that took a value are written: an untouched default line
+    // stays in the grid alone.
+    if (page_ == Moves) {
+        QList<MoveLine> lines;
+        for (int r = 0; r < moves->rowCount(); ++r)
+            if (moves->value(r, "chg").toBool()) {
+                MoveLine l = moveLine(r);
+                if (l.num == 0) { // a description typed on a new line before any other cell
+                    l.num = nextMove_++;
+                    l.entYear = EntYearId(entYear_);
+                    l.account = AccountId(account_);
+                    l.year = year_;
+                }
+                lines << l;
+            }
+        saveMoveLines(s_.db, type_, lines, hectares_);
+    } else if (page_ == Fed) {
+        QList<FedLine> lines;
+        for (int r = 0; r < fed->rowCount(); ++r)
+            if (fed->value(r, "chg").toBool())
+                lines << fedLine(r);
+        saveFedLines(s_.db, lines);
+    } else {
+        QList<TransferLine> lines;
+        for (int r = 0; r < transfers->rowCount(); ++r)
+            if (transfers->value(r, "chg").toBool())
+                lines << transferLine(r);
+        saveTransferLines(s_.db, type_, lines);
+    }
+}
+
+void MovementsScreen::leave()
+{
+    if (!recalcAtExit_)
+        return;
+    // The lines are saved already; a failed recalculation changes nothing and
+    // the next exit does it again.
+    try {
+        leaveMovementScreen(s_.db, type_);
+    } catch (const Error& e) {
+        ui::showError(this, e);
+    }
+}
+
+void MovementsScreen::chooseYear(int year)
+{
+    if (stripped_ || editing())
+        return;
+    year_ = year;
+    EntYear first;
+    for (const EntYear& e : entYears(year))
+        if (!produce() || e.used) {
+            first = e;
+            break;
+        }
+    setEnterprise(first);
+    refreshShown();
+}
+
+void MovementsScreen::chooseEnterprise(const QString& name)
+{
+    if (stripped_ || editing())
+        return;
+    for (const EntYear& e : entYears(year_))
+        if (e.name == name) {
+            setEnterprise(e);
+            refreshShown();
+            return;
+        }
+}
+
+void MovementsScreen::showPage(Page p)
+{
+    if (stripped_ || editing() || !pageButton[p])
+        return;
+    page_ = p;
+    pageButton[p]->setChecked(true);
+    refreshShown();
+}
+
+void MovementsScreen::moveCellEntered(int row, int column)
+{
+    if (column != MDescription || toInt(moves->value(row, "nglid")) != Rations)
+        return;
+    rationList->setCurrentIndex(rationList->findText(moves->value(row, "descp").toString()));
+    rationLabel->show();
+    rationList->show();
+}
+
+void MovementsScreen::pickRation(const QString& name)
+{
+    const int row = moves->currentRow();
+    const int i = rationList->findText(name);
+    if (row < 0 || i < 0)
+        return;
+    // Only a pick changes the line: leaving the list without one keeps its charged row.
+    moves->setValue(row, "descp", name);
+    moves->setValue(row, "ratid", rationList->itemData(i).toInt());
+    moves->setValue(row, "chg", true);
+    chedit();
+    rationLabel->hide();
+    rationList->hide();
+}
+
+void MovementsScreen::ledgerLeft(int r)
+{
+    MoveLine l = moveLine(r);
+    cells::pickLedger(l, l.code, l.word, AccountId(account_));
+    if (subclasses_.size() == 1) {
+        l.sub = SubclassId(subclasses_.first().value.toInt());
+        l.subName = subclasses_.first().text;
+        if (l.descp.trimmed().isEmpty())
+            l.descp = l.subName;
+    }
+    putMoveLine(r, l);
+}
+
+} // namespace tv::trading::screens
