@@ -2,6 +2,7 @@
 #include "shell/launchers.h"
 #include "store/numbers.h"
 #include "trading/screens/movements.h"
+#include "tradingfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,7 @@ using namespace tv;
 using tv::trading::screens::MovementsScreen;
 
 namespace {
-QString dump(store::Database& db, const QString& table)
-{
-    QString out;
-    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(table))) {
-        for (auto it = r.cbegin(); it != r.cend(); ++it)
-            out += it.key() + '=' + it.value().toString() + ' ';
-        out += '\n';
-    }
-    return out;
-}
+QString dump(store::Database& db, const QString& table) { return test::dumpTable(db, table); }
 QString tradingTables(store::Database& db)
 {
     return dump(db, "trad") + dump(db, "tradpl") + dump(db, "ltradmov") + dump(db, "transfers");

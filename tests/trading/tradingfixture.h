@@ -11,6 +11,18 @@
 
 namespace tv::test {
 
+// Every row of a table as text, for before/after comparisons.
+inline QString dumpTable(store::Database& db, const QString& table)
+{
+    QString out;
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(table))) {
+        for (auto it = r.cbegin(); it != r.cend(); ++it)
+            out += it.key() + '=' + it.value().toString() + ' ';
+        out += '\n';
+    }
+    return out;
+}
+
 class TradingBusiness {
 public:
     static constexpr int kBaseYear = 2026;
@@ -138,17 +150,7 @@ public:
     void setAcct(int nglidno, const char* field, double v) { set("tradpl", "nglidno", nglidno, field, v); }
     int count(const QString& table) { return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(); }
 
-    // Every row of a table as text, for before/after comparisons.
-    QString dump(const QString& table)
-    {
-        QString out;
-        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(table))) {
-            for (auto it = r.cbegin(); it != r.cend(); ++it)
-                out += it.key() + '=' + it.value().toString() + ' ';
-            out += '\n';
-        }
-        return out;
-    }
+    QString dump(const QString& table) { return dumpTable(db, table); }
 
     QTemporaryDir dir;
     store::Database db;
