@@ -8,6 +8,9 @@ mkdir -p "$to"
 for d in "$from"/*/; do
   name="$(basename "$d")"
   case "${name,,}" in data) continue ;; esac
+  # The accounting data set is laid only where none exists, so a run's results
+  # are never overwritten by a later install.
+  if [ "${name,,}" = demo ] && find "$to" -maxdepth 2 -ipath "$to/demo/data.db" | grep -q .; then continue; fi
   mkdir -p "$to/$name"
   cp -R "$d". "$to/$name/"
 done

@@ -1,9 +1,10 @@
 // Builds a shipped database from the text kept in the repository: the tables
 // come from the program's own table definitions, the rows from SQL files.
-//   tillvane-mkdb business|sysdata OUT.db [FILE.sql ...]
+//   tillvane-mkdb business|sysdata|demo OUT.db [FILE.sql ...]
 #include "store/database.h"
 #include "store/error.h"
 #include "store/schema.h"
+#include "engine/demorecalcschema.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,8 +41,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 3 || (args[1] != QLatin1String("business") && args[1] != QLatin1String("sysdata"))) {
-        std::fprintf(stderr, "usage: tillvane-mkdb business|sysdata OUT.db [FILE.sql ...]\n");
+    if (args.size() < 3 || (args[1] != QLatin1String("business") && args[1] != QLatin1String("sysdata") && args[1] != QLatin1String("demo"))) {
+        std::fprintf(stderr, "usage: tillvane-mkdb business|sysdata|demo OUT.db [FILE.sql ...]\n");
         return 2;
     }
     const QString out = args[2];
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
         tv::store::Transaction t(db);
         if (args[1] == QLatin1String("business"))
             tv::store::createBusinessSchema(db);
+        else if (args[1] == QLatin1String("demo"))
+            tv::engine::createDemoSchema(db);
         else
             tv::store::createSysdataSchema(db);
         for (int i = 3; i < args.size(); ++i) {
