@@ -13,10 +13,12 @@ namespace tv::backups {
 namespace {
 
 // Folders of the program and of the installations it came from, never
-// backup folders whatever the screen.
+// backup folders whatever the screen. DEMO holds the accounting data set of
+// the recalculation of totals: a backup written into it would overwrite that
+// set, and its database is no business data set to retrieve.
 const char* const kProgramFolders[] = {".",        "..",     "FORMS",  "LIBS",  "MENUS",  "PROGS", "REPORTS",
                                        "SYSDATA",  "BMPS",   "QRIMPORT", "QREXPORT", "SETUP", "EXPORT", "DATA",
-                                       "INPUT",    "OUTPUT", "BIN",    "AUTOENTRY"};
+                                       "INPUT",    "OUTPUT", "BIN",    "AUTOENTRY", "DEMO"};
 
 QString key(const QString& name) { return name.trimmed().toUpper(); }
 
@@ -30,8 +32,6 @@ QStringList reservedFolderNames(FolderUse use)
     // The demonstration set may be retrieved, but nothing is written into it.
     if (use != FolderUse::RetrieveSource)
         out << QStringLiteral("DEMOBKUP");
-    if (use == FolderUse::NewFolder)
-        out << QStringLiteral("DEMO");
     return out;
 }
 

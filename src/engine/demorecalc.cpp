@@ -10,12 +10,17 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
+#include <map>
+#include <type_traits>
 #include <vector>
 
 namespace tv::engine {
@@ -306,98 +311,241 @@ struct TradplRow : TradSums {
 
 #undef TV_F
 
-void fromValue(int& m, const QVariant& v) { m = v.toInt(); }
-void fromValue(double& m, const QVariant& v) { m = v.toDouble(); }
-void fromValue(bool& m, const QVariant& v) { m = v.toInt() != 0; }
-void fromValue(QString& m, const QVariant& v) { m = v.toString(); }
-void fromValue(QDate& m, const QVariant& v)
+// How a column is held in a row: its kind and where it lies in the row.
+enum class Kind { Int, Double, Bool, Text, Date };
+struct Field {
+    const store::Column* column = nullptr;
+    Kind kind = Kind::Int;
+    std::ptrdiff_t offset = 0;
+};
+
+template <class T> constexpr Kind kindOf();
+template <> constexpr Kind kindOf<int>() { return Kind::Int; }
+template <> constexpr Kind kindOf<double>() { return Kind::Double; }
+template <> constexpr Kind kindOf<bool>() { return Kind::Bool; }
+template <> constexpr Kind kindOf<QString>() { return Kind::Text; }
+template <> constexpr Kind kindOf<QDate>() { return Kind::Date; }
+
+template <class T> T& at(void* row, const Field& f) { return *reinterpret_cast<T*>(static_cast<char*>(row) + f.offset); }
+template <class T> const T& at(const void* row, const Field& f)
 {
-    m = v.isNull() ? QDate() : QDate::fromString(v.toString().trimmed(), Qt::ISODate);
+    return *reinterpret_cast<const T*>(static_cast<const char*>(row) + f.offset);
 }
-QVariant toValue(int m) { return m; }
-QVariant toValue(double m) { return m; }
-QVariant toValue(bool m) { return m ? 1 : 0; }
-QVariant toValue(const QString& m) { return m; }
-QVariant toValue(const QDate& m) { return m.isValid() ? QVariant(m.toString(Qt::ISODate)) : QVariant(); }
+
+// The SQLite connection under the database, for the run's bulk reads and
+// writes: tens of thousands of rows go through it per run, and the Qt layer's
+// per-value overhead would be most of the run's time.
+sqlite3* rawHandle(Database& db)
+{
+    const QVariant v = db.handle().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw Error(QStringLiteral("Internal error: the accounting data set is not an SQLite database."));
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    if (!h)
+        throw Error(QStringLiteral("Internal error: the accounting data set is not open."));
+    return h;
+}
+
+QString sqliteMessage(sqlite3* h) { return QString::fromUtf8(sqlite3_errmsg(h)); }
+
+QDate isoDate(const unsigned char* t, int n)
+{
+    auto digit = [&](int i) { return t[i] >= '0' && t[i] <= '9'; };
+    if (n >= 10 && digit(0) && digit(1) && digit(2) && digit(3) && t[4] == '-' && digit(5) && digit(6) && t[7] == '-'
+        && digit(8) && digit(9)) {
+        const int y = (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+        return QDate(y, (t[5] - '0') * 10 + (t[6] - '0'), (t[8] - '0') * 10 + (t[9] - '0'));
+    }
+    return QDate::fromString(QString::fromUtf8(reinterpret_cast<const char*>(t), n).trimmed(), Qt::ISODate);
+}
+
+void read(void* row, const Field& f, sqlite3_stmt* st, int col)
+{
+    switch (f.kind) {
+    case Kind::Int: at<int>(row, f) = sqlite3_column_int(st, col); break;
+    case Kind::Double: at<double>(row, f) = sqlite3_column_double(st, col); break;
+    case Kind::Bool: at<bool>(row, f) = sqlite3_column_int(st, col) != 0; break;
+    case Kind::Text: {
+        const unsigned char* t = sqlite3_column_text(st, col);
+        at<QString>(row, f) = t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col)) : QString();
+        break;
+    }
+    case Kind::Date: {
+        const unsigned char* t = sqlite3_column_type(st, col) == SQLITE_NULL ? nullptr : sqlite3_column_text(st, col);
+        at<QDate>(row, f) = t ? isoDate(t, sqlite3_column_bytes(st, col)) : QDate();
+        break;
+    }
+    }
+}
+
+int bind(sqlite3_stmt* st, int pos, const QVariant& v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(st, pos);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(st, pos, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, pos, v.toDouble());
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text(st, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant valueOf(const void* row, const Field& f)
+{
+    switch (f.kind) {
+    case Kind::Int: return at<int>(row, f);
+    case Kind::Double: return at<double>(row, f);
+    case Kind::Bool: return at<bool>(row, f) ? 1 : 0;
+    case Kind::Text: return at<QString>(row, f);
+    case Kind::Date: {
+        const QDate& d = at<QDate>(row, f);
+        return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
+    }
+    }
+    return {};
+}
+
+bool same(const void* a, const void* b, const Field& f)
+{
+    switch (f.kind) {
+    case Kind::Int: return at<int>(a, f) == at<int>(b, f);
+    case Kind::Double: return at<double>(a, f) == at<double>(b, f);
+    case Kind::Bool: return at<bool>(a, f) == at<bool>(b, f);
+    case Kind::Text: return at<QString>(a, f) == at<QString>(b, f);
+    case Kind::Date: return at<QDate>(a, f) == at<QDate>(b, f);
+    }
+    return true;
+}
 
 template <class Row>
 class Table {
 public:
     explicit Table(const char* name) : name_(QString::fromLatin1(name)) {}
+    ~Table()
+    {
+        for (auto& [mask, st] : statements_)
+            sqlite3_finalize(st);
+    }
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
 
     std::vector<Row> rows;
 
     void load(Database& db)
     {
         def_ = &demoTable(name_);
-        columns_.clear();
+        fields_.clear();
         Row probe;
-        probe.visit([this](const char* n, auto&) {
+        probe.visit([&](const char* n, auto& m) {
+            using T = std::decay_t<decltype(m)>;
             const store::Column* c = def_->column(QString::fromLatin1(n));
             if (!c)
                 throw Error(QStringLiteral("Internal error: %1.%2 is not defined.").arg(name_, QString::fromLatin1(n)));
-            columns_ << c;
+            fields_.push_back({c, kindOf<T>(), reinterpret_cast<const char*>(&m) - reinterpret_cast<const char*>(&probe)});
         });
         QStringList names;
-        for (const store::Column* c : columns_)
-            names << c->name;
-        QSqlQuery q = db.exec(QStringLiteral("SELECT rid, %1 FROM %2 ORDER BY rid").arg(names.join(QStringLiteral(", ")), name_));
+        for (const Field& f : fields_)
+            names << f.column->name;
+        sqlite3* h = rawHandle(db);
+        const QByteArray sql = QStringLiteral("SELECT rid, %1 FROM %2 ORDER BY rid").arg(names.join(QStringLiteral(", ")), name_).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throw Error(QStringLiteral("The table %1 could not be read: %2").arg(name_, sqliteMessage(h)));
+        }
         rows.clear();
-        while (q.next()) {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             Row r;
-            r.rid = q.value(0).toLongLong();
-            int i = 1;
-            r.visit([&](const char*, auto& m) { fromValue(m, q.value(i++)); });
+            r.rid = sqlite3_column_int64(st, 0);
+            for (int i = 0; i < int(fields_.size()); ++i)
+                read(&r, fields_[i], st, i + 1);
             rows.push_back(std::move(r));
         }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            throw Error(QStringLiteral("The table %1 could not be read: %2").arg(name_, sqliteMessage(h)));
         stored_ = rows;
         loaded_ = true;
     }
     bool loaded() const { return loaded_; }
 
-    // Writes every changed or added row through the column rules.
+    // Writes every added row, and of every changed row the columns that
+    // changed, through the column rules.
     void flush(Database& db)
     {
         if (!loaded_)
             return;
-        QSqlQuery upd(db.handle());
-        bool prepared = false;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             Row& r = rows[i];
             if (r.rid == 0) {
                 QVariantMap values;
-                int k = 0;
-                r.visit([&](const char*, auto& m) { values.insert(columns_[k++]->name, toValue(m)); });
+                for (const Field& f : fields_)
+                    values.insert(f.column->name, valueOf(&r, f));
                 r.rid = db.insert(*def_, values);
+                if (i < stored_.size())
+                    stored_[i] = r;
                 continue;
             }
             if (i < stored_.size() && r == stored_[i])
                 continue;
-            if (!prepared) {
-                QStringList sets;
-                for (const store::Column* c : columns_)
-                    sets << c->name + QStringLiteral(" = ?");
-                if (!upd.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rid = ?").arg(name_, sets.join(QStringLiteral(", ")))))
-                    throw Error(QStringLiteral("Database error: %1").arg(upd.lastError().text()));
-                prepared = true;
-            }
-            int k = 0;
-            r.visit([&](const char*, auto& m) {
-                upd.bindValue(k, store::normalise(*columns_[k], toValue(m)));
-                ++k;
-            });
-            upd.bindValue(k, r.rid);
-            if (!upd.exec())
-                throw Error(QStringLiteral("The table %1 could not be written: %2").arg(name_, upd.lastError().text()));
+            quint64 mask = 0;
+            for (std::size_t k = 0; k < fields_.size(); ++k)
+                if (i >= stored_.size() || !same(&r, &stored_[i], fields_[k]))
+                    mask |= quint64(1) << k;
+            if (i < stored_.size())
+                stored_[i] = r;
+            if (mask == 0)
+                continue;
+            sqlite3_stmt* upd = statement(db, mask);
+            int pos = 1;
+            for (std::size_t k = 0; k < fields_.size(); ++k)
+                if (mask & (quint64(1) << k))
+                    bind(upd, pos++, store::normalise(*fields_[k].column, valueOf(&r, fields_[k])));
+            sqlite3_bind_int64(upd, pos, r.rid);
+            const int rc = sqlite3_step(upd);
+            sqlite3_reset(upd);
+            sqlite3_clear_bindings(upd);
+            if (rc != SQLITE_DONE)
+                throw Error(QStringLiteral("The table %1 could not be written: %2").arg(name_, sqliteMessage(rawHandle(db))));
         }
-        stored_ = rows;
+        for (std::size_t i = stored_.size(); i < rows.size(); ++i)
+            stored_.push_back(rows[i]);
     }
 
 private:
+    // One prepared statement per set of changed columns, kept for the run.
+    sqlite3_stmt* statement(Database& db, quint64 mask)
+    {
+        auto it = statements_.find(mask);
+        if (it != statements_.end())
+            return it->second;
+        QStringList sets;
+        for (std::size_t k = 0; k < fields_.size(); ++k)
+            if (mask & (quint64(1) << k))
+                sets << fields_[k].column->name + QStringLiteral(" = ?");
+        sqlite3* h = rawHandle(db);
+        const QByteArray sql = QStringLiteral("UPDATE %1 SET %2 WHERE rid = ?").arg(name_, sets.join(QStringLiteral(", "))).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throw Error(QStringLiteral("The table %1 could not be written: %2").arg(name_, sqliteMessage(h)));
+        }
+        statements_.emplace(mask, st);
+        return st;
+    }
+
     QString name_;
     const TableDef* def_ = nullptr;
-    QList<const store::Column*> columns_;
+    std::vector<Field> fields_;
     std::vector<Row> stored_;
+    std::map<quint64, sqlite3_stmt*> statements_;
     bool loaded_ = false;
 };
 
@@ -507,6 +655,13 @@ public:
         nominal.flush(db_); cashflow.flush(db_); items.flush(db_); xtion.flush(db_); banks.flush(db_);
         cust.flush(db_); wages.flush(db_); shares.flush(db_); sharessold.flush(db_); assets.flush(db_);
         trad.flush(db_); tradpl.flush(db_);
+    }
+
+    // Writes back the tables a step changed.
+    template <class... T>
+    void flush(T&... tables)
+    {
+        (tables.flush(db_), ...);
     }
 
     GeneralRow& gen() { return general.rows.front(); }
@@ -1322,49 +1477,49 @@ RecalcResult Run::run(const QDate& chosen, const std::function<void(RecalcRow)>&
     step(QStringLiteral("GST totals and lines, ledger and cash totals"), [&] { ledgerAndCash(); });
     step(QStringLiteral("Rations, transfers and deaths"), [&] {
         rationsTransfersDeaths();
-        flushAll();
+        flush(items, xtion, nominal, cashflow, trad, tradpl, counter, gentemp);
     });
     done({RecalcRow::Items, RecalcRow::Cashflow});
     step(QStringLiteral("Bank accounts"), [&] {
         bankAccounts();
-        flushAll();
+        flush(banks);
     });
     done({RecalcRow::Transactions, RecalcRow::BankAccounts});
     step(QStringLiteral("Trading accounts"), [&] {
         tradingAccounts();
-        flushAll();
+        flush(trad, tradpl);
     });
     done({RecalcRow::TradingAccounts});
     step(QStringLiteral("Non-current assets"), [&] {
         assetRegister();
-        flushAll();
+        flush(assets);
     });
     done({RecalcRow::NonCurrentAssets});
     step(QStringLiteral("Customers and suppliers"), [&] {
         clearedPayments();
         customersAndSuppliers();
-        flushAll();
+        flush(xtion, cust);
     });
     done({RecalcRow::CustSupp});
     step(QStringLiteral("Pays"), [&] {
         pays();
-        flushAll();
+        flush(wages);
     });
     step(QStringLiteral("Last entry"), [&] {
         lastEntry(out);
-        flushAll();
+        flush(general);
     });
     step(QStringLiteral("Depreciation"), [&] {
         if (!temp().yearend) {
             gen().depdate = out.depDate;
             calcdepStep();
-            flushAll();
+            flush(general, gentemp, assets);
         }
     });
     done({RecalcRow::Depreciation});
     step(QStringLiteral("Opening equity"), [&] {
         equityStep();
-        flushAll();
+        flush(nominal);
     });
     step(QStringLiteral("Finish"), [&] {
         GentempRow& t = temp();

@@ -44,13 +44,14 @@ TEST(BackupFolders, ListingLeavesOutTheProgramsFoldersAndSortsByCharacterCode)
                           "Demo", "my backup", "B2", "B10", "b2", ".hidden"})
         QDir(pf.root()).mkpath(d);
     tv::test::writeText(pf.path("FILEBACKUP"), "a file, not a folder");
-    EXPECT_EQ(listBackupFolders(pf.root(), FolderUse::BackupTarget), (QStringList{"B10", "B2", "DEMO", "MY BACKUP"}));
+    // The accounting data set's folder is never a backup folder.
+    EXPECT_EQ(listBackupFolders(pf.root(), FolderUse::BackupTarget), (QStringList{"B10", "B2", "MY BACKUP"}));
     // The demonstration set is offered for a retrieve only.
-    EXPECT_EQ(listBackupFolders(pf.root(), FolderUse::RetrieveSource), (QStringList{"B10", "B2", "DEMO", "DEMOBKUP", "MY BACKUP"}));
-    EXPECT_EQ(listBackupFolders(pf.root(), FolderUse::Delete), (QStringList{"B10", "B2", "DEMO", "MY BACKUP"}));
+    EXPECT_EQ(listBackupFolders(pf.root(), FolderUse::RetrieveSource), (QStringList{"B10", "B2", "DEMOBKUP", "MY BACKUP"}));
+    EXPECT_EQ(listBackupFolders(pf.root(), FolderUse::Delete), (QStringList{"B10", "B2", "MY BACKUP"}));
 
     EXPECT_TRUE(QFileInfo(backupFolderPath(pf.root(), "my backup ", FolderUse::BackupTarget)).isDir());
-    for (const char* bad : {"", "..", "DATA", "demobkup", "AUTOENTRY", "B2/../data", "NOSUCH"})
+    for (const char* bad : {"", "..", "DATA", "demobkup", "AUTOENTRY", "Demo", "B2/../data", "NOSUCH"})
         EXPECT_THROW(backupFolderPath(pf.root(), bad, FolderUse::BackupTarget), Error) << bad;
 }
 

@@ -12,6 +12,21 @@
 
 namespace tv::test {
 
+// Every row of every table of the data set, as text, to show that a failed
+// or refused run left everything as it was.
+inline QString demoSnapshot(store::Database& db)
+{
+    QString out;
+    for (const store::TableDef& t : engine::demoTables())
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(t.name))) {
+            out += t.name + ':';
+            for (auto it = r.cbegin(); it != r.cend(); ++it)
+                out += it.key() + '=' + it.value().toString() + ';';
+            out += '\n';
+        }
+    return out;
+}
+
 class DemoBooks {
 public:
     static constexpr int kYear = 2;
@@ -86,20 +101,7 @@ public:
     double num(const QString& sql, const QVariantList& binds = {}) { return db.scalar(sql, binds).toDouble(); }
     QList<QVariantMap> rows(const QString& sql, const QVariantList& binds = {}) { return db.rows(sql, binds); }
 
-    // Every row of every table of the data set, as text, to show that a failed
-    // run left everything as it was.
-    QString snapshot()
-    {
-        QString out;
-        for (const store::TableDef& t : engine::demoTables())
-            for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(t.name))) {
-                out += t.name + ':';
-                for (auto it = r.cbegin(); it != r.cend(); ++it)
-                    out += it.key() + '=' + it.value().toString() + ';';
-                out += '\n';
-            }
-        return out;
-    }
+    QString snapshot() { return demoSnapshot(db); }
 
     QTemporaryDir dir;
     QString path;
