@@ -17,22 +17,22 @@ namespace tv::trading {
 
 RecalcOptions RecalcOptions::livestockMovementsExit()
 {
-    return {CleanUp::LivestockExit, true, SizeRefresh::Livestock, MovementSums::LivestockHead, 0};
+    return {CleanUp::LivestockExit, true, SizeRefresh::Livestock, MovementSums::LivestockHead};
 }
 
 RecalcOptions RecalcOptions::cropMovementsExit()
 {
-    return {CleanUp::CropExit, true, SizeRefresh::LivestockAndProduce, MovementSums::AllBySize, 0};
+    return {CleanUp::CropExit, true, SizeRefresh::LivestockAndProduce, MovementSums::AllBySize};
 }
 
 RecalcOptions RecalcOptions::transfersExit()
 {
-    return {CleanUp::TransfersExit, true, SizeRefresh::None, MovementSums::LivestockHead, 0};
+    return {CleanUp::TransfersExit, true, SizeRefresh::None, MovementSums::LivestockHead};
 }
 
-RecalcOptions RecalcOptions::baseYearCopy(int targetYear, bool adjusted)
+RecalcOptions RecalcOptions::afterImportOrCopy()
 {
-    return {CleanUp::None, false, SizeRefresh::None, MovementSums::Keep, adjusted ? targetYear : 0};
+    return {CleanUp::EmptyTransfers, true, SizeRefresh::LivestockAndProduce, MovementSums::AllBySize};
 }
 
 namespace {
@@ -136,6 +136,9 @@ void cleanUp(store::Database& db, CleanUp mode, RecalcResult& r)
         return;
     case CleanUp::TransfersExit:
         r.transfersRemoved += removed(db, transfers);
+        return;
+    case CleanUp::EmptyTransfers:
+        r.transfersRemoved += removed(db, QStringLiteral("DELETE FROM transfers WHERE qnt = 0"));
         return;
     }
 }
@@ -326,36 +329,6 @@ void sumMovements(store::Database& db, Book& b, MovementSums mode)
             *n = number(*n);
         for (double* v : {&s.bpurchv, &s.bsalev, &s.bratv})
             *v = money(*v);
-    }
-}
-
-// After the copy has scaled a year's movements: that year's sale and purchase
-// values again, matched to the subclass by its id within the year, sale or
-// purchase by the movement's own cash sign.
-void resumValues(store::Database& db, Book& b, int year)
-{
-    if (year <= 0)
-        return;
-    QHash<int, int> inYear; // ntradno -> index
-    for (int i = b.subs.size() - 1; i >= 0; --i) {
-        if (b.subs[i].nyear != year)
-            continue;
-        b.subs[i].bpurchv = b.subs[i].bsalev = 0;
-        inYear.insert(b.subs[i].ntradno.value, i);
-    }
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ntradno, npr = 1, sum(amt) FROM ltradmov "
-                                         "WHERE ldelete = 0 AND nyear = ? AND nglid > 0 GROUP BY ntradno, npr = 1"),
-                          {year});
-    while (q.next()) {
-        const auto it = inYear.constFind(q.value(0).toInt());
-        if (it == inYear.cend())
-            continue;
-        SubclassYear& s = b.subs[*it];
-        (q.value(1).toInt() == 1 ? s.bsalev : s.bpurchv) += q.value(2).toDouble();
-    }
-    for (int i : std::as_const(inYear)) {
-        b.subs[i].bsalev = money(b.subs[i].bsalev);
-        b.subs[i].bpurchv = money(b.subs[i].bpurchv);
     }
 }
 
@@ -598,7 +571,6 @@ RecalcResult recalculateTrading(store::Database& db, const RecalcOptions& option
     if (options.rebuildYearRows)
         rebuildYearRows(b, r);
     sumMovements(db, b, options.sums);
-    resumValues(db, b, options.resumValuesOfYear);
     sumTransfers(b);
     sumFedOut(db, b);
     rollSubclasses(b);

@@ -28,6 +28,8 @@ enum class CleanUp {
     CropExit,
     // Transfers marked deleted or without a source; movements stay.
     TransfersExit,
+    // Only transfers with a number of 0, which are empty whoever wrote them.
+    EmptyTransfers,
 };
 
 // What the movement quantity multiplier `nsize` is set to first.
@@ -39,7 +41,7 @@ enum class SizeRefresh {
 
 // How the purchase, sale, death and ration sums of the subclass-years are made.
 enum class MovementSums {
-    Keep,          // as they stand (the copy of the base year brought them)
+    Keep,          // as they stand
     LivestockHead, // livestock subclass-years from livestock movements, by head;
                    // produce ones kept; those without a type as AllBySize
     AllBySize,     // every subclass-year from every movement, number x `nsize`
@@ -50,10 +52,6 @@ struct RecalcOptions {
     bool rebuildYearRows = true;
     SizeRefresh sizes = SizeRefresh::Livestock;
     MovementSums sums = MovementSums::LivestockHead;
-    // When set (a plan year), the sale and purchase values of that year's
-    // subclass-years are summed again from its movements, sale or purchase by
-    // the movement's own cash sign. Used after the copy has scaled them.
-    int resumValuesOfYear = 0;
 
     // Leaving the livestock movements screen.
     static RecalcOptions livestockMovementsExit();
@@ -61,9 +59,11 @@ struct RecalcOptions {
     static RecalcOptions cropMovementsExit();
     // Leaving the transfers between trading accounts screen.
     static RecalcOptions transfersExit();
-    // After the copy of the base year into targetYear; adjusted = after the
-    // scenario's adjustments were applied to the copy.
-    static RecalcOptions baseYearCopy(int targetYear, bool adjusted);
+    // After an import or the copy of the base year has written movements,
+    // transfers or trading rows: the crop exit's sizes and sums, so every
+    // figure follows the rows written, but nothing written is cleared away
+    // except transfers of no head.
+    static RecalcOptions afterImportOrCopy();
 };
 
 struct RecalcResult {

@@ -21,7 +21,7 @@ TEST(TradingDemonstration, IsAsTheRecalculationLeavesIt)
     db.open(path);
     ASSERT_GT(db.scalar(QStringLiteral("SELECT count(*) FROM ltradmov")).toInt(), 0);
     for (const RecalcOptions& o : {RecalcOptions::livestockMovementsExit(), RecalcOptions::cropMovementsExit(), RecalcOptions::transfersExit(),
-                                   RecalcOptions::baseYearCopy(2027, true)}) {
+                                   RecalcOptions::afterImportOrCopy()}) {
         const RecalcResult r = recalculateTrading(db, o);
         EXPECT_EQ(r.rowsWritten, 0);
         EXPECT_EQ(r.movementsRemoved + r.transfersRemoved, 0);

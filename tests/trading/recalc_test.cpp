@@ -482,8 +482,7 @@ TEST_F(TradingCallers, AgreeOnCleanData)
              {"livestock exit", RecalcOptions::livestockMovementsExit()},
              {"transfers exit", RecalcOptions::transfersExit()},
              {"crop exit", RecalcOptions::cropMovementsExit()},
-             {"copy of the base year", RecalcOptions::baseYearCopy(2027, false)},
-             {"copy of the base year, adjusted", RecalcOptions::baseYearCopy(2027, true)},
+             {"after an import or copy", RecalcOptions::afterImportOrCopy()},
          }) {
         SCOPED_TRACE(name);
         recalculateTrading(b.db, options);
@@ -496,7 +495,7 @@ TEST_F(TradingCallers, BirthsFollowOneRuleWhicheverScreenWasLeft)
     // Births typed on the closing-values screen give way to the births
     // allocated as soon as any are allocated, also at the transfers exit and
     // after the copy of the base year.
-    for (const RecalcOptions& options : {RecalcOptions::transfersExit(), RecalcOptions::baseYearCopy(2027, true)}) {
+    for (const RecalcOptions& options : {RecalcOptions::transfersExit(), RecalcOptions::afterImportOrCopy()}) {
         b.setAcct(10100, "bbthn", 90);
         recalculateTrading(b.db, options);
         EXPECT_NEAR(b.acct(10100, "bbthn"), 60, 1e-9);
@@ -520,6 +519,7 @@ TEST_F(TradingCallers, ATransferOfNoHeadCountsInNoFigureWhicheverScreenWasLeft)
              {"livestock exit", RecalcOptions::livestockMovementsExit()},
              {"transfers exit", RecalcOptions::transfersExit()},
              {"crop exit", RecalcOptions::cropMovementsExit()},
+             {"after an import or copy", RecalcOptions::afterImportOrCopy()},
          }) {
         SCOPED_TRACE(name);
         b.transfer(2026, 2, 4, 0, 5000, 100, 300, false);
@@ -528,9 +528,11 @@ TEST_F(TradingCallers, ATransferOfNoHeadCountsInNoFigureWhicheverScreenWasLeft)
         EXPECT_EQ(b.count("transfers"), transfers);
         EXPECT_EQ(figures(), closing);
     }
-    // A caller that clears nothing still counts it in no figure.
+    // A run that clears nothing still counts it in no figure.
     b.transfer(2026, 2, 4, 0, 5000, 100, 300, false);
-    recalculateTrading(b.db, RecalcOptions::baseYearCopy(2027, false));
+    RecalcOptions keepAll = RecalcOptions::afterImportOrCopy();
+    keepAll.cleanUp = CleanUp::None;
+    recalculateTrading(b.db, keepAll);
     EXPECT_EQ(figures(), closing);
 }
 
@@ -597,17 +599,18 @@ TEST_F(TradingCallers, EachExitClearsItsOwnRows)
     EXPECT_NEAR(b.sub(10001, "bsalen"), 5, 1e-9);
 }
 
-TEST_F(TradingCallers, TheCopyKeepsTheSumsItBroughtAndResumsValuesOfItsYear)
+TEST_F(TradingCallers, AfterAnImportOrCopyEveryMovementIsSummedAndNothingWrittenIsCleared)
 {
-    // The copy scaled the 2027 lamb sale to 1500 and the subclass sums hold
-    // the base year's numbers: only the adjusted run sums the values again.
-    b.db.exec("UPDATE ltradmov SET amt = 1500 WHERE nyear = 2027 AND nglid = ? AND ntradno = 2", {kSale});
+    // A copy scaled the 2027 lamb sale to 22 head and 1500 and left the base
+    // year's sums in the subclass-year: numbers and values follow the movement.
+    b.db.exec("UPDATE ltradmov SET qnt = 22, amt = 1500 WHERE nyear = 2027 AND nglid = ? AND ntradno = 2", {kSale});
     b.setSub(20002, "bsalen", 25);
-    recalculateTrading(b.db, RecalcOptions::baseYearCopy(2027, false));
-    EXPECT_NEAR(b.sub(20002, "bsalen"), 25, 1e-9);
-    EXPECT_NEAR(b.sub(20002, "bsalev"), 1200, 1e-9);
-    recalculateTrading(b.db, RecalcOptions::baseYearCopy(2027, true));
-    EXPECT_NEAR(b.sub(20002, "bsalen"), 25, 1e-9);
+    b.move(2027, 1, 100, kSale, 5, 0); // head sold, no value yet: kept
+    const int moves = b.count("ltradmov");
+    const RecalcResult r = recalculateTrading(b.db, RecalcOptions::afterImportOrCopy());
+    EXPECT_EQ(r.movementsRemoved, 0);
+    EXPECT_EQ(b.count("ltradmov"), moves);
+    EXPECT_NEAR(b.sub(20002, "bsalen"), 22, 1e-9);
     EXPECT_NEAR(b.sub(20002, "bsalev"), 1500, 1e-9);
     EXPECT_NEAR(b.sub(10002, "bsalev"), 1200, 1e-9); // other years as they were
 }
