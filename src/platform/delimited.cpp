@@ -246,6 +246,13 @@ void writeTable(const QString& path, const QStringList& fieldNames, const QList<
         throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
 }
 
+namespace {
+bool isWholeNumber(const store::Column& c)
+{
+    return c.type == store::ColType::I || (c.type == store::ColType::N && c.decimals == 0);
+}
+} // namespace
+
 QVariant fieldValue(const store::Column& c, const QString& text, bool* ok)
 {
     *ok = true;
@@ -263,6 +270,11 @@ QVariant fieldValue(const store::Column& c, const QString& text, bool* ok)
         bool good = false;
         const double d = QString(t).remove(QLatin1Char('+')).toDouble(&good);
         if (!good || !std::isfinite(d) || t.count(QLatin1Char('+')) > 1) {
+            *ok = false;
+            return QVariant();
+        }
+        // A whole-number column would round "2.6" to 3: refused, not changed.
+        if (isWholeNumber(c) && d != std::trunc(d)) {
             *ok = false;
             return QVariant();
         }
@@ -321,8 +333,11 @@ int appendDelimited(store::Database& db, const store::TableDef& def, const QStri
             bool ok = true;
             const QVariant v = fieldValue(c, rec[k], &ok);
             if (!ok) {
-                const char* kind = c.type == store::ColType::D ? "a date (day/month/year)"
+                bool number = false;
+                QString(rec[k].trimmed()).remove(QLatin1Char('+')).toDouble(&number);
+                const char* kind = c.type == store::ColType::D   ? "a date (day/month/year)"
                                    : c.type == store::ColType::L ? "a yes/no value"
+                                   : number && isWholeNumber(c)  ? "a whole number"
                                                                  : "a number";
                 throw Error(QStringLiteral("Line %1 of %2: \"%3\" in field %4 (%5) is not %6. Nothing was added.")
                                 .arg(line)

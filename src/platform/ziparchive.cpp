@@ -4,6 +4,7 @@
 #include "store/error.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -14,7 +15,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace tv::platform {
@@ -70,7 +73,28 @@ bool isLink(zip_t* z, zip_uint64_t i)
     return opsys == ZIP_OPSYS_UNIX && ((attr >> 16) & S_IFMT) == S_IFLNK;
 }
 
-// Reads one entry whole into out (a file on disk).
+// A write to disk that failed, with the errno of the failure.
+struct WriteFailure {
+    int err;
+};
+
+QString writeReason(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("permission to write is refused");
+    default:
+        return QString::fromLocal8Bit(std::strerror(err));
+    }
+}
+
+// Reads one entry whole into out (a file on disk); a failed write throws
+// WriteFailure.
 void extractEntry(zip_t* z, zip_uint64_t i, const QString& name, QFile& out)
 {
     zip_file_t* f = zip_fopen_index(z, i, 0);
@@ -91,8 +115,9 @@ void extractEntry(zip_t* z, zip_uint64_t i, const QString& name, QFile& out)
         if (n == 0)
             break;
         if (out.isOpen() && out.write(buf, n) != n) {
+            const int err = errno;
             zip_fclose(f);
-            throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(out.fileName()), out.errorString()));
+            throw WriteFailure{err};
         }
     }
     zip_fclose(f);
@@ -193,6 +218,16 @@ void checkArchive(const QString& archivePath)
     }
 }
 
+namespace {
+std::function<bool(const QString&)>& moveHook()
+{
+    static std::function<bool(const QString&)> h;
+    return h;
+}
+} // namespace
+
+void setUnpackMoveHook(std::function<bool(const QString&)> hook) { moveHook() = std::move(hook); }
+
 QStringList unpackArchive(const QString& archivePath, const QString& folder)
 {
     ZipPtr z = openForReading(archivePath);
@@ -218,11 +253,51 @@ QStringList unpackArchive(const QString& archivePath, const QString& folder)
             items.append({zip_uint64_t(i), clean, dir});
     }
 
+    // One name twice (letter case aside: names are found without regard to
+    // it), or a file that another entry needs as a folder, cannot be placed
+    // whole: refused before anything is staged.
+    {
+        QHash<QString, bool> seen; // folded name -> is a folder
+        for (const Item& it : items) {
+            const QString key = it.name.toCaseFolded();
+            if (seen.contains(key) && !(it.dir && seen.value(key)))
+                throw Error(QStringLiteral("The archive %1 cannot be unpacked: it holds %2 twice. Nothing was unpacked.")
+                                .arg(native(archivePath), it.name));
+            seen.insert(key, it.dir);
+        }
+        for (const Item& it : items) {
+            const QStringList parts = it.name.toCaseFolded().split(u'/');
+            for (qsizetype k = 1; k < parts.size(); ++k) {
+                const QString parent = QStringList(parts.mid(0, k)).join(u'/');
+                if (seen.contains(parent) && !seen.value(parent))
+                    throw Error(QStringLiteral("The archive %1 cannot be unpacked: it holds %2 both as a file and as a "
+                                               "folder. Nothing was unpacked.")
+                                    .arg(native(archivePath), parent));
+            }
+        }
+    }
+
     if (!QDir().mkpath(folder))
-        throw Error(QStringLiteral("The folder %1 cannot be created.").arg(native(folder)));
+        throw Error(QStringLiteral("The folder %1 cannot be created. Check that Tillvane may write there, then try again.")
+                        .arg(native(folder)));
+    // A link already in the target is never followed: the files would land
+    // wherever it points.
+    const QDir dest(folder);
+    for (const Item& it : items) {
+        QString sofar;
+        for (const QString& part : it.name.split(u'/')) {
+            sofar = sofar.isEmpty() ? part : sofar + u'/' + part;
+            if (QFileInfo(dest.filePath(sofar)).isSymLink())
+                throw Error(QStringLiteral("The archive %1 cannot be unpacked: %2 in %3 is a link, which Tillvane does not "
+                                           "follow. Remove the link, then try again. Nothing was unpacked.")
+                                .arg(native(archivePath), sofar, native(folder)));
+        }
+    }
+    const QString cannotWrite = QStringLiteral("The archive %1 cannot be unpacked into %2: %3. Check that the disk has room and "
+                                               "that Tillvane may write the folder, then try again. Nothing was unpacked.");
     QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".unpacking-XXXXXX")));
     if (!staging.isValid())
-        throw Error(QStringLiteral("The folder %1 cannot be written to.").arg(native(folder)));
+        throw Error(cannotWrite.arg(native(archivePath), native(folder), writeReason(errno)));
     const QDir st(staging.path());
 
     QStringList written;
@@ -234,17 +309,36 @@ QStringList unpackArchive(const QString& archivePath, const QString& folder)
         }
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(QDir(folder).filePath(it.name)), out.errorString()));
-        extractEntry(z.get(), it.index, it.name, out);
-        if (!out.flush())
-            throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(QDir(folder).filePath(it.name)), out.errorString()));
-        out.close();
+        try {
+            if (!out.open(QIODevice::WriteOnly))
+                throw WriteFailure{errno};
+            extractEntry(z.get(), it.index, it.name, out);
+            if (!out.flush())
+                throw WriteFailure{errno};
+            out.close();
+        } catch (const WriteFailure& w) {
+            throw Error(cannotWrite.arg(native(archivePath), native(folder), writeReason(w.err)),
+                        QStringLiteral("%1: %2").arg(native(path), QString::fromLocal8Bit(std::strerror(w.err))));
+        }
         written << it.name;
     }
 
-    // Everything was read: move the files into place.
-    const QDir dest(folder);
+    // Everything was read: move the files into place. A file already there is
+    // set aside first, so a move that fails part-way puts every one back.
+    struct Moved {
+        QString to;
+        QString previous; // empty when nothing was there
+    };
+    QList<Moved> moved;
+    const QString aside = st.filePath(QStringLiteral(".previous"));
+    int n2 = 0;
+    auto undo = [&] {
+        for (qsizetype k = moved.size() - 1; k >= 0; --k) {
+            QFile::remove(moved[k].to);
+            if (!moved[k].previous.isEmpty())
+                std::rename(QFile::encodeName(moved[k].previous).constData(), QFile::encodeName(moved[k].to).constData());
+        }
+    };
     for (const Item& it : items) {
         if (it.dir) {
             QDir().mkpath(dest.filePath(it.name));
@@ -252,8 +346,28 @@ QStringList unpackArchive(const QString& archivePath, const QString& folder)
         }
         const QString to = dest.filePath(it.name);
         QDir().mkpath(QFileInfo(to).absolutePath());
-        if (std::rename(QFile::encodeName(st.filePath(it.name)).constData(), QFile::encodeName(to).constData()) != 0)
-            throw Error(QStringLiteral("The file %1 cannot be put in place.").arg(native(to)));
+        Moved m{to, QString()};
+        if (QFileInfo::exists(to)) {
+            QDir().mkpath(aside);
+            m.previous = QDir(aside).filePath(QString::number(++n2));
+            if (std::rename(QFile::encodeName(to).constData(), QFile::encodeName(m.previous).constData()) != 0) {
+                undo();
+                throw Error(cannotWrite.arg(native(archivePath), native(folder), QStringLiteral("%1 cannot be replaced").arg(it.name)));
+            }
+        }
+        if (moveHook() && !moveHook()(it.name)) {
+            if (!m.previous.isEmpty())
+                std::rename(QFile::encodeName(m.previous).constData(), QFile::encodeName(to).constData());
+            undo();
+            throw Error(cannotWrite.arg(native(archivePath), native(folder), QStringLiteral("%1 cannot be put in place").arg(it.name)));
+        }
+        if (std::rename(QFile::encodeName(st.filePath(it.name)).constData(), QFile::encodeName(to).constData()) != 0) {
+            if (!m.previous.isEmpty())
+                std::rename(QFile::encodeName(m.previous).constData(), QFile::encodeName(to).constData());
+            undo();
+            throw Error(cannotWrite.arg(native(archivePath), native(folder), QStringLiteral("%1 cannot be put in place").arg(it.name)));
+        }
+        moved << m;
     }
     written.removeDuplicates();
     return written;

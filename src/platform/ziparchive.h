@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,7 +31,15 @@ void checkArchive(const QString& archivePath);
 // drive, holds "..", or is a link refuses the whole archive and nothing is
 // written. Entries are extracted into a hidden staging folder inside folder
 // and moved into place only when all of them were read. Throws tv::Error.
+// An archive holding one name twice (letter case aside) or a name both as a
+// file and a folder is refused before anything is staged; a link already in
+// folder is never followed (refused). Files already there are set aside while
+// the new ones move in, so a move that fails part-way puts everything back.
 QStringList unpackArchive(const QString& archivePath, const QString& folder);
+
+// For tests: called before each staged file moves into place; returning false
+// fails that move.
+void setUnpackMoveHook(std::function<bool(const QString&)> hook);
 
 // Why an entry name cannot be unpacked safely; empty when it can.
 QString unsafeEntryReason(const QString& name);

@@ -161,7 +161,7 @@ TEST(Delimited, AppendFillsColumnsInOrder)
     const QString path = dir.filePath(QStringLiteral("NCL.csv"));
     writeBytes(path, QByteArray("\"A very long name\",123.456,7,05/03/2024,T,\"x, y\",extra,fields\r\n"
                                 "short\r\n"
-                                "\"Café\",-1,2.6,2024-12-31,.F.\r\n"));
+                                "\"Café\",-1,3,2024-12-31,.F.\r\n"));
     EXPECT_EQ(platform::appendDelimited(db, def, path), 3);
     const auto rows = db.rows(QStringLiteral("SELECT * FROM ncl ORDER BY rid"));
     ASSERT_EQ(rows.size(), 3);
@@ -195,6 +195,7 @@ TEST(Delimited, AppendWithABadFieldAddsNothing)
         {"a,1,2,31/02/2024\r\n", "31/02/2024"},
         {"a,1,2,,maybe\r\n", "yes/no"},
         {"a,1,x1\r\n", "field 3 (nglid)"},
+        {"a,1,2.6\r\n", "\"2.6\" in field 3 (nglid) is not a whole number"},
     };
     const QString path = dir.filePath(QStringLiteral("NCL.csv"));
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -158,4 +159,111 @@ TEST(Zip, ListFileLinesNameFilesWithWildcardsAnyCase)
         names << QFileInfo(p).fileName();
     EXPECT_EQ(names, (QStringList{QStringLiteral("x.CDX"), QStringLiteral("y.cdx"), QStringLiteral("DATA.DB"),
                                   QStringLiteral("data.db-wal")}));
+}
+
+namespace {
+QStringList entriesOf(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+std::string unpackError(const QString& archive, const QString& target)
+{
+    try {
+        platform::unpackArchive(archive, target);
+    } catch (const Error& e) {
+        return e.text().toStdString();
+    }
+    return "no error";
+}
+} // namespace
+
+// Archives that cannot be placed whole are refused before anything is staged.
+TEST(Zip, OneNameTwiceIsRefusedWithNothingWritten)
+{
+    QTemporaryDir dir;
+    const QString exact = dir.filePath(QStringLiteral("exact.zip"));
+    rawArchive(exact, {{"data.db", "one"}, {"zata.db", "two"}});
+    QByteArray b = bytesOf(exact);
+    b.replace("zata.db", "data.db"); // libzip will not write one name twice; the format allows it
+    writeBytes(exact, b);
+    const QString cased = dir.filePath(QStringLiteral("cased.zip"));
+    rawArchive(cased, {{"data.db", "one"}, {"DATA.DB", "two"}});
+    const QString both = dir.filePath(QStringLiteral("both.zip"));
+    rawArchive(both, {{"sub", "file"}, {"sub/x.txt", "in folder"}});
+    for (const QString& archive : {exact, cased, both}) {
+        SCOPED_TRACE(archive.toStdString());
+        const QString target = dir.filePath(QStringLiteral("target"));
+        writeBytes(QDir(target).filePath(QStringLiteral("data.db")), "kept");
+        const std::string e = unpackError(archive, target);
+        EXPECT_NE(e.find("Nothing was unpacked"), std::string::npos) << e;
+        EXPECT_EQ(entriesOf(target), QStringList{QStringLiteral("data.db")});
+        EXPECT_EQ(bytesOf(QDir(target).filePath(QStringLiteral("data.db"))), QByteArray("kept"));
+    }
+}
+
+TEST(Zip, ALinkInTheTargetIsNeverFollowed)
+{
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    writeBytes(QDir(outside).filePath(QStringLiteral("data.db")), "outside");
+    const QString archive = dir.filePath(QStringLiteral("a.zip"));
+    rawArchive(archive, {{"lst.txt", "list"}, {"data.db", "new"}, {"sub/x.txt", "x"}});
+    for (const QString& link : {QStringLiteral("data.db"), QStringLiteral("sub")}) {
+        SCOPED_TRACE(link.toStdString());
+        const QString target = dir.filePath(QStringLiteral("t-") + link);
+        QDir().mkpath(target);
+        ASSERT_TRUE(QFile::link(link == QLatin1String("sub") ? outside : QDir(outside).filePath(QStringLiteral("data.db")),
+                                QDir(target).filePath(link)));
+        const std::string e = unpackError(archive, target);
+        EXPECT_NE(e.find("is a link"), std::string::npos) << e;
+        EXPECT_EQ(entriesOf(target), QStringList{link});
+        EXPECT_EQ(entriesOf(outside), QStringList{QStringLiteral("data.db")});
+        EXPECT_EQ(bytesOf(QDir(outside).filePath(QStringLiteral("data.db"))), QByteArray("outside"));
+    }
+}
+
+TEST(Zip, AMoveThatFailsPartWayPutsEverythingBack)
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("a.zip"));
+    rawArchive(archive, {{"data.db", "new db"}, {"new.txt", "new"}, {"lst.txt", "new list"}});
+    const QString target = dir.filePath(QStringLiteral("target"));
+    writeBytes(QDir(target).filePath(QStringLiteral("data.db")), "old db");
+    writeBytes(QDir(target).filePath(QStringLiteral("lst.txt")), "old list");
+    platform::setUnpackMoveHook([](const QString& name) { return name != QLatin1String("lst.txt"); });
+    const std::string e = unpackError(archive, target);
+    platform::setUnpackMoveHook(nullptr);
+    EXPECT_NE(e.find("lst.txt cannot be put in place"), std::string::npos) << e;
+    EXPECT_EQ(entriesOf(target), (QStringList{QStringLiteral("data.db"), QStringLiteral("lst.txt")}));
+    EXPECT_EQ(bytesOf(QDir(target).filePath(QStringLiteral("data.db"))), QByteArray("old db"));
+    EXPECT_EQ(bytesOf(QDir(target).filePath(QStringLiteral("lst.txt"))), QByteArray("old list"));
+}
+
+// A full disk while unpacking: a small tmpfs where the machine lets us mount
+// one, the message names the remedy and the target keeps what it had.
+TEST(Zip, AFullDiskWhileUnpackingNamesTheRemedyAndChangesNothing)
+{
+    test::SmallDisk disk(64);
+    if (!disk.ok())
+        GTEST_SKIP() << "no small disk can be mounted here";
+    QTemporaryDir dir;
+    const QString archive = dir.filePath(QStringLiteral("big.zip"));
+    QByteArray big;
+    for (int i = 0; i < 200000; ++i)
+        big += QByteArray::number(i * 7919 % 100003);
+    rawArchive(archive, {{"lst.txt", "list"}, {"data.db", big}});
+    const QString target = QDir(disk.path()).filePath(QStringLiteral("BACKUP1"));
+    writeBytes(QDir(target).filePath(QStringLiteral("data.db")), "old db");
+    const std::string e = unpackError(archive, target);
+    EXPECT_NE(e.find("the disk is full"), std::string::npos) << e;
+    EXPECT_NE(e.find("Check that the disk has room"), std::string::npos) << e;
+    EXPECT_EQ(e.find(".unpacking"), std::string::npos) << e;
+    EXPECT_EQ(entriesOf(target), QStringList{QStringLiteral("data.db")});
+    EXPECT_EQ(bytesOf(QDir(target).filePath(QStringLiteral("data.db"))), QByteArray("old db"));
 }

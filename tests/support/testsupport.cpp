@@ -117,4 +117,20 @@ ReadOnly::~ReadOnly()
         QFile::setPermissions(path_, QFile::permissions(path_) | QFile::WriteOwner);
 }
 
+SmallDisk::SmallDisk(int kilobytes)
+{
+    if (::geteuid() != 0 || !dir_.isValid())
+        return;
+    QProcess p;
+    p.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                      QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), dir_.path()});
+    ok_ = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (ok_)
+        QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+}
+
 } // namespace tv::test

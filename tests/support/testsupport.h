@@ -55,4 +55,20 @@ private:
     bool ok_ = false;
 };
 
+// A small tmpfs of `kilobytes` mounted on a temporary folder, to fill a disk
+// for real; ok() is false where the machine does not allow the mount.
+class SmallDisk {
+public:
+    explicit SmallDisk(int kilobytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool ok() const { return ok_; }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    bool ok_ = false;
+};
+
 } // namespace tv::test
