@@ -1,13 +1,16 @@
-// The quick retrieve of a large data set (100,000 budget lines, 20,000
-// trading movements), the safety copy of the current data included.
+// The quick retrieve and the zip backup and retrieve of a large data set
+// (100,000 budget lines, 20,000 trading movements); the retrieve with the
+// safety copy of the current data.
 #include "backups/backup.h"
 #include "backups/retrieve.h"
+#include "backups/zipbackup.h"
 #include "shell/session.h"
 #include "testsupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -23,15 +26,26 @@ void fillLarge(tv::store::Database& db)
     t.commit();
 }
 
+// A started session on the large data set.
+struct LargeSession {
+    LargeSession()
+    {
+        s.folder = tv::shell::ProgramFolder(pf.root());
+        tv::shell::startSession(s, {});
+        fillLarge(s.db);
+    }
+    ~LargeSession() { tv::shell::endSession(s); }
+    tv::test::ProgramFolderFixture pf;
+    tv::shell::Session s;
+};
+
 } // namespace
 
 static void BM_RetrieveLargeDataSet(benchmark::State& state)
 {
-    tv::test::ProgramFolderFixture pf;
-    tv::shell::Session s;
-    s.folder = tv::shell::ProgramFolder(pf.root());
-    tv::shell::startSession(s, {});
-    fillLarge(s.db);
+    LargeSession large;
+    auto& pf = large.pf;
+    auto& s = large.s;
     QDir(pf.root()).mkpath("LARGE");
     tv::backups::backupInto(s, pf.path("LARGE"));
     for (auto _ : state) {
@@ -41,6 +55,36 @@ static void BM_RetrieveLargeDataSet(benchmark::State& state)
         QDir(safety).removeRecursively();
         state.ResumeTiming();
     }
-    tv::shell::endSession(s);
 }
 BENCHMARK(BM_RetrieveLargeDataSet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_ZipBackupLargeDataSet(benchmark::State& state)
+{
+    LargeSession large;
+    auto& pf = large.pf;
+    auto& s = large.s;
+    QTemporaryDir target;
+    for (auto _ : state) {
+        auto archive = tv::backups::makeDataSetArchive(s.db, pf.root());
+        tv::backups::placeArchive(archive->file(), target.path(), "large.zip", true);
+    }
+}
+BENCHMARK(BM_ZipBackupLargeDataSet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_ZipRetrieveLargeDataSet(benchmark::State& state)
+{
+    LargeSession large;
+    auto& pf = large.pf;
+    auto& s = large.s;
+    QTemporaryDir target;
+    QDir(pf.root()).mkpath("LARGE");
+    {
+        auto archive = tv::backups::makeDataSetArchive(s.db, pf.root());
+        tv::backups::placeArchive(archive->file(), target.path(), "large.zip", true);
+    }
+    for (auto _ : state) {
+        auto unpacked = tv::backups::checkDataSetArchive(target.filePath("large.zip"), pf.root());
+        tv::backups::placeUnpackedArchive(unpacked, pf.path("LARGE"));
+    }
+}
+BENCHMARK(BM_ZipRetrieveLargeDataSet)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -552,14 +552,15 @@ INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (5
 
 Unpacks a backup archive made by "Backup to another folder or drive", from any folder, drive or memory stick, into a backup folder inside the program folder.
 
-Select folder containing the backup file: pick the archive (a .zip file).
-Select folder to copy into: the backup folder it is unpacked into; "Retrieve from disk" then unpacks it. It may take a little while.
+Original location file copied from: the folder of your last zip backup (your home folder before the first one).
+Select folder containing the backup file: pick the archive (a .zip file) in the "Zipped data files" window.
+Select folder to copy into: the backup folder it goes into (the demonstration set and the program''s folders are not offered; make one with "Create a Backup folder" first). "Retrieve from disk" then checks the archive: it must hold only the files of a data set, undamaged, of a version this program can read. Anything else is refused with a message and nothing is changed. A question then names the archive and the folder, and says when the backup already in that folder would be replaced; No changes nothing. When the archive lies on another drive you are reminded to insert it.
+"Data copied" shows once the backup is in the folder. Your other files in that folder stay, and the archive itself is left where it was.
 
-The current data is not changed: when the archive has been unpacked, use File, "Retrieve (quick) from Hard disk into current data" and pick that folder to bring the data in.
+The current data is not changed: use File, "Retrieve (quick) from Hard disk into current data" and pick that folder to bring the data in.
 
 Watch for:
-- Unpacking into a folder replaces the backup it held; use a new folder if you want to keep it.
-- Archives are checked as they are read; an archive with unsafe or damaged entries is refused and nothing is unpacked.');
+- Copying into a folder replaces the backup it held; use a new folder if you want to keep it.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (53, 'Backups: to another drive', 370, 'Backup to another folder or drive', 20, 0,
 'BACKUP CURRENT DATA TO ANOTHER FOLDER OR DRIVE
 
@@ -567,7 +568,9 @@ Writes the whole current data set as one zip archive into a folder you pick anyw
 
 Default backup name: up to 20 letters and numbers, for example the business name; it is remembered for next time.
 Name of zipped file (without the .zip): the default name followed by today''s date (year_month_day); type over it if you like.
-Choose the folder to write to, then start the backup. A notice confirms when the archive has been written and checked.
+The name may hold letters, numbers, "-" and "_" only; a space, a full stop or an accented letter is refused and the name goes back to its default, and an empty name is refused too.
+"Select folder to backup to" picks the folder; the program folder itself is refused. "Compress data" makes the archive of the current data and checks it; if a file of that name is already there you are asked before it is replaced, and a folder on another drive gives a reminder to insert the disk. "Backup data to disk" then writes the archive into the folder; the old file of that name goes only once the new one is complete. "Backup complete" shows at the end, and the folder is offered by the zip retrieve next time. Nothing in the data folder is deleted.
+A zip backup does not count as the quick backup: the program still asks about backing up at exit.
 
 Watch for:
 - Back up before large changes such as a copy of the base year, an import or a new business.
@@ -1133,14 +1136,15 @@ INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES
 
 Unpacks a backup archive made by "Backup to another folder or drive", from any folder, drive or memory stick, into a backup folder inside the program folder.
 
-Select folder containing the backup file: pick the archive (a .zip file).
-Select folder to copy into: the backup folder it is unpacked into; "Retrieve from disk" then unpacks it. It may take a little while.
+Original location file copied from: the folder of your last zip backup (your home folder before the first one).
+Select folder containing the backup file: pick the archive (a .zip file) in the "Zipped data files" window.
+Select folder to copy into: the backup folder it goes into (the demonstration set and the program''s folders are not offered; make one with "Create a Backup folder" first). "Retrieve from disk" then checks the archive: it must hold only the files of a data set, undamaged, of a version this program can read. Anything else is refused with a message and nothing is changed. A question then names the archive and the folder, and says when the backup already in that folder would be replaced; No changes nothing. When the archive lies on another drive you are reminded to insert it.
+"Data copied" shows once the backup is in the folder. Your other files in that folder stay, and the archive itself is left where it was.
 
-The current data is not changed: when the archive has been unpacked, use File, "Retrieve (quick) from Hard disk into current data" and pick that folder to bring the data in.
+The current data is not changed: use File, "Retrieve (quick) from Hard disk into current data" and pick that folder to bring the data in.
 
 Watch for:
-- Unpacking into a folder replaces the backup it held; use a new folder if you want to keep it.
-- Archives are checked as they are read; an archive with unsafe or damaged entries is refused and nothing is unpacked.');
+- Copying into a folder replaces the backup it held; use a new folder if you want to keep it.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (53, 'Backups: to another drive', 370, 'Backup to another folder or drive', 20, 0,
 'BACKUP CURRENT DATA TO ANOTHER FOLDER OR DRIVE
 
@@ -1148,7 +1152,9 @@ Writes the whole current data set as one zip archive into a folder you pick anyw
 
 Default backup name: up to 20 letters and numbers, for example the business name; it is remembered for next time.
 Name of zipped file (without the .zip): the default name followed by today''s date (year_month_day); type over it if you like.
-Choose the folder to write to, then start the backup. A notice confirms when the archive has been written and checked.
+The name may hold letters, numbers, "-" and "_" only; a space, a full stop or an accented letter is refused and the name goes back to its default, and an empty name is refused too.
+"Select folder to backup to" picks the folder; the program folder itself is refused. "Compress data" makes the archive of the current data and checks it; if a file of that name is already there you are asked before it is replaced, and a folder on another drive gives a reminder to insert the disk. "Backup data to disk" then writes the archive into the folder; the old file of that name goes only once the new one is complete. "Backup complete" shows at the end, and the folder is offered by the zip retrieve next time. Nothing in the data folder is deleted.
+A zip backup does not count as the quick backup: the program still asks about backing up at exit.
 
 Watch for:
 - Back up before large changes such as a copy of the base year, an import or a new business.

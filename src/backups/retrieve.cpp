@@ -41,14 +41,19 @@ QString takePrivateCopy(const QString& sourceDb, const QString& dir)
         if (!companion.isEmpty())
             platform::copyFile(companion, copy + QLatin1String(suffix));
     }
-    store::Database c;
-    c.open(copy, true);
-    c.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    c.close();
+    settleDatabase(copy);
     return copy;
 }
 
 } // namespace
+
+void settleDatabase(const QString& dbFile)
+{
+    store::Database c;
+    c.open(dbFile, true);
+    c.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    c.close();
+}
 
 DataSetInfo checkSourceDatabase(const QString& dbFile, const QString& shownAs)
 {

@@ -37,6 +37,10 @@ struct DataSetInfo {
 // wrong.
 DataSetInfo checkSourceDatabase(const QString& dbFile, const QString& shownAs = QString());
 
+// Opens a private copy of a database once, so that a journal that came with
+// it is read into it, and leaves it as one file.
+void settleDatabase(const QString& dbFile);
+
 // A backup folder's data set that has passed the source check: a private
 // copy of its files, held until the retrieve runs or this is dropped.
 class RetrieveSource {

@@ -175,10 +175,13 @@ void packFiles(const QString& archivePath, const QList<ZipEntry>& files)
         zip_source_t* src = zip_source_file(z, QFile::encodeName(e.source).constData(), 0, -1);
         if (!src)
             fail(QStringLiteral("The file %1 cannot be read: %2.").arg(native(e.source), QString::fromUtf8(zip_strerror(z))));
-        if (zip_file_add(z, e.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index = zip_file_add(z, e.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
             zip_source_free(src);
             fail(QStringLiteral("The file %1 cannot be added to the archive: %2.").arg(native(e.source), QString::fromUtf8(zip_strerror(z))));
         }
+        // The fastest deflate: a database packs almost as small, in a fraction of the time.
+        zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     if (zip_close(z) != 0)
         fail(QStringLiteral("The archive %1 cannot be written: %2.").arg(native(archivePath), QString::fromUtf8(zip_strerror(z))));

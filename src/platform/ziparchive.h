@@ -16,7 +16,8 @@ struct ZipEntry {
 // Writes a new zip archive holding files (an existing archive of that name is
 // replaced). The archive is written under a temporary name beside it and
 // renamed into place only when complete, so a failure leaves any old archive
-// as it was. Two files under one name are refused. Throws tv::Error.
+// as it was. Two files under one name are refused. Entries are deflated at
+// the fastest level. Throws tv::Error.
 void packFiles(const QString& archivePath, const QList<ZipEntry>& files);
 
 // The entry names of an archive, in archive order. Throws tv::Error.

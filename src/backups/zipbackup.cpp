@@ -1,0 +1,181 @@
+#include "backups/zipbackup.h"
+
+#include "backups/backup.h"
+#include "platform/files.h"
+#include "platform/ziparchive.h"
+#include "store/database.h"
+#include "store/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tv::backups {
+
+namespace {
+
+QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+std::unique_ptr<QTemporaryDir> workDir(const QString& workFolder, const char* kind)
+{
+    auto d = std::make_unique<QTemporaryDir>(QDir(workFolder).filePath(QStringLiteral(".%1-XXXXXX").arg(QLatin1String(kind))));
+    if (!d->isValid())
+        throw Error(QStringLiteral("No working folder can be made in %1.").arg(native(workFolder)));
+    return d;
+}
+
+} // namespace
+
+QString cleanBackupName(const QString& typed)
+{
+    QString out;
+    for (QChar c : typed)
+        if (isAsciiLetterOrDigit(c) && out.size() < kBackupNameWidth)
+            out += c;
+    return out;
+}
+
+QString zipDateSuffix(const QDate& day) { return day.toString(QStringLiteral("yyyy_MM_dd")); }
+
+QString defaultZipName(const QString& backupName, const QDate& day) { return backupName.trimmed() + zipDateSuffix(day); }
+
+bool isValidZipName(const QString& zipName)
+{
+    if (zipName.isEmpty())
+        return false;
+    for (QChar c : zipName)
+        if (!isAsciiLetterOrDigit(c) && c != u'-' && c != u'_')
+            return false;
+    return true;
+}
+
+DataSetArchive::~DataSetArchive() = default;
+
+std::unique_ptr<DataSetArchive> makeDataSetArchive(store::Database& db, const QString& workFolder)
+{
+    std::unique_ptr<DataSetArchive> out(new DataSetArchive);
+    out->dir_ = workDir(workFolder, "zip");
+    const QString snapshot = QDir(out->dir_->path()).filePath(QStringLiteral("snapshot"));
+    if (!QDir().mkpath(snapshot))
+        throw Error(QStringLiteral("No working folder can be made in %1.").arg(native(workFolder)));
+    writeDataSetCopy(db, snapshot);
+    out->file_ = QDir(out->dir_->path()).filePath(QStringLiteral("archive.zip"));
+    platform::packFiles(out->file_, {{QDir(snapshot).filePath(QString::fromLatin1(kDatabaseFile)), QString::fromLatin1(kDatabaseFile)}});
+    platform::checkArchive(out->file_);
+    return out;
+}
+
+void placeArchive(const QString& archive, const QString& folder, const QString& fileName, bool replace)
+{
+    if (!QFileInfo(folder).isDir())
+        throw Error(QStringLiteral("The folder %1 is not there.").arg(native(folder)));
+    const QString target = QDir(folder).filePath(fileName);
+    const QString temp = platform::makeTempBeside(target);
+    try {
+        QFile::remove(temp);
+        if (!QFile::copy(archive, temp) || QFileInfo(temp).size() != QFileInfo(archive).size())
+            throw Error(QStringLiteral("The archive cannot be written into %1 (is the disk full?).").arg(native(folder)));
+        // Tested again at the last moment: a file of that name may have come
+        // since the question was asked.
+        if (replace) {
+            if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+                throw Error(QStringLiteral("%1 cannot be replaced (%2).").arg(native(target), QString::fromLocal8Bit(std::strerror(errno))));
+        } else {
+            // link() refuses an existing name, so nothing is overwritten unasked.
+            if (::link(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+                if (errno == EEXIST)
+                    throw Error(QStringLiteral("A file %1 is already in %2.").arg(fileName, native(folder)));
+                throw Error(QStringLiteral("%1 cannot be written (%2).").arg(native(target), QString::fromLocal8Bit(std::strerror(errno))));
+            }
+            QFile::remove(temp);
+        }
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+}
+
+bool onOtherVolume(const QString& path, const QString& reference)
+{
+    const QStorageInfo a(path), b(reference);
+    if (!a.isValid() || !b.isValid())
+        return false;
+    return a.rootPath() != b.rootPath() || a.device() != b.device();
+}
+
+QString volumeOf(const QString& path)
+{
+    const QStorageInfo v(path);
+    return v.isValid() ? native(v.rootPath()) : native(path);
+}
+
+UnpackedArchive::~UnpackedArchive() = default;
+UnpackedArchive::UnpackedArchive(UnpackedArchive&&) noexcept = default;
+
+UnpackedArchive checkDataSetArchive(const QString& archive, const QString& workFolder)
+{
+    const QString shown = native(archive);
+    const QString refused = QStringLiteral("The file %1 is not a backup that can be retrieved: %2\nNothing has been changed.");
+    UnpackedArchive out;
+    out.archive_ = archive;
+    QStringList names;
+    try {
+        platform::checkArchive(archive);
+        names = platform::archiveEntries(archive);
+    } catch (const Error& e) {
+        throw Error(refused.arg(shown, e.text()));
+    }
+    const QStringList allowed = dataSetFileNames();
+    QSet<QString> seen;
+    for (const QString& n : names) {
+        const QString why = platform::unsafeEntryReason(n);
+        if (!why.isEmpty())
+            throw Error(refused.arg(shown, why + QStringLiteral(".")));
+        if (n.contains(u'/') || n.contains(u'\\'))
+            throw Error(refused.arg(shown, QStringLiteral("the entry %1 is in a sub-folder; a backup holds only the data set's files.").arg(n)));
+        if (!allowed.contains(n, Qt::CaseInsensitive))
+            throw Error(refused.arg(shown, QStringLiteral("the entry %1 is not a file of a data set.").arg(n)));
+        if (seen.contains(n.toLower()))
+            throw Error(refused.arg(shown, QStringLiteral("the name %1 is in it twice.").arg(n)));
+        seen.insert(n.toLower());
+    }
+    if (!seen.contains(QString::fromLatin1(kDatabaseFile)))
+        throw Error(refused.arg(shown, QStringLiteral("it holds no %1.").arg(QString::fromLatin1(kDatabaseFile))));
+
+    out.dir_ = workDir(workFolder, "unpack");
+    try {
+        platform::unpackArchive(archive, out.dir_->path());
+        out.db_ = platform::findCaseless(out.dir_->path(), QString::fromLatin1(kDatabaseFile));
+        settleDatabase(out.db_);
+        out.info_ = checkSourceDatabase(out.db_, archive);
+    } catch (const Error& e) {
+        throw Error(refused.arg(shown, e.text()));
+    }
+    return out;
+}
+
+void placeUnpackedArchive(UnpackedArchive& unpacked, const QString& folder)
+{
+    if (!unpacked.dir_ || unpacked.db_.isEmpty())
+        throw Error(QStringLiteral("The archive has not been checked, so nothing has been copied."));
+    placeDataSetFile(unpacked.db_, folder);
+    unpacked.dir_.reset();
+    unpacked.db_.clear();
+}
+
+} // namespace tv::backups

@@ -1,0 +1,81 @@
+#pragma once
+#include "backups/retrieve.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTemporaryDir;
+
+namespace tv::store {
+class Database;
+}
+
+namespace tv::backups {
+
+// Names of zip backups. The default backup name takes up to 20 letters or
+// digits; the zip name (without ".zip") letters, digits, "-" and "_".
+inline constexpr int kBackupNameWidth = 20;
+QString cleanBackupName(const QString& typed);
+QString zipDateSuffix(const QDate& day);                               // "2026_03_05"
+QString defaultZipName(const QString& backupName, const QDate& day); // "SMITH2026_03_05"
+bool isValidZipName(const QString& zipName);                           // not empty, only the accepted characters
+
+// A checked archive of the open data set, in a temporary folder that goes
+// with it: a snapshot by writeDataSetCopy, packed under the flat names of the
+// data set's files and read back whole.
+class DataSetArchive {
+public:
+    ~DataSetArchive();
+    QString file() const { return file_; }
+
+private:
+    friend std::unique_ptr<DataSetArchive> makeDataSetArchive(store::Database& db, const QString& workFolder);
+    DataSetArchive() = default;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString file_;
+};
+// workFolder: where the temporary folder is made (the program folder).
+std::unique_ptr<DataSetArchive> makeDataSetArchive(store::Database& db, const QString& workFolder);
+
+// Puts a finished archive into folder as fileName: written beside it under a
+// temporary name, read back, and renamed into place. An archive of that name
+// is replaced only when `replace`, and only once the new one is complete;
+// otherwise tv::Error. No temporary file is left on any path.
+void placeArchive(const QString& archive, const QString& folder, const QString& fileName, bool replace);
+
+// Whether two paths lie on different volumes (mounted file systems), and the
+// volume of a path as the user may know it (its mount point).
+bool onOtherVolume(const QString& path, const QString& reference);
+QString volumeOf(const QString& path);
+
+// A zip backup's archive checked and unpacked into a temporary folder: only
+// the flat names of the data set's files, data.db among them, no name twice;
+// every entry read whole; its data.db passes the source check.
+class UnpackedArchive {
+public:
+    ~UnpackedArchive();
+    const DataSetInfo& info() const { return info_; }
+    QString archive() const { return archive_; }
+
+private:
+    friend UnpackedArchive checkDataSetArchive(const QString& archive, const QString& workFolder);
+    friend void placeUnpackedArchive(UnpackedArchive& unpacked, const QString& folder);
+    UnpackedArchive() = default;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString archive_;
+    QString db_;
+    DataSetInfo info_;
+
+public:
+    UnpackedArchive(UnpackedArchive&&) noexcept;
+};
+// Throws tv::Error naming the archive and what is wrong.
+UnpackedArchive checkDataSetArchive(const QString& archive, const QString& workFolder);
+// Puts the unpacked data set in place of folder's data set (the placing step
+// of the quick backup: the user's other files stay).
+void placeUnpackedArchive(UnpackedArchive& unpacked, const QString& folder);
+
+} // namespace tv::backups

@@ -1,0 +1,376 @@
+#include "backup_support.h"
+#include "backups/backup.h"
+#include "backups/retrieve.h"
+#include "backups/screens/zipscreens.h"
+#include "backups/zipbackup.h"
+#include "platform/ziparchive.h"
+#include "sessionfixture.h"
+#include "store/error.h"
+#include "ui/pickers.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <functional>
+
+using namespace tv;
+using namespace tv::backups;
+using tv::backups::screens::ZipBackupScreen;
+using tv::backups::screens::ZipRetrieveScreen;
+using tv::test::contents;
+using tv::test::contentsOf;
+using tv::test::folderFiles;
+
+namespace {
+
+const QDate kDay(2026, 3, 5);
+
+// Answers every picker with `answer`.
+struct PickerAnswer {
+    explicit PickerAnswer(const QString& a) : answer(a)
+    {
+        ui::setPickerHook([this](const QString& title) {
+            asked << title;
+            return answer;
+        });
+    }
+    ~PickerAnswer() { ui::setPickerHook(nullptr); }
+    QString answer;
+    QStringList asked;
+};
+
+QString sfile(store::Database& db) { return db.scalar("SELECT sfile FROM general").toString(); }
+
+// A zip written entry by entry, names as given (libzip checks none of them).
+void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entries)
+{
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, data] : entries) {
+        auto* copy = static_cast<char*>(malloc(size_t(data.size())));
+        memcpy(copy, data.constData(), size_t(data.size()));
+        zip_source_t* src = zip_source_buffer(z, copy, zip_uint64_t(data.size()), 1);
+        ASSERT_GE(zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8), 0) << name.toStdString();
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+// A zip backup of the session's data made through the screen into folder.
+QString zipBackupInto(test::SessionFixture& f, const QString& folder)
+{
+    PickerAnswer picker(folder);
+    ZipBackupScreen w(f.s, kDay);
+    w.selectFolder();
+    EXPECT_TRUE(w.compress());
+    EXPECT_TRUE(w.backupToDisk());
+    return QDir(folder).filePath(w.zipName->text() + ".zip");
+}
+
+} // namespace
+
+TEST(ZipNames, DefaultsAndTheCharacterTest)
+{
+    EXPECT_EQ(defaultZipName("SMITH", kDay), "SMITH2026_03_05");
+    EXPECT_EQ(defaultZipName("", QDate(2026, 11, 23)), "2026_11_23");
+    EXPECT_EQ(cleanBackupName("Smith & Sons Pty Ltd 2026 Farm"), "SmithSonsPtyLtd2026F");
+    struct Case {
+        const char* name;
+        bool ok;
+    } cases[] = {{"Smith-2026_b", true}, {"ABCxyz09", true}, {"", false},           {"my farm", false},
+                 {"farm.zip", false},    {"caf\u00e9", false}, {"a/b", false},       {"-_-", true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(isValidZipName(QString::fromUtf8(c.name)), c.ok) << c.name;
+}
+
+TEST(ZipBackupScreen, TheBoxesFollowTheDefaultNameAndRefuseBadNames)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    {
+        ZipBackupScreen w(f.s, kDay);
+        EXPECT_EQ(w.zipName->text(), "wattle2026_03_05");
+        EXPECT_EQ(w.cursor(), w.zipName);
+    }
+    {
+        store::Transaction t(f.s.db, store::Transaction::LeavesChangeFlag);
+        f.s.db.exec("UPDATE general SET backupname=''");
+        t.commit();
+    }
+    {
+        ZipBackupScreen w(f.s, kDay);
+        EXPECT_EQ(w.defaultName->text(), "");
+        EXPECT_EQ(w.zipName->text(), "2026_03_05");
+        EXPECT_EQ(w.cursor(), w.defaultName);
+        EXPECT_TRUE(w.compressButton->isHidden());
+        // A changed default name replaces a typed zip name.
+        w.zipName->setText("typed");
+        w.defaultName->setText("SMITH");
+        emit w.defaultName->textEdited("SMITH");
+        w.leaveDefaultName();
+        EXPECT_EQ(w.zipName->text(), "SMITH2026_03_05");
+        for (const char* bad : {"my farm", "farm.zip", "caf\u00e9", "", "  "}) {
+            w.zipName->setText(QString::fromUtf8(bad));
+            EXPECT_FALSE(w.leaveZipName()) << bad;
+            EXPECT_EQ(msgs.lastTitle(), "Incorrect name");
+            EXPECT_EQ(msgs.last(), "Your backup name contains illegal characters");
+            EXPECT_EQ(w.zipName->text(), "SMITH2026_03_05");
+            EXPECT_EQ(w.cursor(), w.zipName);
+        }
+        w.zipName->setText(" Farm-2026_x ");
+        EXPECT_TRUE(w.leaveZipName());
+        EXPECT_EQ(w.zipName->text(), "Farm-2026_x");
+        // The default name is kept when the screen is left, backup or not.
+        w.show();
+        EXPECT_TRUE(w.close());
+    }
+    EXPECT_EQ(f.s.db.scalar("SELECT backupname FROM general").toString(), "SMITH");
+    EXPECT_EQ(f.s.db.scalar("SELECT num46 FROM general").toInt(), 1) << "a setting, neither raised nor cleared";
+    ZipBackupScreen again(f.s, kDay);
+    EXPECT_EQ(again.zipName->text(), "SMITH2026_03_05");
+    EXPECT_EQ(again.cursor(), again.zipName);
+}
+
+TEST(ZipBackupScreen, TheTargetFolderIsCheckedAndAnArchiveReplacedOnlyOnYes)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(false);
+    QTemporaryDir target;
+    PickerAnswer picker(f.pf.root());
+    ZipBackupScreen w(f.s, kDay);
+
+    // The program folder is refused; a cancelled picker keeps the previous target.
+    w.selectFolder();
+    EXPECT_EQ(msgs.lastTitle(), "Checking drive");
+    EXPECT_EQ(msgs.last(), "You can not use this option to backup to " + f.pf.root() + "\n\nSelect another drive");
+    EXPECT_TRUE(w.targetFolder().isEmpty());
+    picker.answer = target.path();
+    w.selectFolder();
+    picker.answer.clear();
+    w.selectFolder();
+    EXPECT_EQ(w.targetFolder(), target.path());
+    EXPECT_FALSE(w.compressButton->isHidden());
+
+    // An archive of the name already there: No keeps it byte for byte.
+    const QString existing = target.filePath("wattle2026_03_05.zip");
+    tv::test::writeText(existing, "the old archive");
+    const int before = msgs.messages.size();
+    EXPECT_FALSE(w.compress());
+    EXPECT_EQ(msgs.messages.size(), before + 1) << "the same volume: no disk notice";
+    EXPECT_EQ(msgs.lastTitle(), "Checking");
+    EXPECT_EQ(msgs.last(), "This file already exists.\n\nDo you want to replace it?");
+    EXPECT_EQ(tv::test::readText(existing), "the old archive");
+    EXPECT_TRUE(sfile(f.s.db).trimmed().isEmpty());
+
+    // Yes: only the new archive is left, and it holds the data set.
+    msgs.answer(true);
+    ASSERT_TRUE(w.compress());
+    EXPECT_TRUE(w.exitButton->isHidden());
+    EXPECT_TRUE(w.busy() == false);
+    EXPECT_EQ(tv::test::readText(existing), "the old archive") << "replaced only once the new one is complete";
+    ASSERT_TRUE(w.backupToDisk());
+    EXPECT_FALSE(w.complete->isHidden());
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"wattle2026_03_05.zip"});
+    EXPECT_EQ(platform::archiveEntries(existing), QStringList{"data.db"});
+    EXPECT_EQ(sfile(f.s.db), target.path() + "/");
+    EXPECT_EQ(f.s.db.scalar("SELECT num46 FROM general").toInt(), 1);
+    EXPECT_TRUE(QDir(f.pf.root()).entryList({".zip*"}, QDir::Dirs | QDir::Hidden).isEmpty()) << "no working files kept";
+}
+
+TEST(ZipBackupScreen, AGoneTargetIsSaidAndNothingIsKept)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(true);
+    auto target = std::make_unique<QTemporaryDir>();
+    const QString path = target->path();
+    PickerAnswer picker(path);
+    ZipBackupScreen w(f.s, kDay);
+    w.selectFolder();
+
+    // Gone before "Compress data".
+    target.reset();
+    EXPECT_FALSE(w.compress());
+    EXPECT_EQ(msgs.lastTitle(), "Checking available folders");
+    EXPECT_TRUE(msgs.last().startsWith("The folder specified in red is not on the disk"));
+    EXPECT_TRUE(w.compressButton->isHidden());
+    EXPECT_FALSE(w.selectButton->isHidden());
+
+    // Gone between "Compress data" and "Backup data to disk".
+    QDir().mkpath(path);
+    w.selectFolder();
+    ASSERT_TRUE(w.compress());
+    QDir(path).removeRecursively();
+    EXPECT_FALSE(w.backupToDisk());
+    EXPECT_EQ(msgs.lastTitle(), "Error");
+    EXPECT_TRUE(sfile(f.s.db).trimmed().isEmpty());
+    EXPECT_FALSE(w.exitButton->isHidden());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(ZipBackupScreen, AnotherVolumeGetsTheDiskNotice)
+{
+    if (!QFileInfo("/dev/shm").isWritable() || !onOtherVolume("/dev/shm", QDir::tempPath()))
+        GTEST_SKIP() << "no second volume";
+    test::SessionFixture f;
+    test::MessageRecorder msgs(true);
+    QTemporaryDir target("/dev/shm/tvzip-XXXXXX");
+    PickerAnswer picker(target.path());
+    ZipBackupScreen w(f.s, kDay);
+    w.selectFolder();
+    ASSERT_TRUE(w.compress());
+    EXPECT_EQ(msgs.lastTitle(), "Selecting drive");
+    EXPECT_EQ(msgs.last(), "Place a disk in the /dev/shm drive");
+}
+
+TEST(ZipRetrieve, ArchivesThatAreNotBackupsAreRefused)
+{
+    test::SessionFixture f;
+    QTemporaryDir dir;
+    QDir(f.pf.root()).mkpath("FARM1");
+    backupInto(f.s, f.pf.path("FARM1"));
+    tv::test::writeText(f.pf.path("FARM1/notes.doc"), "mine");
+    const QByteArray db = tv::test::bytes(f.pf.path("FARM1/data.db"));
+    QByteArray newer;
+    {
+        store::Database c;
+        c.open(dir.filePath("newer.db"));
+        c.exec("CREATE TABLE general (rid INTEGER PRIMARY KEY, version REAL, busname TEXT)");
+        c.exec("INSERT INTO general (version, busname) VALUES (5.094, 'Later farm')");
+        c.close();
+        newer = tv::test::bytes(dir.filePath("newer.db"));
+    }
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"text", [](const QString& p) { tv::test::writeText(p, "not an archive"); }, "not a zip archive"},
+        {"updir", [&](const QString& p) { writeZip(p, {{"../data.db", db}}); }, "outside"},
+        {"absolute", [&](const QString& p) { writeZip(p, {{"/data.db", db}}); }, "absolute"},
+        {"subfolder", [&](const QString& p) { writeZip(p, {{"FARM/data.db", db}}); }, "sub-folder"},
+        {"nodb", [&](const QString& p) { writeZip(p, {{"data.db-journal", "x"}}); }, "holds no data.db"},
+        {"other", [&](const QString& p) { writeZip(p, {{"data.db", db}, {"readme.txt", "x"}}); }, "not a file of a data set"},
+        {"twice", [&](const QString& p) { writeZip(p, {{"data.db", db}, {"DATA.DB", db}}); }, "twice"},
+        {"newer", [&](const QString& p) { writeZip(p, {{"data.db", newer}}); }, "newer than this program"},
+        {"damaged",
+         [&](const QString& p) {
+             writeZip(p, {{"data.db", db}});
+             QFile z(p);
+             ASSERT_TRUE(z.open(QIODevice::ReadWrite));
+             QByteArray all = z.readAll();
+             for (int i = 200; i < 400; ++i)
+                 all[i] = char(all[i] ^ 0x5a);
+             z.seek(0);
+             z.write(all);
+         },
+         "data.db"},
+    };
+    const auto before = folderFiles(f.pf.path("FARM1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archive = dir.filePath(QString(c.name) + ".zip");
+        c.make(archive);
+        try {
+            checkDataSetArchive(archive, f.pf.root());
+            ADD_FAILURE() << "accepted";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(c.says)) << e.text();
+            EXPECT_TRUE(e.text().contains("Nothing has been changed")) << e.text();
+        }
+        EXPECT_EQ(folderFiles(f.pf.path("FARM1")), before);
+        EXPECT_TRUE(QDir(f.pf.root()).entryList({".unpack*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    }
+}
+
+TEST(ZipRetrieve, TheRoundTripBringsTheDataSetBack)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(true);
+    QTemporaryDir target;
+    QDir(f.pf.root()).mkpath("FARM1");
+    tv::test::writeText(f.pf.path("data/letter.txt"), "mine");
+    tv::test::writeText(f.pf.path("FARM1/plan.doc"), "mine too");
+    const QStringList original = contents(f.s.db, {"general.mfile", "general.num46"});
+    const QString archive = zipBackupInto(f, target.path());
+    const QByteArray archiveBytes = tv::test::bytes(archive);
+
+
+    {
+        store::Transaction t(f.s.db);
+        f.s.db.exec("UPDATE general SET busname='Changed since'");
+        t.commit();
+    }
+
+    {
+        ZipRetrieveScreen w(f.s);
+        EXPECT_EQ(w.location->text(), target.path() + "/");
+        QStringList listed;
+        for (int i = 0; i < w.folders->count(); ++i)
+            listed << w.folders->itemText(i);
+        EXPECT_FALSE(listed.contains("DEMOBKUP"));
+        EXPECT_TRUE(listed.contains("FARM1"));
+        w.pick("FARM1");
+        // No archive chosen yet.
+        EXPECT_FALSE(w.retrieveNow());
+        EXPECT_EQ(msgs.lastTitle(), "Checking folder");
+        EXPECT_EQ(msgs.last(), "No file has been selected");
+        EXPECT_FALSE(w.exitButton->isHidden());
+        EXPECT_EQ(folderFiles(f.pf.path("FARM1")).keys(), QStringList{"plan.doc"});
+
+        PickerAnswer picker(archive);
+        w.pickArchive();
+        EXPECT_EQ(picker.asked, QStringList{"Zipped data files"});
+        msgs.answer(false);
+        EXPECT_FALSE(w.retrieveNow());
+        EXPECT_EQ(msgs.messages.last().kind, ui::MessageKind::Question);
+        EXPECT_TRUE(msgs.last().contains("FARM1") && msgs.last().contains(archive)) << msgs.last();
+        EXPECT_FALSE(msgs.last().contains("replaced"));
+        EXPECT_EQ(folderFiles(f.pf.path("FARM1")).keys(), QStringList{"plan.doc"});
+        msgs.answer(true);
+        ASSERT_TRUE(w.retrieveNow());
+        EXPECT_EQ(msgs.lastTitle(), "Data copied");
+        EXPECT_EQ(msgs.last(), "The data has been copied into the Backup folder.\n\nYou now need to retrieve from this backup\n"
+                               "folder into the Current data before it can\nbe used.");
+    }
+    EXPECT_EQ(folderFiles(f.pf.path("FARM1")).keys(), (QStringList{"data.db", "plan.doc"}));
+    EXPECT_EQ(tv::test::bytes(archive), archiveBytes) << "the picked archive stays as it was";
+    EXPECT_EQ(sfile(f.s.db), target.path() + "/");
+
+    // A second copy into the same folder says it replaces the backup there.
+    {
+        ZipRetrieveScreen w(f.s);
+        PickerAnswer picker(archive);
+        w.pick("FARM1");
+        w.pickArchive();
+        ASSERT_TRUE(w.retrieveNow());
+        EXPECT_TRUE(msgs.messages[msgs.messages.size() - 2].text.contains("replaced"));
+    }
+
+    RetrieveSource src = checkRetrieveFolder(f.s, "FARM1");
+    retrieveDataSet(f.s, src);
+    EXPECT_EQ(contents(f.s.db, {"general.mfile", "general.num46"}), original);
+    EXPECT_EQ(tv::test::readText(f.pf.path("data/letter.txt")), "mine");
+}
+
+TEST(ZipRetrieveScreen, WithoutABackupFolderOnlyExitRemains)
+{
+    test::SessionFixture f;
+    ZipRetrieveScreen w(f.s);
+    EXPECT_EQ(w.windowTitle(), "Retrieve data from another folder or drive");
+    EXPECT_FALSE(w.none->isHidden());
+    EXPECT_TRUE(w.folders->isHidden());
+    EXPECT_TRUE(w.pickButton->isHidden());
+    EXPECT_FALSE(w.exitButton->isHidden());
+    EXPECT_EQ(w.location->text(), QDir::homePath() + "/");
+}
