@@ -78,6 +78,18 @@ ReportTotals totalsOf(const QJsonValue& v, const QString& name, const QString& b
     const QJsonObject o = v.toObject();
     t.label = o.value(QLatin1String("label")).toString();
     t.totals = stringsOf(o.value(QLatin1String("totals")));
+    for (const QJsonValue& rv : o.value(QLatin1String("rows")).toArray()) {
+        if (!rv.isObject())
+            throw Error(QStringLiteral("Report layout %1: a row of values in the %2 is not an object.").arg(name, band));
+        const QJsonObject r = rv.toObject();
+        ReportValueRow row;
+        row.label = r.value(QLatin1String("label")).toString();
+        row.bold = r.value(QLatin1String("bold")).toBool();
+        const QJsonObject cells = r.value(QLatin1String("cells")).toObject();
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            row.cells << qMakePair(it.key(), it.value().toString());
+        t.rows << row;
+    }
     t.lines = linesOf(o.value(QLatin1String("lines")), name, band);
     return t;
 }
@@ -179,6 +191,14 @@ ReportLayout ReportLayout::fromJson(const QByteArray& json, const QString& name)
             if (!found)
                 throw layoutError(name, QStringLiteral("the total %1 is not one of its columns").arg(f));
         }
+        for (const ReportValueRow& r : t.rows)
+            for (const auto& cell : r.cells) {
+                bool found = false;
+                for (const ReportColumn& c : L.columns)
+                    found = found || c.field == cell.first;
+                if (!found)
+                    throw layoutError(name, QStringLiteral("the row value %1 is not one of its columns").arg(cell.first));
+            }
     };
     checkTotals(L.summary);
     for (const ReportGroup& g : L.groups)
@@ -355,7 +375,7 @@ public:
         auto closeGroups = [&](int downTo, int lastRow) {
             for (int g = levels - 1; g >= downTo; --g) {
                 const ReportTotals& f = L_.groups[g].footer;
-                if (!f.label.isEmpty() || !f.totals.isEmpty() || !f.lines.isEmpty()) {
+                if (!f.label.isEmpty() || !f.totals.isEmpty() || !f.rows.isEmpty() || !f.lines.isEmpty()) {
                     Block b;
                     b.kind = Kind::Totals;
                     b.totals = &f;
@@ -489,6 +509,7 @@ private:
     double totalsHeight(const ReportTotals& t) const
     {
         double h = (!t.label.isEmpty() || !t.totals.isEmpty()) ? rowHeight_ + mm(1) : 0;
+        h += t.rows.size() * rowHeight_;
         return h + linesHeight(t.lines) + mm(1);
     }
 
@@ -604,6 +625,33 @@ private:
                                fm.elidedText(s, Qt::ElideRight, w - 2 * pad_));
                 }
                 yy += rowHeight_ + mm(1);
+            }
+            for (const ReportValueRow& r : t.rows) {
+                QFont f = base_;
+                f.setBold(r.bold);
+                p.setFont(f);
+                p.setPen(Qt::black);
+                const QFontMetricsF fm(f, &dev_);
+                int first = int(L_.columns.size());
+                for (const auto& [field, text] : r.cells) {
+                    for (int c = 0; c < L_.columns.size(); ++c) {
+                        if (L_.columns[c].field != field)
+                            continue;
+                        first = std::min(first, c);
+                        const QString value = expand(text, b.context, page, pages);
+                        bool ok = false;
+                        const double d = value.toDouble(&ok);
+                        ReportColumn col = L_.columns[c];
+                        col.blankZero = false;
+                        drawCell(p, fm, c, yy, rowHeight_, ok ? formatCell(col, d) : value, col.align);
+                    }
+                }
+                if (!r.label.isEmpty()) {
+                    const double w = first > 0 && first < colX_.size() ? colX_[first] : width_;
+                    p.drawText(QRectF(pad_, yy, w - 2 * pad_, rowHeight_), Qt::AlignLeft | Qt::AlignVCenter,
+                               fm.elidedText(expand(r.label, b.context, page, pages), Qt::ElideRight, w - 2 * pad_));
+                }
+                yy += rowHeight_;
             }
             drawLines(p, t.lines, b.context, yy, page, pages);
             break;

@@ -38,6 +38,10 @@ namespace tv::platform {
 // nothing; "date" gives a date pattern ("dd/MM/yyyy" by default) for date
 // values and ISO date text. Groups break where their field's value changes,
 // so rows come sorted by the group fields; totals are sums over the group.
+// A footer or the summary may also hold "rows" of values placed under the
+// columns, each cell a text with fields in braces (a parameter such as a
+// month-end balance), formatted by its column when it reads as a number:
+//   "rows": [{"label": "Bank balance", "bold": true, "cells": {"m1": "{tot1}", "m2": "{tot2}"}}]
 struct ReportLine {
     QString left, center, right;
     bool bold = false;
@@ -56,9 +60,16 @@ struct ReportColumn {
     bool isDate = false;
 };
 
+struct ReportValueRow {
+    QString label;
+    bool bold = false;
+    QList<QPair<QString, QString>> cells; // column field, text
+};
+
 struct ReportTotals {
     QString label;
     QStringList totals;
+    QList<ReportValueRow> rows;
     QList<ReportLine> lines;
 };
 

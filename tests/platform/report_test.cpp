@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -137,6 +138,8 @@ TEST(Report, BadLayoutsAreRefusedWithTheReason)
         {R"({"columns": [{"field": "a"}], "summary": {"totals": ["b"]}})", "total b"},
         {R"({"groups": [{"header": []}]})", "group has no field"},
         {R"({"pageHeader": "text"})", "list of lines"},
+        {R"({"columns": [{"field": "a"}], "summary": {"rows": [{"cells": {"b": "{x}"}}]}})", "row value b"},
+        {R"({"columns": [{"field": "a"}], "summary": {"rows": [3]}})", "not an object"},
     };
     for (const Case& c : cases) {
         try {
@@ -198,4 +201,27 @@ TEST(Report, PrintingToAPrinterThatIsNotInstalledIsRefused)
     const platform::ReportLayout layout = platform::ReportLayout::load(fixture(QStringLiteral("sample.json")));
     EXPECT_THROW(platform::printReport(layout, sampleData(3), QStringLiteral("No Such Printer 42")), Error);
     EXPECT_THROW(platform::printReport(layout, sampleData(3), QString()), Error);
+}
+
+TEST(Report, RowsOfValuesStandUnderTheirColumns)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const platform::ReportLayout layout = platform::ReportLayout::fromJson(R"({
+        "columns": [{"field": "name", "heading": "Row", "width": 30},
+                    {"field": "m1", "heading": "Jul", "width": 15, "format": "#,##0"},
+                    {"field": "m2", "heading": "Aug", "width": 15, "format": "#,##0"}],
+        "summary": {"rows": [{"label": "Bank balance", "cells": {"m1": "{tot1}", "m2": "{tot2}"}},
+                             {"label": "Note", "cells": {"m2": "n/a"}}]}})",
+                                                                           QStringLiteral("rows"));
+    platform::ReportData d;
+    d.rows << QVariantMap{{"name", "Wages"}, {"m1", 100}, {"m2", 200}};
+    d.params = {{"tot1", -1234.4}, {"tot2", 56789}};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("rows.pdf"));
+    platform::writeReportPdf(layout, d, pdf);
+    const QString text = test::pdfText(pdf);
+    const QString line = text.split(u'\n').filter(QStringLiteral("Bank balance")).value(0);
+    EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("Bank balance\\s+-1,234\\s+56,789")))) << line.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Note\\s+n/a")))) << text.toStdString();
 }
