@@ -303,6 +303,7 @@ void startSession(Session& s, const platform::PrinterList& printers)
     }
     g.gblcountry = s.db.scalar(QStringLiteral("SELECT country FROM gentemp LIMIT 1")).toString().trimmed();
 
+    s.captionBeforeUpgrade = s.caption();
     upgradeDataSet(s);
     loadCountry(s);
     renameTaxRow(s);

@@ -62,6 +62,9 @@ struct Session {
 
     // The caption of the main window for the data set as it stands.
     QString caption();
+    // The caption as start-up found the data set, before its upgrade: the
+    // main window shows it until a hub sets the caption again.
+    QString captionBeforeUpgrade;
 };
 
 // The printer detection of start-up: the system default printer, then an

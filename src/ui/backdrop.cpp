@@ -8,12 +8,29 @@
 #include <QMainWindow>
 #include <QPalette>
 #include <QScreen>
+#include <QWindow>
 
 namespace tv::ui {
 
 namespace {
 QPointer<QWidget> theMainWindow;
-}
+
+// Makes a screen, as it is shown, a window that belongs to its backdrop.
+class BelongTo : public QObject {
+public:
+    explicit BelongTo(QPointer<Backdrop> b) : b_(std::move(b)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && b_ && b_->windowHandle())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->windowHandle())
+                w->windowHandle()->setTransientParent(b_->windowHandle());
+        return false;
+    }
+
+private:
+    QPointer<Backdrop> b_;
+};
+} // namespace
 
 void setMainWindow(QWidget* w) { theMainWindow = w; }
 QWidget* mainWindow() { return theMainWindow; }
@@ -67,7 +84,13 @@ Backdrop* openBackdrop(shell::Globals& g)
 int execOverBackdrop(shell::Globals& g, QDialog& dlg)
 {
     QPointer<Backdrop> b = openBackdrop(g);
+    // A window manager stacks a screen just above the window it belongs to.
+    // Belonging to its backdrop, it rises with the backdrop above the hubs
+    // instead of lifting the hub it was opened from over the backdrop.
+    BelongTo belong(b);
+    dlg.installEventFilter(&belong);
     const int result = dlg.exec();
+    dlg.removeEventFilter(&belong);
     // Activation returns to the backdrop once its screen has gone.
     if (b)
         b->activated();

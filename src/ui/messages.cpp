@@ -53,10 +53,12 @@ void showError(QWidget* parent, const Error& e) { show(parent, MessageKind::Erro
 
 void showUnexpected(QWidget* parent, int number, const QString& detail)
 {
-    QString text = QStringLiteral("Error no. = %1").arg(number);
+    // The number right-aligned in six places, under a warning icon: the screen
+    // carries on afterwards.
+    QString text = QStringLiteral("Error no. = %1").arg(number, 6);
     if (!detail.isEmpty())
         text += QStringLiteral("\n") + detail;
-    show(parent, MessageKind::Error, QStringLiteral("Error"), text);
+    show(parent, MessageKind::Warning, QStringLiteral("Error"), text);
 }
 
 } // namespace tv::ui

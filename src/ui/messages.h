@@ -27,7 +27,8 @@ void inform(QWidget* parent, const QString& title, const QString& text);
 void warn(QWidget* parent, const QString& title, const QString& text);
 // A tv::Error from the logic: its text under the title "Error".
 void showError(QWidget* parent, const Error& e);
-// An unexpected failure: "Error no. = " with a number under the title "Error".
+// An unexpected failure: "Error no. = " with the number right-aligned in six
+// places, under the title "Error" and a warning icon.
 void showUnexpected(QWidget* parent, int number, const QString& detail = QString());
 
 // For tests: when set, messages go to the hook instead of a box; for a

@@ -44,8 +44,43 @@ Screen::Screen(shell::Session& s, QWidget* parent, const QString& name, const QS
 {
     setObjectName(name);
     setWindowTitle(title);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     showglobal(this, s);
+}
+
+// CustomizeWindowHint makes the window manager show only the boxes named: without
+// it a desktop adds minimise and maximise boxes of its own.
+void Screen::setCloseBox(bool on)
+{
+    Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (on)
+        f |= Qt::WindowCloseButtonHint;
+    setWindowFlags(f);
+}
+
+bool Screen::hasCloseBox() const { return windowFlags().testFlag(Qt::WindowCloseButtonHint); }
+
+void Screen::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    home_ = pos();
+    placed_ = true;
+}
+
+void Screen::changeEvent(QEvent* e)
+{
+    QDialog::changeEvent(e);
+    // A desktop may draw a minimise box all the same; a modal screen that
+    // vanished would leave the program stuck behind its backdrop.
+    if (e->type() == QEvent::WindowStateChange && windowState().testFlag(Qt::WindowMinimized))
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
+void Screen::moveEvent(QMoveEvent* e)
+{
+    QDialog::moveEvent(e);
+    if (!movable_ && placed_ && isVisible() && pos() != home_)
+        move(home_);
 }
 
 int Screen::run()
@@ -54,6 +89,10 @@ int Screen::run()
     if (QWidget* main = mainWindow()) {
         const QSize size = testAttribute(Qt::WA_Resized) ? this->size() : sizeHint().expandedTo(minimumSizeHint());
         move(main->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
+        // A window manager offers a maximise box on any window it can resize,
+        // whatever the hints say: a screen keeps the size it opens at.
+        if (!resizable_)
+            setFixedSize(size);
     }
     return execOverBackdrop(s_.g, *this);
 }
@@ -61,6 +100,10 @@ int Screen::run()
 QPushButton* Screen::helpButton(int docid)
 {
     auto* b = commandButton(QStringLiteral("?"), QStringLiteral("help"));
+    // A pointer to a page, not a step of the screen's work: the hand shows it,
+    // and Tab passes it by.
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QPushButton::clicked, this, [this, docid] { openHelp(s_, docid, this); });
     return b;
 }

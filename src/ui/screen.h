@@ -54,13 +54,31 @@ public:
         Screen& w_;
     };
 
+    // The window's boxes: a caption and, unless switched off, a close box;
+    // never a minimise or maximise box.
+    void setCloseBox(bool on);
+    bool hasCloseBox() const;
+    // A screen that is not movable goes back where it was opened whenever
+    // the window manager moves it.
+    void setMovable(bool on) { movable_ = on; }
+    bool isMovable() const { return movable_; }
+    // A screen keeps the size it opens at unless it lets the user resize it.
+    void setResizable(bool on) { resizable_ = on; }
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+    void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     shell::Session& s_;
 
 private:
     bool busy_ = false;
+    bool movable_ = true;
+    bool resizable_ = false;
+    bool placed_ = false;
+    QPoint home_;
 };
 
 // An edit screen with optimistic buffering: the screen's controls are its

@@ -195,3 +195,19 @@ TEST(ExitPath, AFailedWriteOfTheKeptSettingsStillEnds)
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.last().contains("disk is full")) << messages.last().toStdString();
 }
+
+// The main window offers no close box; a close it is sent all the same (Alt+F4)
+// is refused with the way out named, and the window stays.
+TEST(ExitPath, TheMainWindowRefusesACloseAndSaysWhy)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages;
+    MainWindow w(f.s);
+    w.show();
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.last().contains("File, Exit")) << messages.last().toStdString();
+}

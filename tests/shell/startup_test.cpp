@@ -4,6 +4,7 @@
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "sessionfixture.h"
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
@@ -331,13 +332,34 @@ TEST(StartupWindow, CaptionMenuAndHubDependOnTheMarkerPicture)
     hooks = saved;
 }
 
-TEST(StartupWindow, CloseBoxDoesNothing)
+TEST(StartupWindow, CloseIsRefusedWithTheWayOut)
 {
     ProgramFolderFixture pf;
+    tv::test::MessageRecorder messages;
     auto p = screens::startProgram(pf.root());
     ASSERT_TRUE(p->error.isEmpty()) << p->error;
     EXPECT_FALSE(p->window->close());
     EXPECT_TRUE(p->window->isVisible());
+    EXPECT_TRUE(messages.last().contains("File, Exit")) << messages.last().toStdString();
+}
+
+TEST(StartupWindow, TheFirstCaptionShowsTheVersionStoredBeforeTheUpgrade)
+{
+    ProgramFolderFixture pf;
+    {
+        // A data set one step behind: the last step makes the loan schedules.
+        Session s;
+        start(s, pf.root());
+        s.db.exec("DROP TABLE loansched");
+        s.db.exec("UPDATE general SET version=5.092");
+        endSession(s);
+    }
+    QFile::remove(pf.path("sysdata/village.bmp")); // no hub to set the caption again
+    auto p = screens::startProgram(pf.root());
+    ASSERT_TRUE(p->error.isEmpty()) << p->error;
+    EXPECT_TRUE(p->window->windowTitle().startsWith(" Tillvane Vs 5.092 | Current data = ")) << p->window->windowTitle().toStdString();
+    EXPECT_NEAR(p->session->db.scalar("SELECT version FROM general").toDouble(), 5.093, 1e-9);
+    EXPECT_TRUE(p->session->caption().startsWith(" Tillvane Vs 5.093 "));
 }
 
 TEST(StartupWindow, FailureGivesAMessageAndLeavesNothingOpen)

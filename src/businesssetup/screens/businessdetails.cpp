@@ -28,7 +28,6 @@ const ui::TargetRegistration reg(QStringLiteral("setupbusiness"), [](shell::Sess
 BusinessDetailsScreen::BusinessDetailsScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("setupbusiness"), QStringLiteral("Business details"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     busname = new QLineEdit(this);
     busname->setObjectName("busname");
     for (int i = 0; i < 4; ++i) {

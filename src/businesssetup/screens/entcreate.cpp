@@ -63,7 +63,6 @@ private:
 EntCreateScreen::EntCreateScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("suent"), QStringLiteral("Create enterprises"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     master = new QTableWidget(0, 3, this);
     master->setObjectName(QStringLiteral("master"));

@@ -31,7 +31,6 @@ QString yearField(int k) { return k == 0 ? QStringLiteral("nchange") : QStringLi
 EnterpriseSizesScreen::EnterpriseSizesScreen(shell::Session& s, QWidget* parent)
     : ui::EditScreen(s, parent, QStringLiteral("allocatepaddock2"), QStringLiteral("Enterprise sizes"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     heading = new QLabel(QStringLiteral("Enter enterprise sizes for each year"), this);
     notice = new QLabel(QStringLiteral("Select enterprises for years"), this);
     grid = new QTableWidget(0, FirstYear + kSizeYears, this);

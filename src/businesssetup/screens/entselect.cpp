@@ -29,7 +29,6 @@ const ui::TargetRegistration reg(QStringLiteral("selectent"), [](shell::Session&
 EntSelectScreen::EntSelectScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("selectent"), QStringLiteral("Select enterprises used each year"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     editYear = new QComboBox(this);
     editYear->setObjectName(QStringLiteral("edityear"));

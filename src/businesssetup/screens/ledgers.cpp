@@ -70,7 +70,6 @@ LedgersScreen::LedgersScreen(shell::Session& s, QWidget* parent)
     : ui::EditScreen(s, parent, QStringLiteral("ledgers"), QStringLiteral("Cashflow rows")),
       editor_(s.db, s.sys, s.g.gblcountry)
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     // Our own buttons' work replaces the general edit-screen behaviour.
     for (QPushButton* b : {saveButton(), rejectButton(), deleteButton()})

@@ -20,7 +20,10 @@ MainWindow::MainWindow(Session& s) : s_(s), desktop_(new QWidget(this))
     desktop_->setAutoFillBackground(true);
     setCentralWidget(desktop_);
     setStatusBar(nullptr);
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    // The program ends through File, Exit alone, so the window offers no close
+    // box (CustomizeWindowHint keeps a window manager from adding one).
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 }
 
 void MainWindow::endProgram()
@@ -39,10 +42,13 @@ void MainWindow::endProgram()
 
 void MainWindow::closeEvent(QCloseEvent* e)
 {
-    if (ending_)
+    if (ending_) {
         e->accept();
-    else
-        e->ignore();
+        return;
+    }
+    // Alt+F4 or a desktop's own close still asks: say what ends the program.
+    e->ignore();
+    ui::inform(this, QStringLiteral("Tillvane"), QStringLiteral("Use File, Exit to end Tillvane."));
 }
 
 } // namespace tv::shell::screens

@@ -56,7 +56,7 @@ std::unique_ptr<Program> startProgram(const QString& folder)
         p->window = std::make_unique<MainWindow>(s);
         MainWindow& w = *p->window;
         ui::setMainWindow(&w);
-        w.setWindowTitle(s.caption());
+        w.setWindowTitle(s.captionBeforeUpgrade.isEmpty() ? s.caption() : s.captionBeforeUpgrade);
         if (startupHooks().installMenu)
             startupHooks().installMenu(w);
         else

@@ -1,0 +1,116 @@
+#include "sessionfixture.h"
+#include "ui/backdrop.h"
+#include "ui/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using namespace tv;
+
+namespace {
+
+class PlainScreen : public ui::Screen {
+public:
+    explicit PlainScreen(shell::Session& s, QWidget* parent = nullptr) : ui::Screen(s, parent, "plain", "Plain")
+    {
+        auto* v = new QVBoxLayout(this);
+        help = helpButton(1);
+        exit = commandButton("Exit", "exit");
+        v->addWidget(help);
+        v->addWidget(exit);
+    }
+    QPushButton* help;
+    QPushButton* exit;
+};
+
+// A main window with a hub-like tool window on it, as the program has.
+struct Desk {
+    Desk()
+    {
+        main.resize(800, 600);
+        main.setCentralWidget(new QWidget(&main));
+        main.show();
+        ui::setMainWindow(&main);
+        hub = new QWidget(&main, Qt::Tool | Qt::FramelessWindowHint);
+        hub->resize(300, 200);
+        hub->show();
+    }
+    ~Desk() { ui::setMainWindow(nullptr); }
+    QMainWindow main;
+    QWidget* hub;
+};
+
+} // namespace
+
+TEST(ScreenWindow, OffersOnlyTheBoxesItNames)
+{
+    test::SessionFixture f;
+    PlainScreen s(f.s);
+    const Qt::WindowFlags flags = s.windowFlags();
+    // Without CustomizeWindowHint a desktop adds minimise and maximise boxes.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    s.setCloseBox(false);
+    EXPECT_FALSE(s.hasCloseBox());
+    EXPECT_TRUE(s.windowFlags().testFlag(Qt::WindowTitleHint));
+
+    // The help button shows the hand and Tab passes it by.
+    EXPECT_EQ(s.help->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(s.help->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(ScreenWindow, OpensAboveItsOwnBackdropAtAFixedSize)
+{
+    test::SessionFixture f;
+    Desk desk;
+    // Opened from the hub, as a hub button opens it.
+    PlainScreen s(f.s, desk.hub);
+    QPointer<ui::Backdrop> seen;
+    QWindow* owner = nullptr;
+    bool minimised = true;
+    QTimer::singleShot(0, &s, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<ui::Backdrop*>(w); b && b->isVisible())
+                seen = b;
+        owner = s.windowHandle() ? s.windowHandle()->transientParent() : nullptr;
+        // A minimise a desktop offers all the same is undone.
+        s.setWindowState(Qt::WindowMinimized);
+        minimised = s.windowState().testFlag(Qt::WindowMinimized);
+        s.exit->click();
+    });
+    QObject::connect(s.exit, &QPushButton::clicked, &s, &QDialog::accept);
+    s.run();
+    ASSERT_TRUE(seen);
+    // The screen belongs to its backdrop, not to the hub: a window manager
+    // then keeps the hub below the backdrop while the screen is up.
+    EXPECT_EQ(owner, seen->windowHandle());
+    EXPECT_FALSE(minimised);
+    EXPECT_EQ(s.minimumSize(), s.maximumSize()); // so no desktop offers to maximise it
+    QApplication::processEvents();
+    EXPECT_TRUE(!seen || !seen->isVisible()); // its backdrop went with it
+}
+
+TEST(ScreenWindow, AScreenThatIsNotMovableGoesBack)
+{
+    test::SessionFixture f;
+    PlainScreen fixed(f.s), free(f.s);
+    fixed.setMovable(false);
+    for (PlainScreen* s : {&fixed, &free}) {
+        s->move(100, 100);
+        s->show();
+        QApplication::processEvents();
+        s->move(300, 250);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(fixed.pos(), QPoint(100, 100));
+    EXPECT_EQ(free.pos(), QPoint(300, 250));
+}
