@@ -1,16 +1,41 @@
 #!/usr/bin/env bash
-# Lays the shipped folders into a program folder. The user's data folder (of
-# any letter case) is never touched.
+# Lays the shipped folders into a program folder without overwriting what the
+# program wrote there: the data sets (data, demo: of any letter case) are laid
+# only where they have no data.db yet, and the shipped tables are brought up
+# to date row by row (tools/refresh-sysdata.py), keeping edited help pages,
+# loaded tables and kept settings.
 #   tools/lay-folder.sh SHIPPED-DIR PROGRAM-FOLDER
 set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 from="$1"; to="$2"
 mkdir -p "$to"
+# The folder of the given name in the program folder, whatever its letter case.
+existing() {
+  local want="${1,,}" f
+  for f in "$to"/*/; do
+    [ -d "$f" ] || continue
+    f="$(basename "$f")"
+    if [ "${f,,}" = "$want" ]; then echo "$f"; return; fi
+  done
+  echo "$1"
+}
 for d in "$from"/*/; do
   name="$(basename "$d")"
-  case "${name,,}" in data) continue ;; esac
-  # The accounting data set is laid only where none exists, so a run's results
-  # are never overwritten by a later install.
-  if [ "${name,,}" = demo ] && find "$to" -maxdepth 2 -ipath "$to/demo/data.db" | grep -q .; then continue; fi
-  mkdir -p "$to/$name"
-  cp -R "$d". "$to/$name/"
+  target="$to/$(existing "$name")"
+  case "${name,,}" in
+    data) continue ;;
+    demo)
+      if compgen -G "$target/[dD][aA][tT][aA].[dD][bB]" >/dev/null; then continue; fi ;;
+    sysdata)
+      mkdir -p "$target"
+      for f in "$d"*; do
+        [ "$(basename "$f")" = "sysdata.db" ] && continue
+        cp -R "$f" "$target/"
+      done
+      db="$(compgen -G "$target/[sS][yY][sS][dD][aA][tT][aA].[dD][bB]" | head -1 || true)"
+      python3 "$here/refresh-sysdata.py" "$d/sysdata.db" "${db:-$target/sysdata.db}"
+      continue ;;
+  esac
+  mkdir -p "$target"
+  cp -R "$d". "$target/"
 done
