@@ -414,7 +414,10 @@ The transfer takes the head and their value out of the first account and into th
 
 Watch for:
 - Use a fair market value at the time of transfer, otherwise one enterprise''s gross margin is flattered at the other''s expense.
-- Moves between the subclasses of one enterprise are entered on the movements screen, not here.');
+- Moves between the subclasses of one enterprise are entered on the movements screen, not here.
+- Enter the number of head before the value: a transfer of 0 head cannot carry a value, and such a line is removed when you leave the screen.
+- Save refuses a line with head that lacks its FROM or TO subclass, or that names one subclass on both sides, and says which row. A line with nothing chosen is not stored.
+- While you edit, the Year list is locked: Save or Reject first. Right-click the FROM enterprise to delete a line; the delete is stored at once.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (28, 'Enterprise sizes, adjustments and loans', 270, 'Enterprise sizes; Adjustments; Loans', 90, 0,
 'This page serves three screens.
 
@@ -998,7 +1001,10 @@ The transfer takes the head and their value out of the first account and into th
 
 Watch for:
 - Use a fair market value at the time of transfer, otherwise one enterprise''s gross margin is flattered at the other''s expense.
-- Moves between the subclasses of one enterprise are entered on the movements screen, not here.');
+- Moves between the subclasses of one enterprise are entered on the movements screen, not here.
+- Enter the number of head before the value: a transfer of 0 head cannot carry a value, and such a line is removed when you leave the screen.
+- Save refuses a line with head that lacks its FROM or TO subclass, or that names one subclass on both sides, and says which row. A line with nothing chosen is not stored.
+- While you edit, the Year list is locked: Save or Reject first. Right-click the FROM enterprise to delete a line; the delete is stored at once.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (28, 'Enterprise sizes, adjustments and loans', 270, 'Enterprise sizes; Adjustments; Loans', 90, 0,
 'This page serves three screens.
 
