@@ -1,9 +1,10 @@
 #include "trading/screens/accounttransfers.h"
 
+#include "trading/screens/planyears.h"
+
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/error.h"
-#include "store/plancalendar.h"
 #include "trading/movementlines.h"
 #include "trading/records.h"
 #include "ui/messages.h"
@@ -120,16 +121,9 @@ AccountTransfersScreen::AccountTransfersScreen(shell::Session& s, QWidget* paren
     v->addLayout(bottom);
     resize(980, 460);
 
-    QSqlQuery g = s.db.exec(QStringLiteral("SELECT firstyear, lastyear FROM general ORDER BY rid LIMIT 1"));
-    if (g.next()) {
-        firstYear_ = g.value(0).toInt();
-        lastYear_ = g.value(1).toInt();
-    }
-    const store::PlanCalendar cal = store::PlanCalendar::fromDatabase(s.db);
-    if (cal.isValid())
-        firstYear_ = cal.firstYear();
-    for (int y = firstYear_; y <= std::max(firstYear_, lastYear_); ++y)
-        yearBox->addItem(QString::number(y), y);
+    const PlanYearRange years = planYearRange(s.db);
+    firstYear_ = years.first;
+    fillYearBox(yearBox, years);
     connect(yearBox, &QComboBox::activated, this, [this](int i) { chooseYear(yearBox->itemData(i).toInt()); });
     year_ = firstYear_;
     reload();

@@ -43,7 +43,7 @@ private:
     void refreshShown();
     bool refuseValueWithoutHead(int row);
 
-    int firstYear_ = 0, lastYear_ = 0, year_ = 0;
+    int firstYear_ = 0, year_ = 0;
     int nextId_ = 1;
     QHash<int, int> accountOf_; // enterprise-year -> its trading account
 };

@@ -1,5 +1,7 @@
 #include "trading/screens/movements.h"
 
+#include "trading/screens/planyears.h"
+
 #include "businesssetup/enterprisearea.h"
 #include "shell/session.h"
 #include "store/database.h"
@@ -184,21 +186,15 @@ MovementsScreen::MovementsScreen(shell::Session& s, QWidget* parent)
     v->addLayout(bottom);
     resize(860, 520);
 
-    QSqlQuery g = s.db.exec(QStringLiteral("SELECT firstyear, lastyear FROM general ORDER BY rid LIMIT 1"));
-    if (g.next()) {
-        firstYear_ = g.value(0).toInt();
-        lastYear_ = g.value(1).toInt();
-    }
+    const PlanYearRange years = planYearRange(s.db);
+    firstYear_ = years.first;
     const store::PlanCalendar cal = store::PlanCalendar::fromDatabase(s.db);
-    if (cal.isValid())
-        firstYear_ = cal.firstYear();
     timing_ = cal.isValid() ? cal.timingNames() : QStringList();
     QList<ui::Choice> months;
     for (int m = 1; m <= 12 && m <= timing_.size(); ++m) // the twelve months only: a quarter or "All mths" is no month
         months << ui::Choice{timing_.at(m - 1).left(3), m};
     moves->setChoices(MMonth, months);
-    for (int y = firstYear_; y <= std::max(firstYear_, lastYear_); ++y)
-        yearBox->addItem(QString::number(y), y);
+    fillYearBox(yearBox, years);
     connect(yearBox, &QComboBox::activated, this, [this](int i) { chooseYear(yearBox->itemData(i).toInt()); });
     connect(enterpriseBox, &QComboBox::activated, this, [this](int i) { chooseEnterprise(enterpriseBox->itemText(i)); });
 

@@ -93,7 +93,7 @@ private:
     QChar type_;
     bool stripped_ = false;
     bool recalcAtExit_ = false;
-    int firstYear_ = 0, lastYear_ = 0, year_ = 0;
+    int firstYear_ = 0, year_ = 0;
     int entYear_ = 0, entMaster_ = 0, account_ = 0;
     double hectares_ = 0;
     int nextMove_ = 1, nextTransfer_ = 1;
