@@ -28,5 +28,5 @@ cp "$here"/tests/fixtures/platform/*.xls "$here"/tests/fixtures/platform/*.xlsx 
   "$here/tools/fuzz/readbook.cpp" "$here/src/platform/sheetparse.cpp" \
   $(pkg-config --libs Qt6Core freexl libzip) -o "$work/fuzz-readbook"
 cd "$work"
-ASAN_OPTIONS=detect_leaks=0 ./fuzz-readbook -max_total_time="$budget" -rss_limit_mb=2048 -timeout=20 \
+ASAN_OPTIONS=detect_leaks=0 ./fuzz-readbook ${FUZZ_FLAGS:-} -max_total_time="$budget" -rss_limit_mb=2048 -timeout=20 \
   -artifact_prefix=crashes/ -print_final_stats=1 corpus

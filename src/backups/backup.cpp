@@ -111,7 +111,11 @@ void writeDataSetCopy(store::Database& db, const QString& folder)
         db.exec(QStringLiteral("VACUUM main INTO ?"), {partial});
     } catch (const Error& e) {
         removeQuietly(partial);
-        throw Error(failed.arg(native(folder), QStringLiteral("the copy cannot be written there.\n(%1)").arg(e.text())));
+        // The failure is the target's (its disk or its permissions), not the
+        // data set's, whatever the driver's message names.
+        throw Error(failed.arg(native(folder), QStringLiteral("the copy cannot be written there. Free some space on that "
+                                                              "disk, or choose a folder Tillvane may write, then try again.")),
+                    e.details().isEmpty() ? e.text() : e.details());
     }
 
     // 2. The copy is a backup, so it needs none itself; then it is checked.

@@ -262,3 +262,31 @@ TEST(BackupScreen, BackupDataShowsCompletedOnlyAfterASoundCopy)
     w.show();
     EXPECT_TRUE(w.close());
 }
+
+// A full disk during a backup (a small tmpfs where the machine lets us mount
+// one): the message names the remedy, the old backup and the data stay.
+TEST(QuickBackup, AFullDiskSaysFreeSomeSpaceAndLosesNothing)
+{
+    test::SessionFixture f;
+    const QFileInfo data(f.s.folder.dataDb());
+    tv::test::SmallDisk disk(int(data.size() / 1024) + 8);
+    if (!disk.ok())
+        GTEST_SKIP() << "no small disk can be mounted here";
+    const QString folder = QDir(disk.path()).filePath("FARM1");
+    QDir().mkpath(folder);
+    tv::test::writeText(QDir(folder).filePath("data.db"), "old backup");
+    const auto before = contents(f.s.db);
+    try {
+        backupInto(f.s, folder);
+        FAIL() << "the backup went on";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("Free some space on that disk")) << e.text();
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(folder))) << e.text();
+        EXPECT_FALSE(e.text().contains("data/data.db")) << e.text();
+        EXPECT_FALSE(e.text().contains("VACUUM")) << e.text();
+    }
+    EXPECT_EQ(tv::test::readText(QDir(folder).filePath("data.db")), "old backup");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"data.db"});
+    EXPECT_EQ(contents(f.s.db), before);
+    EXPECT_EQ(num46(f.s.db), 1);
+}
