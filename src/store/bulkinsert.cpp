@@ -1,0 +1,92 @@
+#include "store/bulkinsert.h"
+
+#include "store/database.h"
+#include "store/error.h"
+
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+namespace tv::store {
+
+namespace {
+sqlite3* rawHandle(Database& db)
+{
+    const QVariant v = db.handle().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw Error(QStringLiteral("Internal error: the database is not an SQLite database."));
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    if (!h)
+        throw Error(QStringLiteral("The database is not open."));
+    return h;
+}
+
+int bindValue(sqlite3_stmt* st, int pos, const QVariant& v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(st, pos);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(st, pos, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, pos, v.toDouble());
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text(st, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+} // namespace
+
+BulkInsert::BulkInsert(Database& db, const TableDef& def, const QStringList& columns) : db_(db), table_(def.name)
+{
+    QStringList marks;
+    for (const QString& c : columns) {
+        const Column* col = def.column(c);
+        if (!col)
+            throw Error(QStringLiteral("Internal error: %1.%2 is not a column.").arg(def.name, c));
+        columns_ << col;
+        marks << QStringLiteral("?");
+    }
+    sqlite3* h = rawHandle(db_);
+    const QByteArray sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(def.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))).toUtf8();
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &stmt_, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw Error(QStringLiteral("The table %1 cannot be written: %2").arg(table_, msg));
+    }
+}
+
+BulkInsert::~BulkInsert() { sqlite3_finalize(stmt_); }
+
+void BulkInsert::add(const QVariantList& values)
+{
+    if (values.size() != columns_.size())
+        throw Error(QStringLiteral("Internal error: %1 values for %2 columns of %3.").arg(values.size()).arg(columns_.size()).arg(table_));
+    for (int i = 0; i < columns_.size(); ++i)
+        bindValue(stmt_, i + 1, normalise(*columns_[i], values[i]));
+    const int rc = sqlite3_step(stmt_);
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    if (rc != SQLITE_DONE)
+        throw Error(QStringLiteral("The table %1 cannot be written: %2").arg(table_, QString::fromUtf8(sqlite3_errmsg(rawHandle(db_)))));
+    ++added_;
+}
+
+void replaceRows(Database& db, const TableDef& def, const QStringList& columns, const QList<QVariantList>& rows)
+{
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM %1").arg(def.name));
+    {
+        BulkInsert ins(db, def, columns);
+        for (const QVariantList& r : rows)
+            ins.add(r);
+    }
+    t.commit();
+}
+
+} // namespace tv::store
