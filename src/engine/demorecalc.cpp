@@ -5,12 +5,12 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/numbers.h"
+#include "store/rawsqlite.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -332,20 +332,7 @@ template <class T> const T& at(const void* row, const Field& f)
     return *reinterpret_cast<const T*>(static_cast<const char*>(row) + f.offset);
 }
 
-// The SQLite connection under the database, for the run's bulk reads and
-// writes: tens of thousands of rows go through it per run, and the Qt layer's
-// per-value overhead would be most of the run's time.
-sqlite3* rawHandle(Database& db)
-{
-    const QVariant v = db.handle().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        throw Error(QStringLiteral("Internal error: the accounting data set is not an SQLite database."));
-    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
-    if (!h)
-        throw Error(QStringLiteral("Internal error: the accounting data set is not open."));
-    return h;
-}
-
+using store::rawHandle;
 QString sqliteMessage(sqlite3* h) { return QString::fromUtf8(sqlite3_errmsg(h)); }
 
 QDate isoDate(const unsigned char* t, int n)
@@ -374,24 +361,6 @@ void read(void* row, const Field& f, sqlite3_stmt* st, int col)
         const unsigned char* t = sqlite3_column_type(st, col) == SQLITE_NULL ? nullptr : sqlite3_column_text(st, col);
         at<QDate>(row, f) = t ? isoDate(t, sqlite3_column_bytes(st, col)) : QDate();
         break;
-    }
-    }
-}
-
-int bind(sqlite3_stmt* st, int pos, const QVariant& v)
-{
-    if (v.isNull())
-        return sqlite3_bind_null(st, pos);
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-        return sqlite3_bind_int64(st, pos, v.toLongLong());
-    case QMetaType::Double:
-        return sqlite3_bind_double(st, pos, v.toDouble());
-    default: {
-        const QByteArray t = v.toString().toUtf8();
-        return sqlite3_bind_text(st, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
     }
 }
@@ -507,7 +476,7 @@ public:
             int pos = 1;
             for (std::size_t k = 0; k < fields_.size(); ++k)
                 if (mask & (quint64(1) << k))
-                    bind(upd, pos++, store::normalise(*fields_[k].column, valueOf(&r, fields_[k])));
+                    store::bindValue(upd, pos++, store::normalise(*fields_[k].column, valueOf(&r, fields_[k])));
             sqlite3_bind_int64(upd, pos, r.rid);
             const int rc = sqlite3_step(upd);
             sqlite3_reset(upd);

@@ -2,43 +2,13 @@
 
 #include "store/database.h"
 #include "store/error.h"
+#include "store/rawsqlite.h"
 
 #include <QSqlDriver>
 
 #include <sqlite3.h>
 
 namespace tv::store {
-
-namespace {
-sqlite3* rawHandle(Database& db)
-{
-    const QVariant v = db.handle().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        throw Error(QStringLiteral("Internal error: the database is not an SQLite database."));
-    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
-    if (!h)
-        throw Error(QStringLiteral("The database is not open."));
-    return h;
-}
-
-int bindValue(sqlite3_stmt* st, int pos, const QVariant& v)
-{
-    if (v.isNull())
-        return sqlite3_bind_null(st, pos);
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Bool:
-        return sqlite3_bind_int64(st, pos, v.toLongLong());
-    case QMetaType::Double:
-        return sqlite3_bind_double(st, pos, v.toDouble());
-    default: {
-        const QByteArray t = v.toString().toUtf8();
-        return sqlite3_bind_text(st, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    }
-    }
-}
-} // namespace
 
 BulkInsert::BulkInsert(Database& db, const TableDef& def, const QStringList& columns) : db_(db), table_(def.name)
 {
@@ -73,7 +43,7 @@ void BulkInsert::add(const QVariantList& values)
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
     if (rc != SQLITE_DONE)
-        throw Error(QStringLiteral("The table %1 cannot be written: %2").arg(table_, QString::fromUtf8(sqlite3_errmsg(rawHandle(db_)))));
+        throw Error(QStringLiteral("The table %1 cannot be written: %2").arg(table_, rawMessage(db_)));
     ++added_;
 }
 
@@ -87,6 +57,37 @@ void replaceRows(Database& db, const TableDef& def, const QStringList& columns, 
             ins.add(r);
     }
     t.commit();
+}
+
+sqlite3* rawHandle(Database& db)
+{
+    const QVariant v = db.handle().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw Error(QStringLiteral("Internal error: the database is not an SQLite database."));
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    if (!h)
+        throw Error(QStringLiteral("The database is not open."));
+    return h;
+}
+
+QString rawMessage(Database& db) { return QString::fromUtf8(sqlite3_errmsg(rawHandle(db))); }
+
+int bindValue(sqlite3_stmt* st, int pos, const QVariant& v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(st, pos);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(st, pos, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, pos, v.toDouble());
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text(st, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
 }
 
 } // namespace tv::store
