@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QTextLayout>
 
 #include <cmath>
 #include <cstdio>
@@ -155,6 +156,7 @@ ReportLayout ReportLayout::fromJson(const QByteArray& json, const QString& name)
             throw layoutError(name, QStringLiteral("the column %1 has no width").arg(col.field));
         col.format = c.value(QLatin1String("format")).toString();
         col.blankZero = c.value(QLatin1String("blankZero")).toBool();
+        col.wrap = c.value(QLatin1String("wrap")).toBool();
         if (c.contains(QLatin1String("date"))) {
             col.isDate = true;
             col.date = c.value(QLatin1String("date")).toString();
@@ -330,6 +332,10 @@ struct Block {
     QList<double> sums;
     double height = 0;
     bool keepWithNext = false;
+    // A row whose wrapped cells run over several lines is one block per line;
+    // cells holds what each column shows on this line.
+    QStringList cells;
+    bool sliced = false;
 };
 
 class Renderer {
@@ -412,11 +418,7 @@ public:
                     blocks_ << b;
                 }
             }
-            Block b;
-            b.kind = Kind::Row;
-            b.row = i;
-            b.height = rowHeight_;
-            blocks_ << b;
+            addRow(i);
             for (int c = 0; c < ncol; ++c) {
                 const QVariant v = rows[i].value(L_.columns[c].field);
                 bool ok = isNumeric(v);
@@ -444,6 +446,63 @@ public:
     }
 
     int pageCount() const { return int(pages_.size()); }
+
+    // The text of a wrapped cell as lines that fit the column, paragraph by
+    // paragraph; a blank paragraph is a blank line.
+    QStringList wrapText(const QString& text, double width) const
+    {
+        QStringList out;
+        QString t = text;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        while (t.endsWith(u'\n'))
+            t.chop(1);
+        for (const QString& para : t.split(u'\n')) {
+            if (para.trimmed().isEmpty()) {
+                out << QString();
+                continue;
+            }
+            QTextLayout tl(para, base_, &dev_);
+            QTextOption o;
+            o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            tl.setTextOption(o);
+            tl.beginLayout();
+            for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) {
+                line.setLineWidth(width);
+                out << para.mid(line.textStart(), line.textLength()).trimmed();
+            }
+            tl.endLayout();
+        }
+        return out;
+    }
+
+    void addRow(int i)
+    {
+        const QVariantMap& row = D_.rows[i];
+        QList<QStringList> perColumn;
+        int lines = 1;
+        bool wraps = false;
+        for (int c = 0; c < L_.columns.size(); ++c) {
+            const QString text = formatCell(L_.columns[c], row.value(L_.columns[c].field));
+            if (L_.columns[c].wrap) {
+                wraps = true;
+                perColumn << wrapText(text, colW_[c] - 2 * pad_);
+                lines = std::max(lines, int(perColumn.last().size()));
+            } else {
+                perColumn << QStringList{text};
+            }
+        }
+        for (int k = 0; k < lines; ++k) {
+            Block b;
+            b.kind = Kind::Row;
+            b.row = i;
+            b.height = rowHeight_;
+            b.sliced = wraps;
+            if (wraps)
+                for (const QStringList& cell : perColumn)
+                    b.cells << (k < cell.size() ? cell[k] : QString());
+            blocks_ << b;
+        }
+    }
 
     void draw(QPagedPaintDevice& device, QPainter& p)
     {
@@ -595,7 +654,7 @@ private:
             const QFontMetricsF fm(base_, &dev_);
             const QVariantMap& row = D_.rows[b.row];
             for (int c = 0; c < L_.columns.size(); ++c)
-                drawCell(p, fm, c, y, rowHeight_, formatCell(L_.columns[c], row.value(L_.columns[c].field)),
+                drawCell(p, fm, c, y, rowHeight_, b.sliced ? b.cells[c] : formatCell(L_.columns[c], row.value(L_.columns[c].field)),
                          L_.columns[c].align);
             break;
         }

@@ -36,7 +36,9 @@ namespace tv::platform {
 // (numbers default to right). A number format is a pattern such as "0",
 // "#,##0.00" or "(#,##0)" (negatives in brackets); "blankZero" shows 0 as
 // nothing; "date" gives a date pattern ("dd/MM/yyyy" by default) for date
-// values and ISO date text. Groups break where their field's value changes,
+// values and ISO date text; "wrap": true prints a long text (a help page)
+// wrapped over as many lines and pages as it takes, paragraph by paragraph,
+// where other cells are cut to one line. Groups break where their field's value changes,
 // so rows come sorted by the group fields; totals are sums over the group.
 // A footer or the summary may also hold "rows" of values placed under the
 // columns, each cell a text with fields in braces (a parameter such as a
@@ -58,6 +60,7 @@ struct ReportColumn {
     QString date;    // date pattern
     bool blankZero = false;
     bool isDate = false;
+    bool wrap = false; // long text over as many lines (and pages) as it takes
 };
 
 struct ReportValueRow {
