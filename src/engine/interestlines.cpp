@@ -26,11 +26,16 @@ void refuseComputedInterestLine(store::Database& db, const store::BudgetLine& l)
     if (!isComputedInterestLine(s, l))
         return;
     const QString row = businesssetup::chartRowName(db, l.nglid);
-    throw Error(QStringLiteral("The interest on \"%1\" is worked out month by month for every year after the base year, "
-                               "so a line of one month cannot be entered on it in %2. Use a quarterly or "
-                               "\"All mths\" timing, or another row.")
-                    .arg(row.isEmpty() ? QString::number(l.nglid) : row)
-                    .arg(l.nyear));
+    throw Error(computedInterestMessage(row.isEmpty() ? QString::number(l.nglid) : row, l.nyear));
+}
+
+QString computedInterestMessage(const QString& rowName, int year)
+{
+    return QStringLiteral("The interest on \"%1\" is worked out month by month for every year after the base year, "
+                          "so a line of one month cannot be entered on it in %2. Use a quarterly or "
+                          "\"All mths\" timing, or another row.")
+        .arg(rowName.trimmed())
+        .arg(year);
 }
 
 QList<store::BudgetLine> interestLinesOf(const Plan& plan, int year, const YearInterest& interest)

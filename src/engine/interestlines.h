@@ -34,6 +34,8 @@ bool isComputedInterestLine(const Settings& s, const store::BudgetLine& l);
 // The check every entry screen and import makes before it writes a line:
 // throws tv::Error with a message when the walk owns that place.
 void refuseComputedInterestLine(store::Database& db, const store::BudgetLine& l);
+// That message, for a row by its name in a plan year.
+QString computedInterestMessage(const QString& rowName, int year);
 
 // The computed interest lines of a year as the walk writes them: twelve per
 // nominated interest row that the chart holds (amounts of 0 included).

@@ -29,6 +29,8 @@ public:
             return c.mask.show(v);
         if (role == Qt::TextAlignmentRole && c.mask.kind() == CellMask::Kind::Number)
             return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::BackgroundRole && e_->background_)
+            return e_->background_(e_->shown_.at(i.row()));
         return {};
     }
     bool setData(const QModelIndex& i, const QVariant& v, int role) override
@@ -47,7 +49,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& i) const override
     {
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (i.isValid() && !e_->columns_.at(i.column()).readOnly)
+        if (i.isValid() && !e_->columns_.at(i.column()).readOnly && e_->lockReason(e_->shown_.at(i.row())).isEmpty())
             f |= Qt::ItemIsEditable;
         return f;
     }
@@ -298,10 +300,21 @@ void GridEditor::commitChoiceValue(int row, int column, const QVariant& v)
         rows_[row][field(c.valueField)] = v;
 }
 
+bool GridEditor::checkUnlocked(int row)
+{
+    const QString why = lockReason(row);
+    if (why.isEmpty())
+        return true;
+    warn(this, lockTitle_, why);
+    return false;
+}
+
 bool GridEditor::typeInto(int position, int column, const QString& keys)
 {
     const GridColumn& c = columns_.at(column);
     if (c.readOnly)
+        return false;
+    if (!checkUnlocked(shown_.at(position)))
         return false;
     if (c.mask.kind() == CellMask::Kind::Pick)
         return pick(position, column, keys);
@@ -402,7 +415,19 @@ void GridEditor::keyPressEvent(QKeyEvent* e)
         downArrow();
         return;
     }
+    const int row = currentRow();
+    if (row >= 0 && !e->text().isEmpty() && e->text().at(0).isPrint() && currentIndex().isValid() &&
+        !columns_.at(currentIndex().column()).readOnly && !checkUnlocked(row))
+        return;
     QTableView::keyPressEvent(e);
+}
+
+void GridEditor::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid() && !columns_.at(i.column()).readOnly && !checkUnlocked(shown_.at(i.row())))
+        return;
+    QTableView::mouseDoubleClickEvent(e);
 }
 
 void GridEditor::mousePressEvent(QMouseEvent* e)

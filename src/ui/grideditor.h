@@ -106,6 +106,18 @@ public:
     void setDeleteQuestion(const QString& title, const QString& question);
     // A grid whose lines are removed some other way takes no right-click delete.
     void setDeletable(bool on) { deletable_ = on; }
+    // Lines that cannot be typed into: the hook gives the reason for a locked
+    // line (empty for an open one), shown under the title when the user tries.
+    void setLineLock(const QString& title, std::function<QString(int row)> reason)
+    {
+        lockTitle_ = title;
+        lock_ = std::move(reason);
+    }
+    QString lockReason(int row) const { return lock_ ? lock_(row) : QString(); }
+    // Says so (in a warning) and returns false when the line is locked.
+    bool checkUnlocked(int row);
+    // The background of a line's cells (an invalid QVariant: the grid's own).
+    void setLineBackground(std::function<QVariant(int row)> f) { background_ = std::move(f); }
     // Changes enter this screen's edit state, and deleting is refused while it edits.
     void bindScreen(EditScreen* screen);
 
@@ -154,6 +166,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
@@ -183,6 +196,9 @@ private:
     QString deleteQuestion_ = QStringLiteral("Do you want to delete this row ?");
     bool inSetup_ = false;
     bool deletable_ = true;
+    QString lockTitle_;
+    std::function<QString(int)> lock_;
+    std::function<QVariant(int)> background_;
 };
 
 } // namespace tv::ui
