@@ -117,7 +117,13 @@ void GridEditor::setColumns(const QList<GridColumn>& columns)
     for (int i = 0; i < columns_.size(); ++i) {
         delegate_->setMask(i, columns_.at(i).mask);
         const GridColumn& c = columns_.at(i);
-        const int chars = std::max<int>(c.width, int(c.heading.size()) + 1);
+        // Wide enough for the heading and for the largest value the mask takes.
+        int natural = 0;
+        if (c.mask.kind() == CellMask::Kind::Number)
+            natural = c.mask.digits() + (c.mask.digits() - 1) / 3 + (c.mask.decimals() ? c.mask.decimals() + 1 : 0) + 1;
+        else if (c.mask.kind() == CellMask::Kind::Date)
+            natural = 10;
+        const int chars = std::max({c.width, int(c.heading.size()) + 1, natural});
         horizontalHeader()->resizeSection(i, fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('9'))) + 12);
     }
 }
@@ -357,7 +363,7 @@ void GridEditor::downArrow()
         return;
     }
     // A blank line that was never set up is not followed by another.
-    if (blank_.at(shown_.at(p)))
+    if (!appendable_ || blank_.at(shown_.at(p)))
         return;
     const int row = appendRow(blankRow());
     blank_[row] = true;

@@ -118,6 +118,8 @@ public:
     bool checkUnlocked(int row);
     // The background of a line's cells (an invalid QVariant: the grid's own).
     void setLineBackground(std::function<QVariant(int row)> f) { background_ = std::move(f); }
+    // A grid of a fixed set of lines: the down arrow only moves down.
+    void setAppendable(bool on) { appendable_ = on; }
     // Changes enter this screen's edit state, and deleting is refused while it edits.
     void bindScreen(EditScreen* screen);
 
@@ -199,6 +201,7 @@ private:
     QString lockTitle_;
     std::function<QString(int)> lock_;
     std::function<QVariant(int)> background_;
+    bool appendable_ = true;
 };
 
 } // namespace tv::ui
