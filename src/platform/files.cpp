@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace tv::platform {
 
 namespace {
@@ -165,6 +167,11 @@ QString makeTempBeside(const QString& target)
     if (!t.open())
         throw Error(QStringLiteral("The folder %1 cannot be written to.").arg(QDir::toNativeSeparators(info.absolutePath())));
     t.setAutoRemove(false);
+    // A temporary file is made for its owner alone; the file it becomes is
+    // the user's like any other, so it takes the permissions the umask gives.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(t.handle(), 0666 & ~mask);
     return t.fileName();
 }
 

@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -39,6 +40,12 @@ ReportButtons::ReportButtons(shell::Globals& g, std::function<ReportJob()> sourc
         box->addWidget(b);
         b->setAutoDefault(false);
     }
+    // Where the last Pdf went, so a PDF sent to a printer is not lost from sight.
+    where_ = new QLabel(this);
+    where_->setObjectName(QStringLiteral("pdfwhere"));
+    where_->setWordWrap(true);
+    where_->hide();
+    box->addWidget(where_);
     const bool showPdf = o.pdf == PdfButton::Always || (o.pdf == PdfButton::FollowSetting && g_.gblprinter == 1);
     pdf_->setVisible(showPdf);
     connect(preview_, &QPushButton::clicked, this, [this] { run([this] { preview(); }); });
@@ -100,10 +107,26 @@ void ReportButtons::print()
     platform::printReport(layoutOf(job), job.data, g_.gbldefaultprinter);
 }
 
-QString ReportButtons::suggestedPdfPath(const QString& layout) const
+QString ReportButtons::suggestedPdfPath(const QString& title) const
 {
+    // The title as the user knows the report, without the characters a file
+    // name cannot hold.
+    QString name = title.simplified();
+    for (QChar& c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('-');
+    if (name.isEmpty())
+        name = QStringLiteral("report");
     const QString exportDir = platform::pathCaseless(g_.gbldrive, QStringLiteral("EXPORT"));
-    return QDir(exportDir).filePath(layout + QStringLiteral(".pdf"));
+    return QDir(exportDir).filePath(name + QStringLiteral(".pdf"));
+}
+
+QString ReportButtons::pdfWhere() const { return where_->isHidden() ? QString() : where_->text(); }
+
+void ReportButtons::tell(const QString& where)
+{
+    where_->setText(where);
+    where_->setVisible(!where.isEmpty());
 }
 
 QString ReportButtons::pdf()
@@ -114,10 +137,11 @@ QString ReportButtons::pdf()
     if (named != platform::builtInPdfPrinterName()) {
         if (const QString printer = platform::installedPrinterFor(named); !printer.isEmpty()) {
             platform::printReport(layout, job.data, printer);
+            tell(QStringLiteral("The PDF went to the printer %1.").arg(printer));
             return QString();
         }
     }
-    const QString suggested = suggestedPdfPath(job.layout);
+    const QString suggested = suggestedPdfPath(layout.title.isEmpty() ? job.layout : layout.title);
     platform::makeFolder(QFileInfo(suggested).absolutePath());
     QString chosen;
     if (chooser_)
@@ -130,6 +154,7 @@ QString ReportButtons::pdf()
     if (!chosen.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         chosen += QStringLiteral(".pdf");
     platform::writeReportPdf(layout, job.data, chosen);
+    tell(QStringLiteral("Saved as %1").arg(QDir::toNativeSeparators(chosen)));
     return chosen;
 }
 

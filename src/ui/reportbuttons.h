@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QLabel;
 class QPushButton;
 class QPrinter;
 
@@ -69,8 +70,10 @@ public:
     // Returns the file written, or empty when printed to a printer or cancelled.
     QString pdf();
 
-    // Where the Pdf button's save dialog starts, and its suggested file name.
-    QString suggestedPdfPath(const QString& layout) const;
+    // Where the Pdf button's save dialog starts: EXPORT, under the report's title.
+    QString suggestedPdfPath(const QString& title) const;
+    // The line that says where the last Pdf went (a printer, or the file saved).
+    QString pdfWhere() const;
     // Replaces the save dialog (tests, or screens that fix the file name):
     // given the suggested path, returns the chosen one or empty for cancel.
     void setPdfFileChooser(std::function<QString(const QString&)> chooser) { chooser_ = std::move(chooser); }
@@ -86,6 +89,7 @@ signals:
 private:
     void run(const std::function<void()>& action);
     platform::ReportLayout layoutOf(const ReportJob& job) const;
+    void tell(const QString& where);
 
     shell::Globals& g_;
     std::function<ReportJob()> source_;
@@ -94,6 +98,7 @@ private:
     QPushButton* preview_ = nullptr;
     QPushButton* print_ = nullptr;
     QPushButton* pdf_ = nullptr;
+    QLabel* where_ = nullptr;
 };
 
 // The printer picker: the name of the printer chosen, or empty when the user

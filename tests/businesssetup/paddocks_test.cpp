@@ -219,7 +219,7 @@ TEST(PaddockRegister, TheRegisterReportListsThePaddocksInAPdf)
     set(w, 0, Col::Name, "Riverside");
     const QString file = out.filePath("paddock.pdf");
     w.report->setPdfFileChooser([&](const QString& suggested) {
-        EXPECT_TRUE(suggested.endsWith("EXPORT/paddock.pdf")) << suggested;
+        EXPECT_TRUE(suggested.endsWith("EXPORT/Paddock register.pdf")) << suggested;
         return file;
     });
     EXPECT_EQ(w.report->pdf(), file);

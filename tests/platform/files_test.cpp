@@ -1,4 +1,6 @@
 #include "platform/files.h"
+#include "platform/spreadsheet.h"
+#include "platform/ziparchive.h"
 #include "store/error.h"
 #include "testsupport.h"
 
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tv;
@@ -84,4 +87,24 @@ TEST(Files, FindsFixedNamesWithoutCase)
     QDir(dir.path()).mkdir(QStringLiteral("Export"));
     EXPECT_EQ(platform::findCaseless(dir.path(), QStringLiteral("EXPORT")), dir.filePath(QStringLiteral("Export")));
     EXPECT_EQ(platform::pathCaseless(dir.path(), QStringLiteral("AUTOENTRY")), dir.filePath(QStringLiteral("AUTOENTRY")));
+}
+
+// What the program writes belongs to the user as any file they make does: the
+// umask decides, not the 0600 a temporary file is made with.
+TEST(Files, WrittenFilesTakeTheUsersPermissions)
+{
+    QTemporaryDir dir;
+    const mode_t before = ::umask(022);
+    const QString book = dir.filePath("book.xlsx"), archive = dir.filePath("pack.zip");
+    platform::writeWorkbook(book, {"NAME"}, {{QStringLiteral("Wheat")}});
+    tv::test::writeText(dir.filePath("a.txt"), "a");
+    platform::packFiles(archive, {{dir.filePath("a.txt"), "a.txt"}});
+    const QString part = platform::makeTempBeside(dir.filePath("report.pdf"));
+    ::umask(before);
+    const QFile::Permissions userReadable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const QString& f : {book, archive, part}) {
+        SCOPED_TRACE(f.toStdString());
+        const QFile::Permissions p = QFile::permissions(f) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        EXPECT_EQ(p, userReadable);
+    }
 }

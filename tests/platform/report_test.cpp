@@ -117,7 +117,7 @@ TEST(Report, ShippedLayoutsLoad)
     const QString dir = test::sourceDir() + QStringLiteral("/resources/reports");
     const platform::ReportLayout paddock = platform::loadReportLayout(test::sourceDir() + QStringLiteral("/resources"),
                                                                       QStringLiteral("PADDOCK"));
-    EXPECT_EQ(paddock.title, QStringLiteral("Paddocks"));
+    EXPECT_EQ(paddock.title, QStringLiteral("Paddock register"));
     EXPECT_EQ(paddock.columns.size(), 6);
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/paddock.json")));
 }

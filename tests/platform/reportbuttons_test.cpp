@@ -79,8 +79,11 @@ TEST(ReportButtons, PdfWithTheProgramsOwnWriterSavesAFileInExport)
         return s;
     });
     const QString written = b.pdf();
-    EXPECT_EQ(offered, pf.path(QStringLiteral("EXPORT/paddock.pdf")));
+    // Offered under the report's title, not the layout's own name; the screen
+    // then says where it went.
+    EXPECT_EQ(offered, pf.path(QStringLiteral("EXPORT/Paddock register.pdf")));
     EXPECT_EQ(written, offered);
+    EXPECT_TRUE(b.pdfWhere().contains(QStringLiteral("Paddock register.pdf"))) << b.pdfWhere().toStdString();
     QFile f(written);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
