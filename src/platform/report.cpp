@@ -6,6 +6,8 @@
 #include "store/error.h"
 #include "store/numbers.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -350,17 +352,8 @@ public:
         height_ = dev.height();
         pad_ = mm(1.0);
         rowHeight_ = QFontMetricsF(base_, &dev_).height() * 1.25;
-        double total = 0;
-        for (const ReportColumn& c : L.columns)
-            total += c.width;
-        double x = 0;
-        for (const ReportColumn& c : L.columns) {
-            const double w = total > 0 ? c.width / total * width_ : 0;
-            colX_ << x;
-            colW_ << w;
-            x += w;
-        }
         today_ = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        sizeColumns();
     }
 
     void build()
@@ -446,6 +439,82 @@ public:
     }
 
     int pageCount() const { return int(pages_.size()); }
+
+    // The columns take the room their headings and values need, within the
+    // page: space left over is shared in the proportions the layout gives;
+    // when the page is too narrow, the other columns keep their room and the
+    // wrapping ones share the rest, their long cells running onto more lines.
+    void sizeColumns()
+    {
+        const int n = int(L_.columns.size());
+        QFont bold = base_;
+        bold.setBold(true);
+        const QFontMetricsF plain(base_, &dev_), heavy(bold, &dev_);
+        const QVariantMap ctx = contextOf(-1, int(D_.rows.size()));
+        QList<double> need(n, 0.0);
+        double weights = 0, wrapWeights = 0, fixed = 0, all = 0;
+        for (int c = 0; c < n; ++c) {
+            const ReportColumn& col = L_.columns[c];
+            double w = L_.headings ? heavy.horizontalAdvance(expand(col.heading, ctx, 0, 1)) : 0;
+            for (const QVariantMap& r : D_.rows)
+                w = std::max(w, plain.horizontalAdvance(formatCell(col, r.value(col.field))));
+            // A grand total is as wide as the widest sum.
+            double sum = 0;
+            for (const QVariantMap& r : D_.rows)
+                sum += r.value(col.field).toDouble();
+            ReportColumn shown = col;
+            shown.blankZero = false;
+            w = std::max(w, heavy.horizontalAdvance(formatCell(shown, sum)));
+            need[c] = w + 2 * pad_ + mm(0.5);
+        }
+        // A totals label stands over the columns before the first total.
+        QList<const ReportTotals*> footers;
+        if (L_.hasSummary)
+            footers << &L_.summary;
+        for (const ReportGroup& g : L_.groups)
+            footers << &g.footer;
+        for (const ReportTotals* t : footers) {
+            int first = n;
+            for (int c = 0; c < n; ++c)
+                if (t->totals.contains(L_.columns[c].field))
+                    first = std::min(first, c);
+            double label = t->label.isEmpty() ? 0 : heavy.horizontalAdvance(expand(t->label, ctx, 0, 1)) + 2 * pad_;
+            for (const ReportValueRow& r : t->rows)
+                label = std::max(label, heavy.horizontalAdvance(r.label) + 2 * pad_);
+            double room = 0;
+            for (int c = 0; c < std::min(first, n); ++c)
+                room += need[c];
+            if (n > 0 && first > 0 && label > room)
+                need[0] += label - room;
+        }
+        for (int c = 0; c < n; ++c) {
+            const ReportColumn& col = L_.columns[c];
+            weights += col.width;
+            all += need[c];
+            if (wraps(c))
+                wrapWeights += col.width;
+            else
+                fixed += need[c];
+        }
+        QList<double> w(n, 0.0);
+        for (int c = 0; c < n; ++c) {
+            const double share = weights > 0 ? L_.columns[c].width / weights : 0;
+            if (all <= width_)
+                w[c] = need[c] + (width_ - all) * share;
+            else if (fixed < width_ && wrapWeights > 0)
+                w[c] = wraps(c) ? (width_ - fixed) * L_.columns[c].width / wrapWeights : need[c];
+            else
+                w[c] = width_ * share; // even the numbers do not fit: the layout's proportions
+        }
+        double x = 0;
+        for (int c = 0; c < n; ++c) {
+            colX_ << x;
+            colW_ << w[c];
+            x += w[c];
+        }
+    }
+
+    bool wraps(int c) const { return L_.columns[c].wrap; }
 
     // The text of a wrapped cell as lines that fit the column, paragraph by
     // paragraph; a blank paragraph is a blank line.

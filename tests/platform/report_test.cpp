@@ -225,3 +225,29 @@ TEST(Report, RowsOfValuesStandUnderTheirColumns)
     EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("Bank balance\\s+-1,234\\s+56,789")))) << line.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Note\\s+n/a")))) << text.toStdString();
 }
+
+// The paddock register as shipped, with a long comment: the headings and the
+// numbers are shown whole, and the long name and comment wrap onto more lines
+// instead of being cut.
+TEST(Report, ColumnsTakeTheRoomTheirContentNeedsAndLongTextWraps)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const platform::ReportLayout layout = platform::loadReportLayout(test::shippedDir(), QStringLiteral("paddock"));
+    platform::ReportData d;
+    d.params = {{"busname", "Wattle Creek Farm"}, {"hectares", "Hectares"}, {"ha", "ha"}};
+    const QString comment = QStringLiteral("Sown to lucerne in spring; the creek banks go under most winters so stock move "
+                                           "early and the wire along the western boundary need checking after rain");
+    d.rows << QVariantMap{{"cname", "Creek paddock north of the shearing shed"}, {"size", 1234.5}, {"usable", 1200.25},
+                          {"dserating", 12.5}, {"soil", "Red loam"}, {"notes", comment}};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("register.pdf"));
+    platform::writeReportPdf(layout, d, pdf);
+    const QString text = test::pdfText(pdf);
+    for (const char* whole : {"Usable area", "DSE rating/ha", "Comments", "1,234.50", "1,200.25", "12.50"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << "nothing is cut short: " << text.toStdString();
+    const QString flat = text.simplified();
+    for (const char* word : {"Creek paddock", "shearing shed", "lucerne", "western", "boundary", "after rain"})
+        EXPECT_TRUE(flat.contains(QString::fromUtf8(word))) << word;
+}
