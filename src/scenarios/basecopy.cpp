@@ -1,0 +1,660 @@
+#include "scenarios/basecopy.h"
+
+#include "businesssetup/enterprisearea.h"
+#include "store/budgetlines.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/numbers.h"
+#include "trading/recalc.h"
+#include "trading/records.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace tv::scenarios {
+
+CopyOptions CopyOptions::withAdjustments(int scenid)
+{
+    CopyOptions o;
+    o.scenid = scenid;
+    return o;
+}
+
+CopyOptions CopyOptions::firstYearOnly()
+{
+    CopyOptions o;
+    o.source = Source::FirstPlanYear;
+    o.adjust = false;
+    o.movementPrices = false;
+    o.enterpriseOrder = false;
+    o.ownerlessAccounts = true;
+    return o;
+}
+
+namespace {
+
+// Whole units, halves away from zero, as tv::roundTo(x, 0) does, for amounts
+// that are scaled in the database; every ? is the factor.
+const char* kScaledWhole =
+    "(CASE WHEN %1 * ? >= 0 THEN CAST(%1 * ? + 0.5 + abs(%1 * ?) * 1e-12 + 1e-12 AS INTEGER) "
+    "ELSE -CAST(-(%1 * ?) + 0.5 + abs(%1 * ?) * 1e-12 + 1e-12 AS INTEGER) END)";
+
+QString scaledWhole(const QString& field) { return QString::fromLatin1(kScaledWhole).arg(field); }
+
+// The binds of `times` scaled amounts by f, then the rest.
+QVariantList factored(double f, int times, const QVariantList& rest)
+{
+    QVariantList out;
+    const int uses = int(QByteArray(kScaledWhole).count('?'));
+    for (int i = 0; i < uses * times; ++i)
+        out << f;
+    return out + rest;
+}
+
+struct EntRow {
+    int entid = 0, entone = 0, nyear = 0, baseyear = 0, nglid = 0;
+    bool lused = false;
+    QString lorp, cname;
+};
+
+struct Plan {
+    int first = 0, last = 0;
+    QList<EntRow> ents;                 // stored order
+    QHash<qint64, int> ownRow;          // (entone, year) -> index of the last row of that year
+    QHash<int, int> byEntid;            // entid -> first row
+    QHash<int, EntRow> owner;           // account -> the enterprise that owns it
+    struct Chart {
+        int band = 0, nsc = 0, npc = 0;
+    };
+    QHash<int, Chart> chart;
+
+    static qint64 key(int entone, int year) { return (qint64(entone) << 32) | quint32(year); }
+    const EntRow* own(int entone, int year) const
+    {
+        const auto it = ownRow.constFind(key(entone, year));
+        return it == ownRow.cend() ? nullptr : &ents[*it];
+    }
+};
+
+Plan loadPlan(store::Database& db)
+{
+    Plan p;
+    const auto g = db.rows(QStringLiteral("SELECT firstyear, lastyear FROM general ORDER BY rid LIMIT 1"));
+    if (g.isEmpty())
+        throw Error(QStringLiteral("The business record is missing, so the base year cannot be copied."));
+    p.first = g.first().value("firstyear").toInt();
+    p.last = g.first().value("lastyear").toInt();
+    QSqlQuery q = db.exec(QStringLiteral(
+        "SELECT entid, entone, nyear, baseyear, nglid, lused, lorp, cname FROM ent ORDER BY rid"));
+    while (q.next()) {
+        EntRow e{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(),
+                 q.value(5).toInt() != 0, q.value(6).toString().trimmed(), q.value(7).toString().trimmed()};
+        p.ownRow.insert(Plan::key(e.entone, e.nyear), int(p.ents.size()));
+        if (!p.byEntid.contains(e.entid))
+            p.byEntid.insert(e.entid, int(p.ents.size()));
+        p.ents << e;
+    }
+    // The owner of an account: the first enterprise with that account in the
+    // order of its account, with the base year of the enterprise master.
+    QSqlQuery o = db.exec(QStringLiteral(
+        "SELECT nglid, entid, baseyear, cname FROM entone WHERE nglid > 0 ORDER BY nglid, rid"));
+    while (o.next()) {
+        const int account = o.value(0).toInt();
+        if (p.owner.contains(account))
+            continue;
+        EntRow e;
+        e.entone = o.value(1).toInt();
+        e.baseyear = o.value(2).toInt();
+        e.cname = o.value(3).toString().trimmed();
+        p.owner.insert(account, e);
+    }
+    QSqlQuery n = db.exec(QStringLiteral("SELECT nglid, nband, nsc, npc FROM nominal ORDER BY rid"));
+    while (n.next())
+        if (!p.chart.contains(n.value(0).toInt()))
+            p.chart.insert(n.value(0).toInt(), {n.value(1).toInt(), n.value(2).toInt(), n.value(3).toInt()});
+    return p;
+}
+
+// One enterprise copied into the target year.
+struct Copied {
+    int entone = 0;
+    int source = 0; // enterprise-year id in the source year
+    int sourceYear = 0;
+    int target = 0; // its own row in the target year
+};
+
+struct YearPlan {
+    int year = 0, q = 0;
+    QList<Copied> copied;    // in the order of their source rows
+    QSet<int> copiedMasters; // entone
+    QSet<int> keptEntYears;  // every enterprise-year id of the enterprises left alone
+};
+
+YearPlan planYear(const Plan& p, int year, const CopyOptions& o, QStringList& passedOver)
+{
+    YearPlan y;
+    y.year = year;
+    y.q = year - p.first + 1;
+    QSet<int> considered;
+    for (const EntRow& e : p.ents) {
+        if (considered.contains(e.entone))
+            continue;
+        const bool isSource = o.source == CopyOptions::Source::FirstPlanYear
+            ? e.lused && e.nyear == p.first && e.baseyear == p.first
+            : e.lused && e.nyear == e.baseyear && e.nyear >= p.first && e.nyear < year;
+        if (!isSource)
+            continue;
+        considered.insert(e.entone);
+        const EntRow* own = p.own(e.entone, year);
+        if (!own || !own->lused) {
+            // Nothing to copy into: its rows of the year go, and the user is told.
+            passedOver << QStringLiteral("%1 (%2)").arg(e.cname).arg(year);
+            y.copiedMasters.insert(e.entone); // cleared like a copied one
+            continue;
+        }
+        y.copied << Copied{e.entone, e.entid, e.nyear, own->entid};
+        y.copiedMasters.insert(e.entone);
+    }
+    for (const EntRow& e : p.ents)
+        if (!y.copiedMasters.contains(e.entone))
+            y.keptEntYears.insert(e.entid);
+    return y;
+}
+
+void fillTemp(store::Database& db, const Plan& p, const YearPlan& y)
+{
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS copykeep (entid INTEGER PRIMARY KEY)"));
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS copysrc (entid INTEGER PRIMARY KEY, nyear INTEGER, "
+                           "dst INTEGER, ord INTEGER)"));
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS copymap (src INTEGER PRIMARY KEY, dst INTEGER)"));
+    for (const char* t : {"copykeep", "copysrc", "copymap"})
+        db.exec(QStringLiteral("DELETE FROM temp.%1").arg(QLatin1String(t)));
+    QSqlQuery keep(db.handle());
+    keep.prepare(QStringLiteral("INSERT OR IGNORE INTO temp.copykeep (entid) VALUES (?)"));
+    for (const int id : y.keptEntYears) {
+        keep.addBindValue(id);
+        keep.exec();
+    }
+    QSqlQuery src(db.handle());
+    src.prepare(QStringLiteral("INSERT OR IGNORE INTO temp.copysrc (entid, nyear, dst, ord) VALUES (?, ?, ?, ?)"));
+    for (int i = 0; i < y.copied.size(); ++i) {
+        src.addBindValue(y.copied[i].source);
+        src.addBindValue(y.copied[i].sourceYear);
+        src.addBindValue(y.copied[i].target);
+        src.addBindValue(i);
+        src.exec();
+    }
+    // Every enterprise-year id and its enterprise's own row in the year.
+    QSqlQuery map(db.handle());
+    map.prepare(QStringLiteral("INSERT OR IGNORE INTO temp.copymap (src, dst) VALUES (?, ?)"));
+    for (const EntRow& e : p.ents) {
+        if (const EntRow* own = p.own(e.entone, y.year)) {
+            map.addBindValue(e.entid);
+            map.addBindValue(own->entid);
+            map.exec();
+        }
+    }
+}
+
+void clearYear(store::Database& db, int year)
+{
+    db.exec(QStringLiteral("DELETE FROM items WHERE nyear = ? AND COALESCE(nca, 0) = 0 "
+                           "AND COALESCE(entid, 0) NOT IN (SELECT entid FROM temp.copykeep)"),
+            {year});
+    db.exec(QStringLiteral("DELETE FROM ltradmov WHERE nyear = ? "
+                           "AND COALESCE(entid, 0) NOT IN (SELECT entid FROM temp.copykeep)"),
+            {year});
+    db.exec(QStringLiteral("DELETE FROM transfers WHERE nyear = ? "
+                           "AND COALESCE(entfrom, 0) NOT IN (SELECT entid FROM temp.copykeep)"),
+            {year});
+}
+
+int count(store::Database& db, const QString& from, const QVariantList& binds)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) ") + from, binds).toInt();
+}
+
+// Budget lines numbered by the one allocator: a block of `n` numbers.
+int allocateLines(store::Database& db, int n)
+{
+    const int first = store::nextBudgetLineNum(db);
+    if (n > 1)
+        db.exec(QStringLiteral("UPDATE counter SET nprevno = max(nprevno, ?) WHERE cfilename = 'items'"), {first + n});
+    return first;
+}
+
+int copyLines(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o)
+{
+    const QString cols = QStringLiteral("num, nyear, nglid, npr, nband, entid, descp, qnt, amt, nmth, paddid, nca, ldelete");
+    const QString values = QStringLiteral("i.nglid, i.npr, i.nband, %1, i.descp, i.qnt, i.amt, i.nmth, i.paddid, i.nca, 0");
+    const QString live = QStringLiteral("COALESCE(i.nca, 0) <> 1 AND COALESCE(i.ldelete, 0) = 0");
+    int written = 0;
+    if (o.source == CopyOptions::Source::FirstPlanYear) {
+        // Enterprise and non-enterprise lines of the first year together.
+        const QString from = QStringLiteral("FROM items i LEFT JOIN temp.copysrc c ON c.entid = i.entid "
+                                            "WHERE i.nyear = ? AND ") + live +
+            QStringLiteral(" AND (COALESCE(i.entid, 0) = 0 OR c.entid IS NOT NULL)");
+        const int n = count(db, from, {p.first});
+        if (n == 0)
+            return 0;
+        const int first = allocateLines(db, n);
+        db.exec(QStringLiteral("INSERT INTO items (") + cols + QStringLiteral(") SELECT ? + row_number() OVER (ORDER BY i.rid) - 1, ?, ") +
+                    values.arg(QStringLiteral("CASE WHEN COALESCE(i.entid, 0) = 0 THEN 0 ELSE c.dst END")) + QLatin1Char(' ') +
+                    from + QStringLiteral(" ORDER BY i.rid"),
+                {first, y.year, p.first});
+        return n;
+    }
+    const QString from =
+        QStringLiteral("FROM items i JOIN temp.copysrc c ON c.entid = i.entid AND c.nyear = i.nyear WHERE ") + live;
+    int n = count(db, from, {});
+    if (n > 0) {
+        const int first = allocateLines(db, n);
+        db.exec(QStringLiteral("INSERT INTO items (") + cols +
+                    QStringLiteral(") SELECT ? + row_number() OVER (ORDER BY c.ord, i.rid) - 1, ?, ") +
+                    values.arg(QStringLiteral("c.dst")) + QLatin1Char(' ') + from + QStringLiteral(" ORDER BY c.ord, i.rid"),
+                {first, y.year});
+        written += n;
+    }
+    // The non-enterprise lines come from the first plan year.
+    const QString nonent = QStringLiteral("FROM items i WHERE i.nyear = ? AND COALESCE(i.entid, 0) = 0 AND ") + live;
+    n = count(db, nonent, {p.first});
+    if (n > 0) {
+        const int first = allocateLines(db, n);
+        db.exec(QStringLiteral("INSERT INTO items (") + cols + QStringLiteral(") SELECT ? + row_number() OVER (ORDER BY i.rid) - 1, ?, ") +
+                    values.arg(QStringLiteral("0")) + QLatin1Char(' ') + nonent + QStringLiteral(" ORDER BY i.rid"),
+                {first, y.year, p.first});
+        written += n;
+    }
+    return written;
+}
+
+int copyMovements(store::Database& db, const YearPlan& y, const CopyOptions& o)
+{
+    const QString order = o.enterpriseOrder ? QStringLiteral("c.ord, m.rid") : QStringLiteral("m.rid");
+    const QString from = QStringLiteral("FROM ltradmov m JOIN temp.copysrc c ON c.entid = m.entid AND c.nyear = m.nyear "
+                                        "LEFT JOIN temp.copymap r ON r.src = m.mth AND m.nglid = -3 "
+                                        "WHERE COALESCE(m.ldelete, 0) = 0");
+    const int n = count(db, from, {});
+    if (n == 0)
+        return 0;
+    const QString prices = o.movementPrices ? QStringLiteral("m.areaperc, m.avev") : QStringLiteral("0, 0");
+    db.exec(QStringLiteral("INSERT INTO ltradmov (num, nglid, descp, npr, ntradno, qnt, amt, mth, entid, trad, nyear, lorp, "
+                           "yrno, ratid, ldelete, paddid, avevalue, nsize, areaperc, avev) "
+                           "SELECT ? + row_number() OVER (ORDER BY ") +
+                order +
+                QStringLiteral(") - 1, m.nglid, m.descp, m.npr, m.ntradno, m.qnt, m.amt, "
+                               // a fed-out movement names the receiving enterprise's row of the year
+                               "CASE WHEN m.nglid = -3 THEN COALESCE(r.dst, m.mth) ELSE m.mth END, "
+                               "c.dst, m.trad, ?, m.lorp, ? * 10000 + m.ntradno, m.ratid, 0, m.paddid, 0, 0, ") +
+                prices + QLatin1Char(' ') + from + QStringLiteral(" ORDER BY ") + order,
+            {trading::nextMovementNum(db), y.year, y.q});
+    return n;
+}
+
+int copyTransfers(store::Database& db, const YearPlan& y, const CopyOptions& o)
+{
+    const QString order = o.enterpriseOrder ? QStringLiteral("c.ord, t.rid") : QStringLiteral("t.rid");
+    const QString from = QStringLiteral("FROM transfers t JOIN temp.copysrc c ON c.entid = t.entfrom AND c.nyear = t.nyear "
+                                        "LEFT JOIN temp.copymap mf ON mf.src = t.entfrom "
+                                        "LEFT JOIN temp.copymap mt ON mt.src = t.entto "
+                                        "WHERE COALESCE(t.ldelete, 0) = 0");
+    const int n = count(db, from, {});
+    if (n == 0)
+        return 0;
+    db.exec(QStringLiteral("INSERT INTO transfers (num, within, tradfrom, tradto, subfrom, subto, qnt, amount, lorp, "
+                           "entfrom, entto, nyear, ldelete, yrnof, yrnot, npr) "
+                           "SELECT ? + row_number() OVER (ORDER BY ") +
+                order +
+                QStringLiteral(") - 1, t.within, t.tradfrom, t.tradto, t.subfrom, t.subto, t.qnt, t.amount, t.lorp, "
+                               "COALESCE(mf.dst, t.entfrom), COALESCE(mt.dst, t.entto), ?, 0, "
+                               "? * 10000 + t.subfrom, ? * 10000 + t.subto, t.npr ") +
+                from + QStringLiteral(" ORDER BY ") + order,
+            {trading::nextTransferNum(db), y.year, y.q, y.q});
+    return n;
+}
+
+// The source year of an account's rows, 0 when it is not copied into the year.
+int accountSource(const Plan& p, const YearPlan& y, int account, const CopyOptions& o)
+{
+    const auto it = p.owner.constFind(account);
+    if (it == p.owner.cend())
+        return o.ownerlessAccounts ? p.first : 0;
+    bool copied = false;
+    for (const Copied& c : y.copied)
+        copied = copied || c.entone == it->entone;
+    if (!copied)
+        return 0;
+    const int source = o.source == CopyOptions::Source::FirstPlanYear ? p.first : it->baseyear;
+    return y.year > source ? source : 0;
+}
+
+int copyTradingRows(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o)
+{
+    int written = 0;
+    QList<trading::AccountYear> accounts = trading::loadAccountYears(db);
+    QHash<int, int> accountAt;
+    for (int i = int(accounts.size()) - 1; i >= 0; --i)
+        accountAt.insert(accounts[i].nglidno, i);
+    const int accountCount = int(accounts.size());
+    for (int i = 0; i < accountCount; ++i) {
+        const trading::AccountYear src = accounts[i];
+        const int source = accountSource(p, y, src.nglid.value, o);
+        if (source == 0 || src.nyear != source || src.ldelete)
+            continue;
+        const int key = trading::accountYearKey(y.q, src.nglid);
+        trading::AccountYear t;
+        const auto at = accountAt.constFind(key);
+        if (at != accountAt.cend())
+            t = accounts[*at];
+        t.nglidno = key;
+        t.nglid = src.nglid;
+        t.nyear = y.year;
+        t.ldelete = false;
+        t.bpurchv = src.bpurchv, t.bpurchn = src.bpurchn, t.btinv = src.btinv, t.btinn = src.btinn;
+        t.bbthn = src.bbthn, t.bbthnout = src.bbthnout, t.bbthavem = src.bbthavem, t.bbthavet = src.bbthavet;
+        t.bsalev = src.bsalev, t.bsalen = src.bsalen, t.bdeathn = src.bdeathn, t.bratv = src.bratv, t.bratn = src.bratn;
+        t.btoutv = src.btoutv, t.btoutn = src.btoutn;
+        t.alloc = src.alloc, t.entid = src.entid, t.clps = src.clps, t.nsc = src.nsc, t.npc = src.npc;
+        if (t.rid > 0) {
+            trading::updateAccountYear(db, t);
+        } else {
+            t.rid = trading::insertAccountYear(db, t);
+            accountAt.insert(key, int(accounts.size()));
+            accounts << t;
+        }
+        ++written;
+    }
+    QList<trading::SubclassYear> subs = trading::loadSubclassYears(db);
+    QHash<int, int> subAt;
+    for (int i = int(subs.size()) - 1; i >= 0; --i)
+        subAt.insert(subs[i].yrno, i);
+    const int subCount = int(subs.size());
+    for (int i = 0; i < subCount; ++i) {
+        const trading::SubclassYear src = subs[i];
+        const int source = accountSource(p, y, src.nglid.value, o);
+        if (source == 0 || src.nyear != source || src.ldelete)
+            continue;
+        const int key = trading::subclassYearKey(y.q, src.ntradno);
+        trading::SubclassYear t;
+        const auto at = subAt.constFind(key);
+        if (at != subAt.cend())
+            t = subs[*at];
+        t.yrno = key;
+        t.ntradno = src.ntradno, t.nglid = src.nglid, t.cname = src.cname;
+        t.nyear = y.year;
+        t.ldelete = false;
+        t.bpurchv = src.bpurchv, t.bpurchn = src.bpurchn, t.btinv = src.btinv, t.btinn = src.btinn;
+        t.bsalev = src.bsalev, t.bsalen = src.bsalen, t.bdeathn = src.bdeathn, t.bratv = src.bratv, t.bratn = src.bratn;
+        t.btoutv = src.btoutv, t.btoutn = src.btoutn, t.bclosavem = src.bclosavem, t.bclosavet = src.bclosavet;
+        t.calloc = src.calloc, t.lused = src.lused, t.entid = src.entid, t.clps = src.clps, t.nsc = src.nsc, t.npc = src.npc;
+        if (t.rid > 0) {
+            trading::updateSubclassYear(db, t);
+        } else {
+            t.rid = trading::insertSubclassYear(db, t);
+            subAt.insert(key, int(subs.size()));
+            subs << t;
+        }
+        ++written;
+    }
+    return written;
+}
+
+struct AdjustmentRow {
+    int entone = 0, type = 0, nglid = 0;
+    double f = 1;
+};
+
+struct MovementRow {
+    qint64 rid = 0;
+    AdjustedMovement m;
+    bool dirty = false;
+};
+
+void scaleLines(store::Database& db, int year, int entid, std::initializer_list<int> bands, double f)
+{
+    QStringList b;
+    for (int band : bands)
+        b << QString::number(band);
+    db.exec(QStringLiteral("UPDATE items SET amt = ") + scaledWhole(QStringLiteral("amt")) +
+                QStringLiteral(" WHERE nyear = ? AND entid = ? AND COALESCE(nca, 0) = 0 "
+                               "AND nglid IN (SELECT nglid FROM nominal WHERE nband IN (") +
+                b.join(QLatin1Char(',')) + QStringLiteral("))"),
+            factored(f, 1, {year, entid}));
+}
+
+void adjustYear(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o,
+                const businesssetup::EnterpriseAreas& areas)
+{
+    QHash<int, QList<AdjustmentRow>> byEnterprise;
+    QList<AdjustmentRow> nonEnterprise;
+    QSqlQuery a = db.exec(QStringLiteral("SELECT entone, type, nglid, nchange FROM adjustyear "
+                                         "WHERE scenid = ? AND nyear = ? AND COALESCE(ldelete, 0) = 0 ORDER BY rid"),
+                          {o.scenid, y.year});
+    while (a.next()) {
+        AdjustmentRow r{a.value(0).toInt(), a.value(1).toInt(), a.value(2).toInt(), (100.0 + a.value(3).toDouble()) / 100.0};
+        if (r.entone == 0)
+            nonEnterprise << r;
+        else
+            byEnterprise[r.entone] << r;
+    }
+    if (byEnterprise.isEmpty() && nonEnterprise.isEmpty())
+        return;
+
+    // The year's movements of the copied enterprises, changed in memory and
+    // written back once.
+    QHash<int, QList<MovementRow>> moves;
+    QSet<int> targets;
+    QHash<int, const Copied*> copiedByTarget;
+    for (const Copied& c : y.copied) {
+        targets.insert(c.target);
+        copiedByTarget.insert(c.target, &c);
+    }
+    QSqlQuery m = db.exec(QStringLiteral("SELECT rid, entid, nglid, qnt, amt, avevalue FROM ltradmov "
+                                         "WHERE nyear = ? AND COALESCE(ldelete, 0) = 0 ORDER BY rid"),
+                          {y.year});
+    while (m.next()) {
+        const int entid = m.value(1).toInt();
+        if (!targets.contains(entid))
+            continue;
+        MovementRow r;
+        r.rid = m.value(0).toLongLong();
+        r.m.nglid = m.value(2).toInt();
+        r.m.band = r.m.nglid > 0 ? p.chart.value(r.m.nglid).band : 0;
+        r.m.qnt = m.value(3).toDouble();
+        r.m.amt = m.value(4).toDouble();
+        r.m.avevalue = m.value(5).toDouble();
+        moves[entid] << r;
+    }
+
+    for (const char* kind : {"C", "P", "B", "T", "O"}) {
+        for (const EntRow& e : p.ents) {
+            if (e.nyear != y.year || e.lorp != QLatin1String(kind) || !copiedByTarget.contains(e.entid))
+                continue;
+            const auto rows = byEnterprise.constFind(e.entone);
+            if (rows == byEnterprise.cend())
+                continue;
+            const Copied& c = *copiedByTarget.value(e.entid);
+            const double areaB = e.lorp == QLatin1String("C") ? areas.area(c.source, c.sourceYear) : 0;
+            const double areaY = e.lorp == QLatin1String("C") ? areas.area(c.target, y.year) : 0;
+            const Plan::Chart account = p.chart.value(e.nglid);
+            const bool livestock = e.lorp == QLatin1String("B") || e.lorp == QLatin1String("T");
+            for (const AdjustmentRow& r : *rows) {
+                // Lines.
+                if (r.type == 2)
+                    scaleLines(db, y.year, e.entid, {2, 4}, r.f);
+                else if (r.type == 1 && (e.lorp == QLatin1String("P") || e.lorp == QLatin1String("O")))
+                    scaleLines(db, y.year, e.entid, {1, 3}, r.f);
+                // Births: the account's births and the transfers out of its pool.
+                if (r.type == 6 && e.lorp == QLatin1String("B")) {
+                    db.exec(QStringLiteral("UPDATE tradpl SET bbthn = ") + scaledWhole(QStringLiteral("bbthn")) +
+                                QStringLiteral(", bbthnout = ") + scaledWhole(QStringLiteral("bbthn")) +
+                                QStringLiteral(" WHERE nglid = ? AND nyear = ?"),
+                            factored(r.f, 2, {e.nglid, y.year}));
+                    db.exec(QStringLiteral("UPDATE transfers SET qnt = ") + scaledWhole(QStringLiteral("qnt")) +
+                                QStringLiteral(" WHERE nyear = ? AND tradfrom = ? AND subfrom = -1"),
+                            factored(r.f, 1, {y.year, e.nglid}));
+                }
+                // Movements.
+                for (MovementRow& mv : moves[e.entid]) {
+                    AdjustedMovement before = mv.m;
+                    if (adjustMovement(mv.m, e.lorp, r.type, r.f, areaB, areaY, livestock ? account.nsc : 0,
+                                       livestock ? account.npc : 0) &&
+                        (before.qnt != mv.m.qnt || before.amt != mv.m.amt || before.avevalue != mv.m.avevalue))
+                        mv.dirty = true;
+                }
+            }
+        }
+    }
+    QSqlQuery w(db.handle());
+    w.prepare(QStringLiteral("UPDATE ltradmov SET qnt = ?, amt = ?, avevalue = ? WHERE rid = ?"));
+    for (const QList<MovementRow>& list : std::as_const(moves))
+        for (const MovementRow& mv : list) {
+            if (!mv.dirty)
+                continue;
+            w.addBindValue(mv.m.qnt);
+            w.addBindValue(mv.m.amt);
+            w.addBindValue(mv.m.avevalue);
+            w.addBindValue(mv.rid);
+            if (!w.exec())
+                throw Error(QStringLiteral("A movement of %1 could not be adjusted.").arg(y.year));
+        }
+
+    // Default rows scale the year's non-enterprise lines of their chart row.
+    for (const AdjustmentRow& r : std::as_const(nonEnterprise)) {
+        if (r.nglid <= 0)
+            continue;
+        db.exec(QStringLiteral("UPDATE items SET amt = ") + scaledWhole(QStringLiteral("amt")) +
+                    QStringLiteral(" WHERE nyear = ? AND COALESCE(entid, 0) = 0 AND COALESCE(nca, 0) = 0 AND nglid = ?"),
+                factored(r.f, 1, {y.year, r.nglid}));
+    }
+}
+
+} // namespace
+
+bool adjustMovement(AdjustedMovement& m, const QString& lorp, int code, double f, double areaB, double areaY,
+                    int salesRow, int purchaseRow)
+{
+    using tv::roundTo;
+    const bool crop = lorp == QLatin1String("C");
+    const bool livestock = lorp == QLatin1String("B") || lorp == QLatin1String("T");
+    if (crop) {
+        switch (code) {
+        case 1:
+            if (m.nglid <= 0 || m.band != 1)
+                return false;
+            m.amt = roundTo(f * m.amt, 0);
+            return true;
+        case 4:
+            if (m.nglid != -2)
+                return false;
+            m.amt = roundTo(f * m.amt, 0);
+            return true;
+        case 5: {
+            if (m.nglid <= 0 || m.band != 1)
+                return false;
+            if (m.qnt == 0 || areaB == 0)
+                return true; // no price per unit to work from: as copied
+            const double u = roundTo(m.amt / m.qnt / areaB, 2);
+            m.qnt = roundTo(f * m.qnt, 3);
+            m.amt = roundTo(u * m.qnt * areaY, 0);
+            return true;
+        }
+        case 10:
+            if (m.nglid != -3)
+                return false;
+            if (m.qnt == 0)
+                return true;
+            m.avevalue = roundTo(m.amt / m.qnt, 2);
+            m.qnt = roundTo(f * m.qnt, 0);
+            return true;
+        case 11: {
+            if (m.nglid != -3)
+                return false;
+            if (m.avevalue == 0 && m.qnt == 0)
+                return true;
+            const double v = m.avevalue != 0 ? m.avevalue : roundTo(m.amt / m.qnt, 2);
+            const double r = roundTo(f * v, 2);
+            m.amt = roundTo(m.qnt * r, 0);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    if (!livestock)
+        return false;
+    switch (code) {
+    case 3:
+    case 4:
+        if (m.nglid <= 0 || m.band != (code == 3 ? 1 : 2))
+            return false;
+        m.amt = roundTo(f * m.amt, 0);
+        return true;
+    case 7:
+        if (m.nglid != -1)
+            return false;
+        m.qnt = roundTo(f * m.qnt, 0);
+        return true;
+    case 15:
+    case 16: {
+        const int row = code == 15 ? salesRow : purchaseRow;
+        if (row <= 0 || m.nglid != row)
+            return false;
+        if (m.qnt == 0)
+            return true;
+        const double a = roundTo(m.amt / m.qnt, 2);
+        m.qnt = roundTo(f * m.qnt, 0);
+        m.amt = roundTo(m.qnt * a, 0);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+QList<int> laterPlanYears(store::Database& db)
+{
+    const auto g = db.rows(QStringLiteral("SELECT firstyear, lastyear FROM general ORDER BY rid LIMIT 1"));
+    QList<int> out;
+    if (g.isEmpty())
+        return out;
+    for (int y = g.first().value("firstyear").toInt() + 1; y <= g.first().value("lastyear").toInt(); ++y)
+        out << y;
+    return out;
+}
+
+CopyResult copyBaseYear(store::Database& db, const QList<int>& years, const CopyOptions& options)
+{
+    CopyResult result;
+    store::Transaction t(db);
+    const Plan plan = loadPlan(db);
+    const businesssetup::EnterpriseAreas areas = businesssetup::EnterpriseAreas::load(db);
+    for (const int year : years) {
+        if (year <= plan.first || year > plan.last)
+            throw Error(QStringLiteral("%1 is not a plan year after the base year %2, so nothing was copied.")
+                            .arg(year)
+                            .arg(plan.first));
+        try {
+            const YearPlan y = planYear(plan, year, options, result.passedOver);
+            fillTemp(db, plan, y);
+            clearYear(db, year);
+            result.lines += copyLines(db, plan, y, options);
+            result.movements += copyMovements(db, y, options);
+            result.transfers += copyTransfers(db, y, options);
+            result.accountRows += copyTradingRows(db, plan, y, options);
+            if (options.adjust)
+                adjustYear(db, plan, y, options, areas);
+        } catch (const Error& e) {
+            throw Error(QStringLiteral("The copy into %1 failed, so nothing was copied: %2").arg(year).arg(e.text()));
+        }
+        result.years << year;
+    }
+    for (const char* temp : {"copykeep", "copysrc", "copymap"})
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(temp)));
+    trading::recalculateTrading(db, trading::RecalcOptions::afterImportOrCopy());
+    t.commit();
+    return result;
+}
+
+} // namespace tv::scenarios
