@@ -37,16 +37,19 @@ namespace {
 // Whole units, halves away from zero, as tv::roundTo(x, 0) does, for amounts
 // that are scaled in the database; every ? is the factor.
 const char* kScaledWhole =
-    "(CASE WHEN %1 * ? >= 0 THEN CAST(%1 * ? + 0.5 + abs(%1 * ?) * 1e-12 + 1e-12 AS INTEGER) "
-    "ELSE -CAST(-(%1 * ?) + 0.5 + abs(%1 * ?) * 1e-12 + 1e-12 AS INTEGER) END)";
+    "(CASE WHEN %1 * %2 >= 0 THEN CAST(%1 * %2 + 0.5 + abs(%1 * %2) * 1e-12 + 1e-12 AS INTEGER) "
+    "ELSE -CAST(-(%1 * %2) + 0.5 + abs(%1 * %2) * 1e-12 + 1e-12 AS INTEGER) END)";
 
-QString scaledWhole(const QString& field) { return QString::fromLatin1(kScaledWhole).arg(field); }
+QString scaledWhole(const QString& field, const QString& factor = QStringLiteral("?"))
+{
+    return QString::fromLatin1(kScaledWhole).arg(field, factor);
+}
 
 // The binds of `times` scaled amounts by f, then the rest.
 QVariantList factored(double f, int times, const QVariantList& rest)
 {
     QVariantList out;
-    const int uses = int(QByteArray(kScaledWhole).count('?'));
+    const int uses = int(QByteArray(kScaledWhole).count("%2"));
     for (int i = 0; i < uses * times; ++i)
         out << f;
     return out + rest;
@@ -168,6 +171,7 @@ void fillTemp(store::Database& db, const Plan& p, const YearPlan& y)
     db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS copysrc (entid INTEGER PRIMARY KEY, nyear INTEGER, "
                            "dst INTEGER, ord INTEGER)"));
     db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS copymap (src INTEGER PRIMARY KEY, dst INTEGER)"));
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS copyfactor (entid INTEGER, band INTEGER, f REAL)"));
     for (const char* t : {"copykeep", "copysrc", "copymap"})
         db.exec(QStringLiteral("DELETE FROM temp.%1").arg(QLatin1String(t)));
     QSqlQuery keep(db.handle());
@@ -210,62 +214,44 @@ void clearYear(store::Database& db, int year)
             {year});
 }
 
-int count(store::Database& db, const QString& from, const QVariantList& binds)
-{
-    return db.scalar(QStringLiteral("SELECT count(*) ") + from, binds).toInt();
-}
-
-// Budget lines numbered by the one allocator: a block of `n` numbers.
-int allocateLines(store::Database& db, int n)
+// Inserts budget lines numbered by the one allocator from its next number
+// on, and moves the allocator past them. Returns how many were written.
+int insertLines(store::Database& db, const QString& sql, QVariantList binds)
 {
     const int first = store::nextBudgetLineNum(db);
+    binds.prepend(first);
+    const int n = std::max(0, db.exec(sql, binds).numRowsAffected());
     if (n > 1)
         db.exec(QStringLiteral("UPDATE counter SET nprevno = max(nprevno, ?) WHERE cfilename = 'items'"), {first + n});
-    return first;
+    return n;
 }
 
 int copyLines(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o)
 {
-    const QString cols = QStringLiteral("num, nyear, nglid, npr, nband, entid, descp, qnt, amt, nmth, paddid, nca, ldelete");
-    const QString values = QStringLiteral("i.nglid, i.npr, i.nband, %1, i.descp, i.qnt, i.amt, i.nmth, i.paddid, i.nca, 0");
+    const QString insert = QStringLiteral("INSERT INTO items (num, nyear, nglid, npr, nband, entid, descp, qnt, amt, nmth, "
+                                          "paddid, nca, ldelete) SELECT ? + row_number() OVER (ORDER BY %1) - 1, ?, "
+                                          "i.nglid, i.npr, i.nband, %2, i.descp, i.qnt, i.amt, i.nmth, i.paddid, i.nca, 0 ");
     const QString live = QStringLiteral("COALESCE(i.nca, 0) <> 1 AND COALESCE(i.ldelete, 0) = 0");
-    int written = 0;
     if (o.source == CopyOptions::Source::FirstPlanYear) {
         // Enterprise and non-enterprise lines of the first year together.
-        const QString from = QStringLiteral("FROM items i LEFT JOIN temp.copysrc c ON c.entid = i.entid "
-                                            "WHERE i.nyear = ? AND ") + live +
-            QStringLiteral(" AND (COALESCE(i.entid, 0) = 0 OR c.entid IS NOT NULL)");
-        const int n = count(db, from, {p.first});
-        if (n == 0)
-            return 0;
-        const int first = allocateLines(db, n);
-        db.exec(QStringLiteral("INSERT INTO items (") + cols + QStringLiteral(") SELECT ? + row_number() OVER (ORDER BY i.rid) - 1, ?, ") +
-                    values.arg(QStringLiteral("CASE WHEN COALESCE(i.entid, 0) = 0 THEN 0 ELSE c.dst END")) + QLatin1Char(' ') +
-                    from + QStringLiteral(" ORDER BY i.rid"),
-                {first, y.year, p.first});
-        return n;
+        return insertLines(db,
+                           insert.arg(QStringLiteral("i.rid"),
+                                      QStringLiteral("CASE WHEN COALESCE(i.entid, 0) = 0 THEN 0 ELSE c.dst END")) +
+                               QStringLiteral("FROM items i LEFT JOIN temp.copysrc c ON c.entid = i.entid WHERE i.nyear = ? AND ") +
+                               live + QStringLiteral(" AND (COALESCE(i.entid, 0) = 0 OR c.entid IS NOT NULL) ORDER BY i.rid"),
+                           {y.year, p.first});
     }
-    const QString from =
-        QStringLiteral("FROM items i JOIN temp.copysrc c ON c.entid = i.entid AND c.nyear = i.nyear WHERE ") + live;
-    int n = count(db, from, {});
-    if (n > 0) {
-        const int first = allocateLines(db, n);
-        db.exec(QStringLiteral("INSERT INTO items (") + cols +
-                    QStringLiteral(") SELECT ? + row_number() OVER (ORDER BY c.ord, i.rid) - 1, ?, ") +
-                    values.arg(QStringLiteral("c.dst")) + QLatin1Char(' ') + from + QStringLiteral(" ORDER BY c.ord, i.rid"),
-                {first, y.year});
-        written += n;
-    }
+    int written = insertLines(db,
+                              insert.arg(QStringLiteral("c.ord, i.rid"), QStringLiteral("c.dst")) +
+                                  QStringLiteral("FROM items i JOIN temp.copysrc c ON c.entid = i.entid AND c.nyear = i.nyear WHERE ") +
+                                  live + QStringLiteral(" ORDER BY c.ord, i.rid"),
+                              {y.year});
     // The non-enterprise lines come from the first plan year.
-    const QString nonent = QStringLiteral("FROM items i WHERE i.nyear = ? AND COALESCE(i.entid, 0) = 0 AND ") + live;
-    n = count(db, nonent, {p.first});
-    if (n > 0) {
-        const int first = allocateLines(db, n);
-        db.exec(QStringLiteral("INSERT INTO items (") + cols + QStringLiteral(") SELECT ? + row_number() OVER (ORDER BY i.rid) - 1, ?, ") +
-                    values.arg(QStringLiteral("0")) + QLatin1Char(' ') + nonent + QStringLiteral(" ORDER BY i.rid"),
-                {first, y.year, p.first});
-        written += n;
-    }
+    written += insertLines(db,
+                           insert.arg(QStringLiteral("i.rid"), QStringLiteral("0")) +
+                               QStringLiteral("FROM items i WHERE i.nyear = ? AND COALESCE(i.entid, 0) = 0 AND ") + live +
+                               QStringLiteral(" ORDER BY i.rid"),
+                           {y.year, p.first});
     return written;
 }
 
@@ -275,11 +261,8 @@ int copyMovements(store::Database& db, const YearPlan& y, const CopyOptions& o)
     const QString from = QStringLiteral("FROM ltradmov m JOIN temp.copysrc c ON c.entid = m.entid AND c.nyear = m.nyear "
                                         "LEFT JOIN temp.copymap r ON r.src = m.mth AND m.nglid = -3 "
                                         "WHERE COALESCE(m.ldelete, 0) = 0");
-    const int n = count(db, from, {});
-    if (n == 0)
-        return 0;
     const QString prices = o.movementPrices ? QStringLiteral("m.areaperc, m.avev") : QStringLiteral("0, 0");
-    db.exec(QStringLiteral("INSERT INTO ltradmov (num, nglid, descp, npr, ntradno, qnt, amt, mth, entid, trad, nyear, lorp, "
+    return db.exec(QStringLiteral("INSERT INTO ltradmov (num, nglid, descp, npr, ntradno, qnt, amt, mth, entid, trad, nyear, lorp, "
                            "yrno, ratid, ldelete, paddid, avevalue, nsize, areaperc, avev) "
                            "SELECT ? + row_number() OVER (ORDER BY ") +
                 order +
@@ -288,8 +271,8 @@ int copyMovements(store::Database& db, const YearPlan& y, const CopyOptions& o)
                                "CASE WHEN m.nglid = -3 THEN COALESCE(r.dst, m.mth) ELSE m.mth END, "
                                "c.dst, m.trad, ?, m.lorp, ? * 10000 + m.ntradno, m.ratid, 0, m.paddid, 0, 0, ") +
                 prices + QLatin1Char(' ') + from + QStringLiteral(" ORDER BY ") + order,
-            {trading::nextMovementNum(db), y.year, y.q});
-    return n;
+            {trading::nextMovementNum(db), y.year, y.q})
+        .numRowsAffected();
 }
 
 int copyTransfers(store::Database& db, const YearPlan& y, const CopyOptions& o)
@@ -299,10 +282,7 @@ int copyTransfers(store::Database& db, const YearPlan& y, const CopyOptions& o)
                                         "LEFT JOIN temp.copymap mf ON mf.src = t.entfrom "
                                         "LEFT JOIN temp.copymap mt ON mt.src = t.entto "
                                         "WHERE COALESCE(t.ldelete, 0) = 0");
-    const int n = count(db, from, {});
-    if (n == 0)
-        return 0;
-    db.exec(QStringLiteral("INSERT INTO transfers (num, within, tradfrom, tradto, subfrom, subto, qnt, amount, lorp, "
+    return db.exec(QStringLiteral("INSERT INTO transfers (num, within, tradfrom, tradto, subfrom, subto, qnt, amount, lorp, "
                            "entfrom, entto, nyear, ldelete, yrnof, yrnot, npr) "
                            "SELECT ? + row_number() OVER (ORDER BY ") +
                 order +
@@ -310,8 +290,8 @@ int copyTransfers(store::Database& db, const YearPlan& y, const CopyOptions& o)
                                "COALESCE(mf.dst, t.entfrom), COALESCE(mt.dst, t.entto), ?, 0, "
                                "? * 10000 + t.subfrom, ? * 10000 + t.subto, t.npr ") +
                 from + QStringLiteral(" ORDER BY ") + order,
-            {trading::nextTransferNum(db), y.year, y.q, y.q});
-    return n;
+            {trading::nextTransferNum(db), y.year, y.q, y.q})
+        .numRowsAffected();
 }
 
 // The source year of an account's rows, 0 when it is not copied into the year.
@@ -329,13 +309,32 @@ int accountSource(const Plan& p, const YearPlan& y, int account, const CopyOptio
     return y.year > source ? source : 0;
 }
 
-int copyTradingRows(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o)
+// The account and subclass rows of every year, read once per command and
+// kept as the copy writes them.
+struct TradingRows {
+    QList<trading::AccountYear> accounts;
+    QHash<int, int> accountAt; // nglidno -> first row
+    QList<trading::SubclassYear> subs;
+    QHash<int, int> subAt; // yrno -> first row
+
+    static TradingRows load(store::Database& db)
+    {
+        TradingRows t;
+        t.accounts = trading::loadAccountYears(db);
+        for (int i = int(t.accounts.size()) - 1; i >= 0; --i)
+            t.accountAt.insert(t.accounts[i].nglidno, i);
+        t.subs = trading::loadSubclassYears(db);
+        for (int i = int(t.subs.size()) - 1; i >= 0; --i)
+            t.subAt.insert(t.subs[i].yrno, i);
+        return t;
+    }
+};
+
+int copyTradingRows(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o, TradingRows& rows)
 {
     int written = 0;
-    QList<trading::AccountYear> accounts = trading::loadAccountYears(db);
-    QHash<int, int> accountAt;
-    for (int i = int(accounts.size()) - 1; i >= 0; --i)
-        accountAt.insert(accounts[i].nglidno, i);
+    QList<trading::AccountYear>& accounts = rows.accounts;
+    QHash<int, int>& accountAt = rows.accountAt;
     const int accountCount = int(accounts.size());
     for (int i = 0; i < accountCount; ++i) {
         const trading::AccountYear src = accounts[i];
@@ -358,6 +357,7 @@ int copyTradingRows(store::Database& db, const Plan& p, const YearPlan& y, const
         t.alloc = src.alloc, t.entid = src.entid, t.clps = src.clps, t.nsc = src.nsc, t.npc = src.npc;
         if (t.rid > 0) {
             trading::updateAccountYear(db, t);
+            accounts[*at] = t;
         } else {
             t.rid = trading::insertAccountYear(db, t);
             accountAt.insert(key, int(accounts.size()));
@@ -365,10 +365,8 @@ int copyTradingRows(store::Database& db, const Plan& p, const YearPlan& y, const
         }
         ++written;
     }
-    QList<trading::SubclassYear> subs = trading::loadSubclassYears(db);
-    QHash<int, int> subAt;
-    for (int i = int(subs.size()) - 1; i >= 0; --i)
-        subAt.insert(subs[i].yrno, i);
+    QList<trading::SubclassYear>& subs = rows.subs;
+    QHash<int, int>& subAt = rows.subAt;
     const int subCount = int(subs.size());
     for (int i = 0; i < subCount; ++i) {
         const trading::SubclassYear src = subs[i];
@@ -390,6 +388,7 @@ int copyTradingRows(store::Database& db, const Plan& p, const YearPlan& y, const
         t.calloc = src.calloc, t.lused = src.lused, t.entid = src.entid, t.clps = src.clps, t.nsc = src.nsc, t.npc = src.npc;
         if (t.rid > 0) {
             trading::updateSubclassYear(db, t);
+            subs[*at] = t;
         } else {
             t.rid = trading::insertSubclassYear(db, t);
             subAt.insert(key, int(subs.size()));
@@ -411,16 +410,80 @@ struct MovementRow {
     bool dirty = false;
 };
 
-void scaleLines(store::Database& db, int year, int entid, std::initializer_list<int> bands, double f)
+// A scaling of one enterprise-year's lines of two bands.
+struct LineFactor {
+    int entid = 0;
+    int bands[2] = {0, 0};
+    double f = 1;
+};
+
+// Scales the lines in passes: a pass takes at most one scaling of each
+// enterprise-year and band, so scalings of the same lines apply one after
+// another, each rounded, in the order given.
+void scaleLines(store::Database& db, int year, const QList<LineFactor>& factors)
 {
-    QStringList b;
-    for (int band : bands)
-        b << QString::number(band);
-    db.exec(QStringLiteral("UPDATE items SET amt = ") + scaledWhole(QStringLiteral("amt")) +
-                QStringLiteral(" WHERE nyear = ? AND entid = ? AND COALESCE(nca, 0) = 0 "
-                               "AND nglid IN (SELECT nglid FROM nominal WHERE nband IN (") +
-                b.join(QLatin1Char(',')) + QStringLiteral("))"),
-            factored(f, 1, {year, entid}));
+    QList<QList<LineFactor>> passes;
+    QHash<qint64, int> seen; // (entid, band) -> scalings so far
+    for (const LineFactor& lf : factors) {
+        const int pass = seen.value((qint64(lf.entid) << 8) | lf.bands[0], 0);
+        seen.insert((qint64(lf.entid) << 8) | lf.bands[0], pass + 1);
+        if (passes.size() <= pass)
+            passes.resize(pass + 1);
+        passes[pass] << lf;
+    }
+    for (const QList<LineFactor>& pass : std::as_const(passes)) {
+        db.exec(QStringLiteral("DELETE FROM temp.copyfactor"));
+        QSqlQuery add(db.handle());
+        add.prepare(QStringLiteral("INSERT INTO temp.copyfactor (entid, band, f) VALUES (?, ?, ?)"));
+        for (const LineFactor& lf : pass)
+            for (int band : lf.bands) {
+                add.addBindValue(lf.entid);
+                add.addBindValue(band);
+                add.addBindValue(lf.f);
+                if (!add.exec())
+                    throw Error(QStringLiteral("The adjustments of %1 could not be prepared.").arg(year));
+            }
+        db.exec(QStringLiteral("UPDATE items SET amt = ") + scaledWhole(QStringLiteral("items.amt"), QStringLiteral("c.f")) +
+                    QStringLiteral(" FROM temp.copyfactor c, nominal n WHERE items.nyear = ? AND COALESCE(items.nca, 0) = 0 "
+                                   "AND c.entid = items.entid AND n.nglid = items.nglid AND n.nband = c.band"),
+                {year});
+    }
+}
+
+// Scales the births of accounts and the transfers out of their pools, in
+// passes as the lines are.
+void scaleBirths(store::Database& db, int year, const QList<LineFactor>& factors)
+{
+    if (factors.isEmpty())
+        return;
+    QList<QList<LineFactor>> passes;
+    QHash<int, int> seen;
+    for (const LineFactor& lf : factors) {
+        const int pass = seen.value(lf.entid, 0);
+        seen.insert(lf.entid, pass + 1);
+        if (passes.size() <= pass)
+            passes.resize(pass + 1);
+        passes[pass] << lf;
+    }
+    for (const QList<LineFactor>& pass : std::as_const(passes)) {
+        db.exec(QStringLiteral("DELETE FROM temp.copyfactor"));
+        QSqlQuery add(db.handle());
+        add.prepare(QStringLiteral("INSERT INTO temp.copyfactor (entid, band, f) VALUES (?, 0, ?)"));
+        for (const LineFactor& lf : pass) {
+            add.addBindValue(lf.entid); // the account
+            add.addBindValue(lf.f);
+            if (!add.exec())
+                throw Error(QStringLiteral("The adjustments of %1 could not be prepared.").arg(year));
+        }
+        db.exec(QStringLiteral("UPDATE tradpl SET bbthn = ") + scaledWhole(QStringLiteral("tradpl.bbthn"), QStringLiteral("c.f")) +
+                    QStringLiteral(", bbthnout = ") + scaledWhole(QStringLiteral("tradpl.bbthn"), QStringLiteral("c.f")) +
+                    QStringLiteral(" FROM temp.copyfactor c WHERE tradpl.nyear = ? AND tradpl.nglid = c.entid"),
+                {year});
+        db.exec(QStringLiteral("UPDATE transfers SET qnt = ") + scaledWhole(QStringLiteral("transfers.qnt"), QStringLiteral("c.f")) +
+                    QStringLiteral(" FROM temp.copyfactor c WHERE transfers.nyear = ? AND transfers.subfrom = -1 "
+                                   "AND transfers.tradfrom = c.entid"),
+                {year});
+    }
 }
 
 void adjustYear(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o,
@@ -467,6 +530,8 @@ void adjustYear(store::Database& db, const Plan& p, const YearPlan& y, const Cop
         moves[entid] << r;
     }
 
+    QList<LineFactor> lineFactors;
+    QList<LineFactor> births; // by account
     for (const char* kind : {"C", "P", "B", "T", "O"}) {
         for (const EntRow& e : p.ents) {
             if (e.nyear != y.year || e.lorp != QLatin1String(kind) || !copiedByTarget.contains(e.entid))
@@ -482,19 +547,12 @@ void adjustYear(store::Database& db, const Plan& p, const YearPlan& y, const Cop
             for (const AdjustmentRow& r : *rows) {
                 // Lines.
                 if (r.type == 2)
-                    scaleLines(db, y.year, e.entid, {2, 4}, r.f);
+                    lineFactors << LineFactor{e.entid, {2, 4}, r.f};
                 else if (r.type == 1 && (e.lorp == QLatin1String("P") || e.lorp == QLatin1String("O")))
-                    scaleLines(db, y.year, e.entid, {1, 3}, r.f);
+                    lineFactors << LineFactor{e.entid, {1, 3}, r.f};
                 // Births: the account's births and the transfers out of its pool.
-                if (r.type == 6 && e.lorp == QLatin1String("B")) {
-                    db.exec(QStringLiteral("UPDATE tradpl SET bbthn = ") + scaledWhole(QStringLiteral("bbthn")) +
-                                QStringLiteral(", bbthnout = ") + scaledWhole(QStringLiteral("bbthn")) +
-                                QStringLiteral(" WHERE nglid = ? AND nyear = ?"),
-                            factored(r.f, 2, {e.nglid, y.year}));
-                    db.exec(QStringLiteral("UPDATE transfers SET qnt = ") + scaledWhole(QStringLiteral("qnt")) +
-                                QStringLiteral(" WHERE nyear = ? AND tradfrom = ? AND subfrom = -1"),
-                            factored(r.f, 1, {y.year, e.nglid}));
-                }
+                if (r.type == 6 && e.lorp == QLatin1String("B"))
+                    births << LineFactor{e.nglid, {0, 0}, r.f};
                 // Movements.
                 for (MovementRow& mv : moves[e.entid]) {
                     AdjustedMovement before = mv.m;
@@ -506,6 +564,8 @@ void adjustYear(store::Database& db, const Plan& p, const YearPlan& y, const Cop
             }
         }
     }
+    scaleLines(db, y.year, lineFactors);
+    scaleBirths(db, y.year, births);
     QSqlQuery w(db.handle());
     w.prepare(QStringLiteral("UPDATE ltradmov SET qnt = ?, amt = ?, avevalue = ? WHERE rid = ?"));
     for (const QList<MovementRow>& list : std::as_const(moves))
@@ -630,6 +690,7 @@ CopyResult copyBaseYear(store::Database& db, const QList<int>& years, const Copy
     store::Transaction t(db);
     const Plan plan = loadPlan(db);
     const businesssetup::EnterpriseAreas areas = businesssetup::EnterpriseAreas::load(db);
+    TradingRows tradingRows = TradingRows::load(db);
     for (const int year : years) {
         if (year <= plan.first || year > plan.last)
             throw Error(QStringLiteral("%1 is not a plan year after the base year %2, so nothing was copied.")
@@ -642,7 +703,7 @@ CopyResult copyBaseYear(store::Database& db, const QList<int>& years, const Copy
             result.lines += copyLines(db, plan, y, options);
             result.movements += copyMovements(db, y, options);
             result.transfers += copyTransfers(db, y, options);
-            result.accountRows += copyTradingRows(db, plan, y, options);
+            result.accountRows += copyTradingRows(db, plan, y, options, tradingRows);
             if (options.adjust)
                 adjustYear(db, plan, y, options, areas);
         } catch (const Error& e) {
@@ -650,7 +711,7 @@ CopyResult copyBaseYear(store::Database& db, const QList<int>& years, const Copy
         }
         result.years << year;
     }
-    for (const char* temp : {"copykeep", "copysrc", "copymap"})
+    for (const char* temp : {"copykeep", "copysrc", "copymap", "copyfactor"})
         db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(temp)));
     trading::recalculateTrading(db, trading::RecalcOptions::afterImportOrCopy());
     t.commit();

@@ -311,3 +311,22 @@ TEST(BaseYearCopy, TheFirstFormCopiesTheFirstYearAsTheCopyDoesBeforeAdjusting)
     EXPECT_EQ(first.count("SELECT count(*) FROM items WHERE descp IN ('Cottage 2027', 'Cottage 2028')"), 2)
         << "an enterprise starting after the first year is left alone";
 }
+
+TEST(BaseYearCopy, TheDemonstrationFarmCopiesIntoPlausibleLaterYears)
+{
+    for (int scenario : {1, 4}) {
+        SCOPED_TRACE(scenario);
+        test::SessionFixture f;
+        store::Database& db = f.s.db;
+        const CopyResult r = copyBaseYear(db, laterPlanYears(db), CopyOptions::withAdjustments(scenario));
+        EXPECT_EQ(r.years, (QList<int>{2027, 2028}));
+        EXPECT_TRUE(r.passedOver.isEmpty());
+        // Livestock numbers stay whole and positive. (A crop's harvest transfer
+        // is copied as a quantity, so a crop grown on more hectares than in
+        // the base year sells more than it harvests until its transfer is
+        // entered again.)
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM tradpl WHERE clps = 'L' AND (bclosn < 0 OR bclosvman < 0)").toInt(), 0);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM tradpl WHERE clps = 'L' AND bplman = 0").toInt(), 0);
+        EXPECT_GT(db.scalar("SELECT total(amt) FROM items WHERE nyear = 2028").toDouble(), 0);
+    }
+}

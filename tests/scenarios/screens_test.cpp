@@ -3,6 +3,7 @@
 #include "scenarios/screens/adjustmententryscreen.h"
 #include "scenarios/screens/adjustmentreportscreen.h"
 #include "scenarios/screens/adjustmentscreen.h"
+#include "scenarios/screens/copyyearscreen.h"
 #include "scenarios/screens/scenarioscreen.h"
 #include "sessionfixture.h"
 #include "shell/launchers.h"
@@ -408,4 +409,57 @@ TEST(AdjustmentLaunchers, TheFirstFormsOpenOnlyWithPlanYears)
         ASSERT_NE(l, nullptr) << name;
         EXPECT_EQ(l->condition, shell::LaunchCondition::PlanYears);
     }
+}
+
+TEST(CopyYearScreen, NoticesFollowOnlyAStoredCopy)
+{
+    test::SessionFixture f;
+    store::Database& db = f.s.db;
+    CopyYearScreen w(f.s, CopyYearScreen::Form::WithAdjustments);
+    EXPECT_FALSE(w.yearList->isHidden());
+    ASSERT_EQ(w.yearList->count(), 2);
+    EXPECT_EQ(w.yearList->itemText(0), "2027");
+    EXPECT_EQ(w.scenarioBox->text(), "Original");
+    EXPECT_TRUE(w.notice->isHidden());
+
+    db.exec("CREATE TEMP TRIGGER failcopy BEFORE INSERT ON ltradmov BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    {
+        test::MessageRecorder m;
+        w.copyYear();
+        EXPECT_TRUE(m.last().contains("2027")) << m.last().toStdString();
+        EXPECT_TRUE(w.notice->isHidden()) << "no success after a failure";
+    }
+    db.exec("DROP TRIGGER failcopy");
+    w.chooseYear(1);
+    w.copyYear();
+    EXPECT_EQ(w.notice->text(), "Year has been copied");
+    w.chooseYear(0);
+    EXPECT_TRUE(w.notice->isHidden());
+    db.exec("UPDATE ent SET lused = 0 WHERE entid = 22");
+    w.copyAllYears();
+    EXPECT_EQ(w.notice->text(), "All years have been copied\nNot used in the year, so cleared and not copied: Canola (2028)");
+    EXPECT_EQ(w.targetYear(), 2027) << "the year shown stays";
+}
+
+TEST(CopyYearScreen, TheFirstFormAndTheYearCounts)
+{
+    test::SessionFixture f;
+    store::Database& db = f.s.db;
+    {
+        CopyYearScreen w(f.s, CopyYearScreen::Form::FirstYearOnly);
+        EXPECT_TRUE(w.copyAllButton->isHidden());
+        EXPECT_TRUE(w.scenarioBox->isHidden());
+        w.copyYear();
+        EXPECT_EQ(w.notice->text(), "Year has been copied");
+    }
+    db.exec("DELETE FROM ent WHERE nyear = 2028");
+    {
+        CopyYearScreen w(f.s, CopyYearScreen::Form::WithAdjustments);
+        EXPECT_TRUE(w.yearList->isHidden());
+        EXPECT_EQ(w.yearBox->text(), "2027");
+    }
+    db.exec("DELETE FROM ent WHERE nyear = 2027");
+    CopyYearScreen w(f.s, CopyYearScreen::Form::WithAdjustments);
+    EXPECT_EQ(w.notice->text(), "Select enterprises for years");
+    EXPECT_TRUE(w.copyYearButton->isHidden());
 }
