@@ -451,7 +451,7 @@ Watch for:
 - A copy is done whole or not at all: if anything fails, every year is left as it was, the message says what failed and no "copied" notice is shown.
 - An enterprise that should be copied but is not marked Used in the target year has its lines, movements and transfers of that year cleared and nothing copied; the notice after the copy names it.
 - The trading accounts of every year are worked out again after the copy, so closing numbers and trading profits follow the adjusted head and quantities.
-- A crop's harvest is copied as the quantity of its base year: if the crop is grown on a different area in the target year, enter that year's harvest transfer again.');
+- A crop''s harvest is copied as the quantity of its base year: if the crop is grown on a different area in the target year, enter that year''s harvest transfer again.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (30, 'Reports: profit and loss', 290, 'Profit and Loss (and summary)', 290, 0,
 'PROFIT AND LOSS (and PROFIT AND LOSS SUMMARY)
 
@@ -1044,7 +1044,7 @@ Watch for:
 - A copy is done whole or not at all: if anything fails, every year is left as it was, the message says what failed and no "copied" notice is shown.
 - An enterprise that should be copied but is not marked Used in the target year has its lines, movements and transfers of that year cleared and nothing copied; the notice after the copy names it.
 - The trading accounts of every year are worked out again after the copy, so closing numbers and trading profits follow the adjusted head and quantities.
-- A crop's harvest is copied as the quantity of its base year: if the crop is grown on a different area in the target year, enter that year's harvest transfer again.');
+- A crop''s harvest is copied as the quantity of its base year: if the crop is grown on a different area in the target year, enter that year''s harvest transfer again.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (30, 'Reports: profit and loss', 290, 'Profit and Loss (and summary)', 290, 0,
 'PROFIT AND LOSS (and PROFIT AND LOSS SUMMARY)
 

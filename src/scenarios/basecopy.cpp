@@ -330,72 +330,72 @@ struct TradingRows {
     }
 };
 
-int copyTradingRows(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o, TradingRows& rows)
+// Copies the rows of one kind (account-years or subclass-years) whose
+// account is copied from its source year into the target year's row of the
+// same id, appended when there is none. keyOf gives a row's key in year index
+// q; take sets the copied fields of the target from the source.
+template <class Row, class KeyOf, class Take, class Update, class Insert>
+int copyRowsOf(QList<Row>& rows, QHash<int, int>& at, const Plan& p, const YearPlan& y, const CopyOptions& o, KeyOf keyOf,
+               Take take, Update update, Insert insert)
 {
     int written = 0;
-    QList<trading::AccountYear>& accounts = rows.accounts;
-    QHash<int, int>& accountAt = rows.accountAt;
-    const int accountCount = int(accounts.size());
-    for (int i = 0; i < accountCount; ++i) {
-        const trading::AccountYear src = accounts[i];
+    const int count = int(rows.size());
+    for (int i = 0; i < count; ++i) {
+        const Row src = rows[i];
         const int source = accountSource(p, y, src.nglid.value, o);
         if (source == 0 || src.nyear != source || src.ldelete)
             continue;
-        const int key = trading::accountYearKey(y.q, src.nglid);
-        trading::AccountYear t;
-        const auto at = accountAt.constFind(key);
-        if (at != accountAt.cend())
-            t = accounts[*at];
-        t.nglidno = key;
-        t.nglid = src.nglid;
+        const int key = keyOf(y.q, src);
+        Row t;
+        const auto found = at.constFind(key);
+        if (found != at.cend())
+            t = rows[*found];
+        take(t, src, key);
         t.nyear = y.year;
         t.ldelete = false;
-        t.bpurchv = src.bpurchv, t.bpurchn = src.bpurchn, t.btinv = src.btinv, t.btinn = src.btinn;
-        t.bbthn = src.bbthn, t.bbthnout = src.bbthnout, t.bbthavem = src.bbthavem, t.bbthavet = src.bbthavet;
-        t.bsalev = src.bsalev, t.bsalen = src.bsalen, t.bdeathn = src.bdeathn, t.bratv = src.bratv, t.bratn = src.bratn;
-        t.btoutv = src.btoutv, t.btoutn = src.btoutn;
-        t.alloc = src.alloc, t.entid = src.entid, t.clps = src.clps, t.nsc = src.nsc, t.npc = src.npc;
         if (t.rid > 0) {
-            trading::updateAccountYear(db, t);
-            accounts[*at] = t;
+            update(t);
+            rows[*found] = t;
         } else {
-            t.rid = trading::insertAccountYear(db, t);
-            accountAt.insert(key, int(accounts.size()));
-            accounts << t;
+            t.rid = insert(t);
+            at.insert(key, int(rows.size()));
+            rows << t;
         }
         ++written;
     }
-    QList<trading::SubclassYear>& subs = rows.subs;
-    QHash<int, int>& subAt = rows.subAt;
-    const int subCount = int(subs.size());
-    for (int i = 0; i < subCount; ++i) {
-        const trading::SubclassYear src = subs[i];
-        const int source = accountSource(p, y, src.nglid.value, o);
-        if (source == 0 || src.nyear != source || src.ldelete)
-            continue;
-        const int key = trading::subclassYearKey(y.q, src.ntradno);
-        trading::SubclassYear t;
-        const auto at = subAt.constFind(key);
-        if (at != subAt.cend())
-            t = subs[*at];
-        t.yrno = key;
-        t.ntradno = src.ntradno, t.nglid = src.nglid, t.cname = src.cname;
-        t.nyear = y.year;
-        t.ldelete = false;
-        t.bpurchv = src.bpurchv, t.bpurchn = src.bpurchn, t.btinv = src.btinv, t.btinn = src.btinn;
-        t.bsalev = src.bsalev, t.bsalen = src.bsalen, t.bdeathn = src.bdeathn, t.bratv = src.bratv, t.bratn = src.bratn;
-        t.btoutv = src.btoutv, t.btoutn = src.btoutn, t.bclosavem = src.bclosavem, t.bclosavet = src.bclosavet;
-        t.calloc = src.calloc, t.lused = src.lused, t.entid = src.entid, t.clps = src.clps, t.nsc = src.nsc, t.npc = src.npc;
-        if (t.rid > 0) {
-            trading::updateSubclassYear(db, t);
-            subs[*at] = t;
-        } else {
-            t.rid = trading::insertSubclassYear(db, t);
-            subAt.insert(key, int(subs.size()));
-            subs << t;
-        }
-        ++written;
-    }
+    return written;
+}
+
+int copyTradingRows(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o, TradingRows& rows)
+{
+    using trading::AccountYear;
+    using trading::SubclassYear;
+    // The opening and closing figures are the recalculation's to set.
+    int written = copyRowsOf(
+        rows.accounts, rows.accountAt, p, y, o, [](int q, const AccountYear& r) { return trading::accountYearKey(q, r.nglid); },
+        [](AccountYear& t, const AccountYear& src, int key) {
+            t.nglidno = key;
+            t.nglid = src.nglid;
+            t.bpurchv = src.bpurchv, t.bpurchn = src.bpurchn, t.btinv = src.btinv, t.btinn = src.btinn;
+            t.bbthn = src.bbthn, t.bbthnout = src.bbthnout, t.bbthavem = src.bbthavem, t.bbthavet = src.bbthavet;
+            t.bsalev = src.bsalev, t.bsalen = src.bsalen, t.bdeathn = src.bdeathn, t.bratv = src.bratv, t.bratn = src.bratn;
+            t.btoutv = src.btoutv, t.btoutn = src.btoutn;
+            t.alloc = src.alloc, t.entid = src.entid, t.clps = src.clps, t.nsc = src.nsc, t.npc = src.npc;
+        },
+        [&](const AccountYear& t) { trading::updateAccountYear(db, t); },
+        [&](const AccountYear& t) { return trading::insertAccountYear(db, t); });
+    written += copyRowsOf(
+        rows.subs, rows.subAt, p, y, o, [](int q, const SubclassYear& r) { return trading::subclassYearKey(q, r.ntradno); },
+        [](SubclassYear& t, const SubclassYear& src, int key) {
+            t.yrno = key;
+            t.ntradno = src.ntradno, t.nglid = src.nglid, t.cname = src.cname;
+            t.bpurchv = src.bpurchv, t.bpurchn = src.bpurchn, t.btinv = src.btinv, t.btinn = src.btinn;
+            t.bsalev = src.bsalev, t.bsalen = src.bsalen, t.bdeathn = src.bdeathn, t.bratv = src.bratv, t.bratn = src.bratn;
+            t.btoutv = src.btoutv, t.btoutn = src.btoutn, t.bclosavem = src.bclosavem, t.bclosavet = src.bclosavet;
+            t.calloc = src.calloc, t.lused = src.lused, t.entid = src.entid, t.clps = src.clps, t.nsc = src.nsc, t.npc = src.npc;
+        },
+        [&](const SubclassYear& t) { trading::updateSubclassYear(db, t); },
+        [&](const SubclassYear& t) { return trading::insertSubclassYear(db, t); });
     return written;
 }
 
