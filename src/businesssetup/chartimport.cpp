@@ -33,12 +33,8 @@ QString text(const QVariantList& row, int col) { return platform::cellText(row.v
 // The leading number of a cell's text (0 when it has none), cut to a whole number.
 qint64 wholeNumber(const QString& t)
 {
-    static const QRegularExpression lead(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const QRegularExpressionMatch m = lead.match(t);
-    if (!m.hasMatch())
-        return 0;
-    const double v = m.captured(0).toDouble();
-    if (!std::isfinite(v) || std::fabs(v) > 1e15)
+    const double v = platform::leadingNumber(t);
+    if (std::fabs(v) > 1e15)
         return v < 0 ? -1000000000000000LL : 1000000000000000LL;
     return static_cast<qint64>(std::trunc(v));
 }

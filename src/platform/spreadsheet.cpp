@@ -109,6 +109,16 @@ QString cellText(const QVariant& cell)
     return exportText(cell);
 }
 
+double leadingNumber(const QString& text)
+{
+    static const QRegularExpression lead(QStringLiteral("^\\s*([-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?)"));
+    const QRegularExpressionMatch m = lead.match(text);
+    if (!m.hasMatch())
+        return 0;
+    const double v = m.captured(1).toDouble();
+    return std::isfinite(v) ? v : 0;
+}
+
 void setWorkbookReader(const QString& program, int timeoutMs)
 {
     readerOverride = program;

@@ -45,6 +45,11 @@ QStringList columnNames(int count);
 // (12, 12.5), dates day/month/year, booleans TRUE/FALSE, empty as "".
 QString cellText(const QVariant& cell);
 
+// The number at the start of a cell's text: blanks before it are skipped, it
+// ends at the first character that cannot continue it, and a text that does
+// not begin with a number reads as 0 ("12.9 t" is 12.9, "n/a" is 0).
+double leadingNumber(const QString& text);
+
 // Replaces table (in schema) with the sheet: text columns a, b, c, ... and one
 // record per sheet row, in one transaction. table must be one of the program's
 // own names (letters, digits and _), never a name taken from a file.

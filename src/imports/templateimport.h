@@ -1,0 +1,41 @@
+#pragma once
+#include "imports/template.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tv::store {
+class Database;
+}
+
+namespace tv::imports {
+
+// The question asked before the chart import, naming what goes.
+QString chartImportQuestion();
+
+struct ChartImportResult {
+    int rows = 0;                   // chart rows made
+    QStringList unmatchedNominated; // rows nominated in general that the new chart lacks
+};
+
+// Replaces the chart by the template's coded rows in one transaction: every
+// chart row but 1 and 2, the trading accounts of every plan year (trad,
+// tradpl) and every asset go; each coded row becomes a chart row (no GST, no
+// shortcut, no quantities, no trading links). The "nominal" sequence moves
+// past the largest id and is never lowered. On any error nothing changes.
+ChartImportResult importTemplateChart(store::Database& db, const Template& t);
+
+// The question asked before the non-enterprise lines are written.
+QString nonEnterpriseQuestion();
+
+// Replaces every budget line of every plan year by the base-year lines of the
+// chart rows of band 3 and above: one line per month with an amount, from
+// every sheet row named like the chart row (coded or not), numbered through
+// the one line allocator. One transaction; returns the lines written.
+int importNonEnterpriseLines(store::Database& db, const Template& t);
+
+// The non-enterprise lines alone, without clearing: the lines of band 3 and
+// above that both cashflow imports write. Call inside their transaction.
+int writeNonEnterpriseLines(store::Database& db, const Template& t, int baseYear);
+
+} // namespace tv::imports
