@@ -52,12 +52,28 @@ INSERT INTO budget (ent, nglid, descp, qnt, amt, nmth, grows) VALUES
   (0, 401, 'Permanent staff', 0, 9000, 16, 1),
   (0, 402, 'Plant repairs', 0, 5500, 16, 1),
   (0, 403, 'Farm insurance', 0, 28000, 3, 1),
-  (0, 404, 'Council rates', 0, 4100, 13, 1),
   (0, 405, 'Power and phone', 0, 1600, 14, 1),
   (0, 407, 'Farm loan interest', 0, 10500, 15, 0),
   (0, 901, 'Loan repayment', 0, 15000, 15, 0),
   (0, 1101, 'Off-farm work', 0, 3800, 16, 0),
-  (0, 1202, 'Drawings', 0, 6500, 16, 1);
+  -- Typed month by month on the cash entry screen: drawings and the
+  -- quarterly council rates, with no description.
+  (0, 1202, '', 0, 6500, 1, 1),
+  (0, 1202, '', 0, 6500, 2, 1),
+  (0, 1202, '', 0, 6500, 3, 1),
+  (0, 1202, '', 0, 6500, 4, 1),
+  (0, 1202, '', 0, 6500, 5, 1),
+  (0, 1202, '', 0, 6500, 6, 1),
+  (0, 1202, '', 0, 6500, 7, 1),
+  (0, 1202, '', 0, 6500, 8, 1),
+  (0, 1202, '', 0, 6500, 9, 1),
+  (0, 1202, '', 0, 6500, 10, 1),
+  (0, 1202, '', 0, 6500, 11, 1),
+  (0, 1202, '', 0, 6500, 12, 1),
+  (0, 404, '', 0, 4100, 1, 1),
+  (0, 404, '', 0, 4100, 4, 1),
+  (0, 404, '', 0, 4100, 7, 1),
+  (0, 404, '', 0, 4100, 10, 1);
 
 INSERT INTO items (num, nglid, npr, nyear, entid, nband, descp, qnt, amt, nmth, paddid, nca, ldelete)
 SELECT (SELECT coalesce(max(num), 0) FROM items) + row_number() OVER (ORDER BY y.nyear, b.rowid),

@@ -1,0 +1,188 @@
+#include "engine/screens/loanschedule.h"
+#include "sessionfixture.h"
+#include "store/database.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tv;
+using namespace tv::engine;
+using tv::engine::screens::LoanScheduleScreen;
+
+TEST(LoanSchedule, AnnuityFactorsAndBothSchedulesToCents)
+{
+    EXPECT_DOUBLE_EQ(annuityFactor(7.5, 3), 0.38453763);
+    EXPECT_DOUBLE_EQ(annuityFactor(8, 10), 0.14902949);
+    EXPECT_DOUBLE_EQ(annuityFactor(0, 10), 0);
+    EXPECT_DOUBLE_EQ(annuityFactor(8, 0), 0);
+
+    Loan a;
+    a.ntype = kAmortisedLoan, a.nvalue = 50000, a.interest = 7.5, a.noyears = 3, a.startyear = 2026;
+    const QList<ScheduleYear> s = scheduleOf(a, annuityFactor(7.5, 3));
+    ASSERT_EQ(s.size(), 3);
+    struct Row { int nyear; double start, interest, principal, end, cost; } want[] = {
+        {2026, 50000.00, 3750.00, 15476.88, 34523.12, 19226.88},
+        {2027, 34523.12, 2589.23, 16637.65, 17885.47, 19226.88},
+        {2028, 17885.47, 1341.41, 17885.47, 0.00, 19226.88},
+    };
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(s[k].num, k + 1);
+        EXPECT_EQ(s[k].nyear, want[k].nyear);
+        EXPECT_DOUBLE_EQ(s[k].prinstart, want[k].start);
+        EXPECT_DOUBLE_EQ(s[k].interest, want[k].interest);
+        EXPECT_DOUBLE_EQ(s[k].principal, want[k].principal);
+        EXPECT_NEAR(s[k].prinend, want[k].end, 1e-9);
+        EXPECT_DOUBLE_EQ(s[k].cost, want[k].cost);
+    }
+    a.nvalue = 250000, a.interest = 8, a.noyears = 10;
+    const QList<ScheduleYear> ten = scheduleOf(a, annuityFactor(8, 10));
+    EXPECT_DOUBLE_EQ(ten.first().cost, 37257.37);
+    EXPECT_NEAR(ten.last().prinend, 0.02, 1e-9); // the last year is not adjusted
+
+    Loan t;
+    t.ntype = kTermLoan, t.nvalue = 1000, t.interest = 10, t.noyears = 3;
+    const QList<ScheduleYear> term = scheduleOf(t, 0);
+    ASSERT_EQ(term.size(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_DOUBLE_EQ(term[k].principal, 333.33);
+    EXPECT_DOUBLE_EQ(term[1].interest, 66.67);
+    EXPECT_DOUBLE_EQ(term[2].cost, 366.66);
+    EXPECT_NEAR(term.last().prinend, 0.01, 1e-9);
+
+    t.noyears = 0;
+    EXPECT_TRUE(scheduleOf(t, 0).isEmpty());
+    t.ntype = 3;
+    t.noyears = 3;
+    EXPECT_TRUE(scheduleOf(t, 0).isEmpty());
+}
+
+namespace {
+struct LoanScreenTest : ::testing::Test {
+    test::SessionFixture f;
+    store::Database& db = f.s.db;
+    test::MessageRecorder messages{false};
+    int count(const QString& sql) { return db.scalar(sql).toInt(); }
+    static void type(QLineEdit* e, const QString& text)
+    {
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+};
+} // namespace
+
+TEST_F(LoanScreenTest, ShowsTheScenariosLoansAndSavesOneAdded)
+{
+    db.exec("INSERT INTO loan (num, loanname, ntype, noyears, interest, nvalue, scenid) VALUES (7, 'Farm loan', 1, 3, 5, 1000, 2)");
+    LoanScheduleScreen w(f.s);
+    EXPECT_EQ(w.windowTitle(), "Loan schedules");
+    EXPECT_EQ(w.scenarioBox()->text(), "Original");
+    ASSERT_EQ(w.loanList()->count(), 2); // the other scenario's "Farm loan" is not listed
+    EXPECT_EQ(w.nameBox()->text(), "Machinery loan"); // the last stored
+    EXPECT_EQ(w.annuityBox()->text(), "0.2518");
+    EXPECT_EQ(w.typeList()->currentText(), "Term loan");
+
+    w.addLoan();
+    EXPECT_FALSE(w.bankBox()->isEnabled());
+    type(w.nameBox(), "Machinery loan"); // a second loan of the same name
+    EXPECT_TRUE(w.editing());
+    EXPECT_TRUE(w.bankBox()->isEnabled());
+    EXPECT_FALSE(w.loanList()->isEnabled());
+    type(w.yearsBox(), "3");
+    type(w.rateBox(), "7.5");
+    type(w.amountBox(), "50000");
+    ASSERT_TRUE(w.saveLoan());
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(count("SELECT count(*) FROM loan WHERE scenid=1"), 3);
+    EXPECT_EQ(count("SELECT max(num) FROM loan"), 8);
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT annuity FROM loan WHERE num=8").toDouble(), 0.38453763);
+    ASSERT_EQ(w.loanList()->count(), 3);
+    EXPECT_TRUE(w.loanList()->isEnabled());
+    // Both loans of one name are listed; choosing either shows that very loan.
+    for (int i = 0; i < w.loanList()->count(); ++i) {
+        w.chooseLoan(i);
+        EXPECT_EQ(w.shownLoan().num, w.loanList()->itemData(i).toInt());
+    }
+    EXPECT_EQ(db.scalar("SELECT scenid FROM loan WHERE num=7").toInt(), 2);
+}
+
+TEST_F(LoanScreenTest, RateAndYearsOfZeroAreRefusedOnSaveAndOnPrint)
+{
+    LoanScheduleScreen w(f.s);
+    type(w.rateBox(), "0");
+    type(w.yearsBox(), "0");
+    EXPECT_FALSE(w.saveLoan());
+    ASSERT_EQ(messages.messages.size(), 2);
+    EXPECT_EQ(messages.messages[0].title, "Checking interest rate");
+    EXPECT_EQ(messages.messages[0].text, "Interest rate must be greater then zero");
+    EXPECT_EQ(messages.messages[1].title, "Checking years of loan");
+    EXPECT_EQ(messages.messages[1].text, "Years of loan must be greater then zero");
+    EXPECT_TRUE(w.editing());
+    EXPECT_THROW(w.job(), ui::ReportRefusal);
+    // Preview uses a factor worked out from the values shown, never a stale one.
+    type(w.rateBox(), "7.5");
+    type(w.yearsBox(), "3");
+    type(w.amountBox(), "50000");
+    w.typeList()->setCurrentIndex(0);
+    const ui::ReportJob j = w.job();
+    EXPECT_EQ(j.layout, "loansched");
+    ASSERT_EQ(j.data.rows.size(), 3);
+    EXPECT_DOUBLE_EQ(j.data.rows[0].value("cost").toDouble(), 19226.88);
+    w.job();
+    EXPECT_EQ(count("SELECT count(*) FROM loansched"), 0); // the schedule is never stored
+}
+
+TEST_F(LoanScreenTest, AddThenExitLeavesNoLoanAndDeletingTheLastGivesTheEmptyState)
+{
+    const int before = count("SELECT count(*) FROM loan");
+    {
+        LoanScheduleScreen w(f.s);
+        w.addLoan();
+        w.doExit();
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM loan"), before);
+    LoanScheduleScreen w(f.s);
+    messages.answer(true);
+    w.deleteLoan();
+    EXPECT_EQ(messages.lastTitle(), "Deleting loan schedule");
+    EXPECT_EQ(messages.last(), "Do you wish to delete this loan schedule");
+    EXPECT_EQ(w.loanList()->count(), 1);
+    w.deleteLoan();
+    EXPECT_FALSE(w.hasLoan());
+    EXPECT_FALSE(w.nameBox()->isEnabled());
+    EXPECT_FALSE(w.loanList()->isEnabled());
+    EXPECT_FALSE(w.deleteButton()->isVisible() && w.deleteButton()->isEnabled());
+    EXPECT_EQ(count("SELECT count(*) FROM loan WHERE scenid=0"), 2);
+    w.doExit();
+    EXPECT_EQ(count("SELECT count(*) FROM loan"), before - 2);
+}
+
+TEST_F(LoanScreenTest, NoCurrentScenarioRefusesSave)
+{
+    db.exec("UPDATE general SET num10 = 0");
+    LoanScheduleScreen w(f.s);
+    EXPECT_EQ(w.scenarioBox()->text(), "");
+    EXPECT_FALSE(w.hasLoan());
+    w.addLoan();
+    type(w.nameBox(), "Overdraft facility");
+    type(w.yearsBox(), "3");
+    type(w.rateBox(), "7");
+    EXPECT_FALSE(w.saveLoan());
+    EXPECT_EQ(messages.lastTitle(), "Saving loan");
+    EXPECT_TRUE(w.editing());
+    EXPECT_EQ(count("SELECT count(*) FROM loan WHERE loanname='Overdraft facility'"), 0);
+}
+
+TEST_F(LoanScreenTest, MasksRefuseLettersAndExtraDigits)
+{
+    LoanScheduleScreen w(f.s);
+    type(w.yearsBox(), "12a34");
+    EXPECT_EQ(w.yearsBox()->text(), "123");
+    type(w.startYearBox(), "20x2699");
+    EXPECT_EQ(w.startYearBox()->text(), "2026");
+    type(w.amountBox(), "-12z");
+    EXPECT_EQ(w.amountBox()->text(), "12");
+}
