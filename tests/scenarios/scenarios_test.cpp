@@ -39,6 +39,7 @@ void onlyOriginal(store::Database& db)
 {
     db.exec("DELETE FROM scenario WHERE scenid<>1");
     db.exec("DELETE FROM adjustyear");
+    db.exec("DELETE FROM loan"); // the demonstration loans belong to scenario 1
 }
 
 } // namespace
@@ -48,6 +49,7 @@ TEST(Scenarios, NewIdsComeFromTheSequenceAndNeverMeetALoan)
     test::SessionFixture f;
     store::Database& db = f.s.db;
     db.exec("DELETE FROM scenario");
+    db.exec("DELETE FROM loan");
     db.exec("DELETE FROM counter WHERE cfilename='scenario'");
     EXPECT_EQ(createScenario(db, "A"), 1) << "1 in an empty table";
     for (int i = 2; i <= 5; ++i)
