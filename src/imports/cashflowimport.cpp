@@ -1,0 +1,367 @@
+#include "imports/cashflowimport.h"
+
+#include "businesssetup/enterprisearea.h"
+#include "imports/templateimport.h"
+#include "store/budgetlines.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/numbers.h"
+#include "trading/recalc.h"
+#include "trading/records.h"
+
+#include <QSet>
+
+namespace tv::imports {
+
+namespace {
+
+double yearTotal(const std::array<double, 12>& months)
+{
+    double t = 0;
+    for (double m : months)
+        t += m;
+    return t;
+}
+
+// Puts what the rounding left on the last entry, so the entries add up to
+// the total the sheet gives.
+template <class T>
+void takeRemainder(QList<T>& out, double total)
+{
+    if (out.isEmpty())
+        return;
+    double sum = 0;
+    for (const T& e : out)
+        sum += e.amt;
+    out.last().amt = roundTo(out.last().amt + (total - sum), 0) + 0.0;
+}
+
+struct EntYear {
+    int entid = 0, entone = 0;
+    QString lorp;
+    double num = 0, avev = 0, yield = 0;
+};
+
+// The base-year records the split reads, loaded once.
+struct BaseYear {
+    int year = 0;
+    QHash<int, EntYear> byMaster;     // enterprise master id -> its base-year row (the last stored)
+    QHash<int, std::pair<int, int>> subclassOf; // account id -> (ntradno, enterprise master id), the last stored
+    QList<EntYear> crops, pastures;   // members of the two groups, stored order
+    businesssetup::EnterpriseAreas areas;
+
+    static BaseYear load(store::Database& db)
+    {
+        BaseYear b;
+        b.year = db.scalar(QStringLiteral("SELECT firstyear FROM general LIMIT 1")).toInt();
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT entid, entone, lorp, num, avev, yield FROM ent WHERE nyear=? ORDER BY rid"), {b.year})) {
+            EntYear e{r.value("entid").toInt(), r.value("entone").toInt(), r.value("lorp").toString().trimmed(),
+                      r.value("num").toDouble(), r.value("avev").toDouble(), r.value("yield").toDouble()};
+            b.byMaster.insert(e.entone, e);
+        }
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT entid, entone, lorp FROM ent WHERE nyear=? ORDER BY rid"), {b.year})) {
+            const EntYear& e = b.byMaster[r.value("entone").toInt()];
+            if (e.entid != r.value("entid").toInt())
+                continue; // an earlier duplicate of the enterprise's row
+            if (e.lorp == QLatin1String("C"))
+                b.crops << e;
+            else if (e.lorp == QLatin1String("P"))
+                b.pastures << e;
+        }
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT nglid, ntradno, entid FROM trad WHERE nyear=? ORDER BY rid"), {b.year}))
+            b.subclassOf.insert(r.value("nglid").toInt(), {r.value("ntradno").toInt(), r.value("entid").toInt()});
+        b.areas = businesssetup::EnterpriseAreas::load(db);
+        return b;
+    }
+    double area(const EntYear& e) const { return areas.area(e.entid, year); }
+};
+
+struct ChartRow {
+    int nglid = 0, nband = 0, nsc = 0;
+    double npr = 0;
+    QString cname, clps;
+};
+
+Error refused(const ChartRow& r, const QString& what)
+{
+    return Error(QStringLiteral("The cashflow row %1 (%2) cannot be imported: %3. Nothing was imported.")
+                     .arg(r.cname.trimmed())
+                     .arg(r.nglid)
+                     .arg(what));
+}
+
+} // namespace
+
+QList<SplitLine> splitSingle(const std::array<double, 12>& months, int entid, double n)
+{
+    QList<SplitLine> out;
+    const double t = yearTotal(months);
+    for (int m = 0; m < 12; ++m) {
+        const double a = months[size_t(m)];
+        if (a == 0)
+            continue;
+        if (t == 0 || n == 0) {
+            out << SplitLine{entid, 1, a, m + 1};
+            continue;
+        }
+        const double q = roundTo(a / t * n, 6);
+        const double p = q != 0 ? roundTo(a / q, 2) : 0;
+        const double qq = roundTo(q, 0);
+        out << SplitLine{entid, qq, roundTo(p * qq, 0) + 0.0, m + 1};
+    }
+    takeRemainder(out, t);
+    return out;
+}
+
+QList<SplitMovement> splitLivestock(const std::array<double, 12>& months, double n, bool* zeroDivisor)
+{
+    QList<SplitMovement> out;
+    const double t = yearTotal(months);
+    const double v = n != 0 ? roundTo(t / n, 2) : 0;
+    for (int m = 0; m < 12; ++m) {
+        const double a = months[size_t(m)];
+        if (a == 0)
+            continue;
+        SplitMovement mv;
+        mv.month = m + 1;
+        if (v == 0) {
+            *zeroDivisor = true;
+            mv.qnt = 1;
+            mv.amt = a;
+            mv.avev = a;
+        } else {
+            mv.qnt = roundTo(a / v, 0) + 0.0;
+            mv.amt = roundTo(mv.qnt * v, 0) + 0.0;
+            mv.avev = v;
+        }
+        out << mv;
+    }
+    takeRemainder(out, t);
+    return out;
+}
+
+QList<SplitMovement> splitProduce(const std::array<double, 12>& months, double price, double yield, double area,
+                                  bool* zeroDivisor)
+{
+    QList<SplitMovement> out;
+    const double e = price * yield * area;
+    for (int m = 0; m < 12; ++m) {
+        const double a = months[size_t(m)];
+        if (a == 0)
+            continue;
+        SplitMovement mv;
+        mv.month = m + 1;
+        mv.qnt = yield;
+        mv.amt = a;
+        mv.avev = price;
+        mv.nsize = area;
+        if (e == 0)
+            *zeroDivisor = true;
+        mv.areaperc = e != 0 ? roundTo(a / e * 100, 2) : 0;
+        out << mv;
+    }
+    return out;
+}
+
+QList<SplitLine> splitGroup(const std::array<double, 12>& months, const QList<GroupMember>& members, bool* zeroDivisor)
+{
+    QList<SplitLine> out;
+    double g = 0;
+    for (const GroupMember& s : members)
+        if (s.area > 0)
+            g += s.area;
+    if (g <= 0)
+        return out;
+    const double t = yearTotal(months);
+    const double p = roundTo(t / g, 2);
+    for (int m = 0; m < 12; ++m) {
+        const double a = months[size_t(m)];
+        if (a == 0)
+            continue;
+        for (const GroupMember& s : members) {
+            if (s.area <= 0)
+                continue;
+            if (p == 0) {
+                *zeroDivisor = true;
+                out << SplitLine{s.entid, 1, roundTo(a * s.area / g, 0) + 0.0, m + 1};
+                continue;
+            }
+            const double q = roundTo(((a / g) * s.area) / p / s.area, 4);
+            out << SplitLine{s.entid, q, roundTo(p * q * s.area, 0) + 0.0, m + 1};
+        }
+    }
+    takeRemainder(out, t);
+    return out;
+}
+
+QString cashflowImportQuestion()
+{
+    return QStringLiteral("Importing the cashflow records deletes every budget line and every trading movement of every "
+                          "plan year, interest lines included; only the capital lines of assets stay. Go ahead?");
+}
+
+QHash<int, int> choicesFromChart(store::Database& db)
+{
+    QHash<int, int> out;
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT nglid, entone FROM nominal WHERE nband IN (1, 2) ORDER BY rid")))
+        out.insert(r.value("nglid").toInt(), r.value("entone").toInt());
+    return out;
+}
+
+CashflowImportResult importCashflow(store::Database& db, const Template& t, const QHash<int, int>& choices,
+                                    bool salesAndPurchases)
+{
+    CashflowImportResult result;
+    const BaseYear base = BaseYear::load(db);
+
+    // The capital lines an asset's purchase or sale names stay; a band-7 row
+    // holding them takes no amounts, or the deal would count twice.
+    QSet<int> keptNums;
+    for (const QVariantMap& r : db.rows(QStringLiteral(
+             "SELECT num FROM items WHERE nca=1 AND num IN (SELECT purnum FROM assets WHERE purnum>0 UNION SELECT salnum FROM assets WHERE salnum>0)")))
+        keptNums.insert(r.value("num").toInt());
+    QList<ChartRow> chart;
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT nglid, nband, npr, nsc, cname, clps FROM nominal ORDER BY rid")))
+        chart << ChartRow{r.value("nglid").toInt(), r.value("nband").toInt(), r.value("nsc").toInt(), r.value("npr").toDouble(),
+                          r.value("cname").toString(), r.value("clps").toString().trimmed()};
+    QSet<int> keptRows;
+    if (!keptNums.isEmpty())
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT DISTINCT nglid FROM items WHERE nca=1 AND nband=7")))
+            keptRows.insert(r.value("nglid").toInt());
+    for (const ChartRow& r : chart) {
+        if (!keptRows.contains(r.nglid))
+            continue;
+        for (int i : t.rowsNamed(r.cname))
+            if (t.rows[i].hasAmounts())
+                throw refused(r, QStringLiteral("it holds the capital lines of an asset's purchase or sale, and amounts "
+                                                "there would count the deal twice. Remove the amounts from sheet row %1")
+                                     .arg(t.rows[i].sheetRow));
+    }
+
+    // Every sales and purchase row routed in memory first.
+    struct PlannedLine {
+        const ChartRow* row;
+        SplitLine line;
+    };
+    struct PlannedMovement {
+        const ChartRow* row;
+        SplitMovement mv;
+    };
+    QList<PlannedLine> lines;
+    QList<PlannedMovement> movements;
+    if (salesAndPurchases) {
+        for (const ChartRow& r : chart) {
+            if (r.nband != 1 && r.nband != 2)
+                continue;
+            for (int i : t.rowsNamed(r.cname)) {
+                const TemplateRow& tr = t.rows[i];
+                if (!tr.hasAmounts())
+                    continue;
+                bool guard = false;
+                if (r.nsc > 0) {
+                    if (r.clps != QLatin1String("P") && r.clps != QLatin1String("L"))
+                        continue;
+                    if (!base.subclassOf.contains(r.nsc))
+                        throw refused(r, QStringLiteral("its trading account %1 has no subclass in the base year %2").arg(r.nsc).arg(base.year));
+                    const auto [ntradno, master] = base.subclassOf.value(r.nsc);
+                    if (!base.byMaster.contains(master))
+                        throw refused(r, QStringLiteral("the enterprise %1 of its trading account has no row in the base year %2").arg(master).arg(base.year));
+                    const EntYear e = base.byMaster.value(master);
+                    QList<SplitMovement> mvs = r.clps == QLatin1String("P")
+                                                   ? splitProduce(tr.months, e.avev, e.yield, base.area(e), &guard)
+                                                   : splitLivestock(tr.months, e.num, &guard);
+                    for (SplitMovement& mv : mvs) {
+                        mv.ntradno = ntradno;
+                        mv.trad = r.nsc;
+                        mv.entid = e.entid;
+                        mv.lorp = e.lorp;
+                        movements << PlannedMovement{&r, mv};
+                    }
+                } else {
+                    const int choice = choices.value(r.nglid, kCropGroup);
+                    QList<SplitLine> split;
+                    if (choice > 0) {
+                        if (!base.byMaster.contains(choice))
+                            throw refused(r, QStringLiteral("its enterprise %1 has no row in the base year %2").arg(choice).arg(base.year));
+                        const EntYear e = base.byMaster.value(choice);
+                        double n = e.num;
+                        if (n == 0 && (e.lorp == QLatin1String("C") || e.lorp == QLatin1String("P")))
+                            n = base.area(e); // a crop or pasture counts its area, not head
+                        if (n == 0 || yearTotal(tr.months) == 0)
+                            guard = true;
+                        split = splitSingle(tr.months, e.entid, n);
+                    } else {
+                        QList<GroupMember> members;
+                        for (const EntYear& e : choice == kPastureGroup ? base.pastures : base.crops)
+                            members << GroupMember{e.entid, base.area(e)};
+                        split = splitGroup(tr.months, members, &guard);
+                        if (split.isEmpty())
+                            result.notes << QStringLiteral("%1: the %2 group has no area, so the row got no lines.")
+                                                .arg(r.cname.trimmed(), choice == kPastureGroup ? QStringLiteral("pasture") : QStringLiteral("crop"));
+                    }
+                    for (const SplitLine& l : split)
+                        lines << PlannedLine{&r, l};
+                }
+                if (guard)
+                    result.notes << QStringLiteral("%1: a divisor was 0 (no head, no area, no price or a year total of 0), "
+                                                   "so its months went with quantity 1.")
+                                        .arg(r.cname.trimmed());
+            }
+        }
+    }
+
+    store::Transaction tx(db);
+    if (keptNums.isEmpty()) {
+        db.exec(QStringLiteral("DELETE FROM items"));
+    } else {
+        QStringList nums;
+        for (int n : keptNums)
+            nums << QString::number(n);
+        db.exec(QStringLiteral("DELETE FROM items WHERE num NOT IN (%1)").arg(nums.join(u',')));
+    }
+    // No link is left naming a line that is gone.
+    db.exec(QStringLiteral("UPDATE assets SET purnum=0 WHERE purnum>0 AND purnum NOT IN (SELECT num FROM items)"));
+    db.exec(QStringLiteral("UPDATE assets SET salnum=0 WHERE salnum>0 AND salnum NOT IN (SELECT num FROM items)"));
+    db.exec(QStringLiteral("DELETE FROM ltradmov"));
+    result.lines = writeNonEnterpriseLines(db, t, base.year);
+    for (const PlannedLine& p : lines) {
+        store::BudgetLine l;
+        l.nglid = p.row->nglid;
+        l.nband = p.row->nband;
+        l.npr = p.row->npr;
+        l.entid = p.line.entid;
+        l.nyear = base.year;
+        l.qnt = p.line.qnt;
+        l.amt = p.line.amt;
+        l.nmth = p.line.month;
+        store::insertBudgetLine(db, l);
+        ++result.lines;
+    }
+    int num = trading::nextMovementNum(db);
+    for (const PlannedMovement& p : movements) {
+        trading::Movement m;
+        m.num = num++;
+        m.nglid = p.row->nglid;
+        m.descp = p.row->cname.trimmed().left(20);
+        m.npr = int(p.row->npr);
+        m.ntradno = trading::SubclassId(p.mv.ntradno);
+        m.qnt = p.mv.qnt;
+        m.avev = p.mv.avev;
+        m.amt = p.mv.amt;
+        m.mth = p.mv.month;
+        m.entid = trading::EntYearId(p.mv.entid);
+        m.trad = trading::AccountId(p.mv.trad);
+        m.nyear = base.year;
+        m.lorp = p.mv.lorp;
+        m.yrno = trading::subclassYearKey(1, m.ntradno);
+        m.nsize = p.mv.nsize;
+        m.areaperc = p.mv.areaperc;
+        trading::insertMovement(db, m);
+        ++result.movements;
+    }
+    trading::recalculateTrading(db, trading::RecalcOptions::afterImportOrCopy());
+    tx.commit();
+    return result;
+}
+
+} // namespace tv::imports

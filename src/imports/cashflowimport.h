@@ -1,0 +1,74 @@
+#pragma once
+#include "imports/template.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace tv::store {
+class Database;
+}
+
+namespace tv::imports {
+
+// Who a sales or purchase row without a trading account goes to: an
+// enterprise (its master id, entone.entid), or kCropGroup / kPastureGroup,
+// spread over the group's enterprises by area. A row with no choice is the
+// crop group's.
+inline constexpr int kCropGroup = 0;
+inline constexpr int kPastureGroup = -1;
+
+
+// One chart row's twelve amounts routed to budget lines or movements, as the
+// split computes them before anything is written.
+struct SplitLine {
+    int entid = 0; // enterprise-year
+    double qnt = 0;
+    double amt = 0;
+    int month = 0;
+};
+struct SplitMovement {
+    int ntradno = 0, trad = 0, entid = 0, month = 0;
+    QString lorp;
+    double qnt = 0, amt = 0, avev = 0, nsize = 0, areaperc = 0;
+};
+
+// The pure arithmetic of the split, one function per route. Each row's last
+// line or movement takes the remainder, so the row's amounts add up to the
+// sheet's year total. `notes` gains a sentence for every guard that applied.
+QList<SplitLine> splitSingle(const std::array<double, 12>& months, int entid, double n);
+QList<SplitMovement> splitLivestock(const std::array<double, 12>& months, double n, bool* zeroDivisor);
+QList<SplitMovement> splitProduce(const std::array<double, 12>& months, double price, double yield, double area,
+                                  bool* zeroDivisor);
+struct GroupMember {
+    int entid = 0;
+    double area = 0;
+};
+QList<SplitLine> splitGroup(const std::array<double, 12>& months, const QList<GroupMember>& members, bool* zeroDivisor);
+
+QString cashflowImportQuestion();
+
+struct CashflowImportResult {
+    int lines = 0;
+    int movements = 0;
+    QStringList notes; // rows that took a guard or got nothing, for the closing message
+};
+
+// Replaces the base-year cashflow: every budget line and movement of every
+// plan year goes, except the capital lines an asset's purchase or sale names
+// (they stay, numbers and all); then the non-enterprise lines, and with
+// salesAndPurchases the sales and purchase rows split by their trading account
+// or their choice (chart row id -> entone, kCropGroup by default), and last
+// the trading recalculation. Every row is computed and checked before the
+// first write (a missing base-year record, amounts on a row holding kept
+// capital lines refuse the import, naming the row); one transaction.
+CashflowImportResult importCashflow(store::Database& db, const Template& t, const QHash<int, int>& choices,
+                                    bool salesAndPurchases);
+
+// The choices of the one-step import: each row's `nominal.entone`.
+QHash<int, int> choicesFromChart(store::Database& db);
+
+} // namespace tv::imports
