@@ -31,7 +31,14 @@ MappingGrid::MappingGrid(MappingScreen screen, QWidget* parent) : ui::GridEditor
     cols << ui::GridColumn("cnameimport", h[2]).locked().chars(20);
     cols << ui::GridColumn("num2", h[3], ui::CellMask::number("99999", false)).chars(8).onLeave([this](int row) {
         MappingRow l = line(row);
-        const QString refused = checkMappingNumber(screen_, list_, l, value(row, "num2").toInt());
+        QString refused = checkMappingNumber(screen_, list_, l, value(row, "num2").toInt());
+        if (refused.isEmpty() && l.num2 > 0 && extra_) {
+            refused = extra_(l.num2);
+            if (!refused.isEmpty()) {
+                l.num2 = 0;
+                l.cname.clear();
+            }
+        }
         setValue(row, "num2", l.num2);
         setValue(row, "cname", l.cname);
         if (!refused.isEmpty())

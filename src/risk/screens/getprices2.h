@@ -4,6 +4,7 @@
 #include "ui/grideditor.h"
 #include "ui/screen.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -18,6 +19,9 @@ class MappingGrid : public ui::GridEditor {
 public:
     MappingGrid(MappingScreen screen, QWidget* parent);
     void setLines(const QList<MappingRow>& lines, const QList<MappingRow>& list);
+    // A further check of a typed number that the name check let stand; it
+    // returns why the number is refused, empty when it stands.
+    void setExtraCheck(std::function<QString(int typed)> f) { extra_ = std::move(f); }
     MappingRow line(int row) const;
 
 protected:
@@ -26,6 +30,7 @@ protected:
 private:
     MappingScreen screen_;
     QList<MappingRow> list_;
+    std::function<QString(int)> extra_;
 };
 
 // "Retrieve historic price data": the shipped crop price series and one
