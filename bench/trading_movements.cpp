@@ -1,12 +1,14 @@
-// The movements screens on a business with 50 trading accounts (40 breeding
+// The trading screens on a business with 50 trading accounts (40 breeding
 // livestock, 10 crops; two subclasses each), 20,000 movements and 1,000
-// transfers over ten plan years: opening a screen (loading every line of its
-// type and showing one enterprise-year), showing another enterprise-year, and
-// the exit's recalculation.
+// transfers over ten plan years: opening a movements screen (loading every
+// line of its type and showing one enterprise-year), showing another
+// enterprise-year, the exits' recalculation, and leaving the opening trading
+// accounts (re-pointing every movement to its account's rows).
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "trading/movementlines.h"
+#include "trading/openingaccounts.h"
 #include "trading/screens/movements.h"
 
 #include <benchmark/benchmark.h>
@@ -141,5 +143,13 @@ void BM_LeaveCropScreen(benchmark::State& state)
         leaveMovementScreen(f.s.db, QLatin1Char('C'));
 }
 BENCHMARK(BM_LeaveCropScreen)->Unit(benchmark::kMillisecond);
+
+void BM_LeaveOpeningAccounts(benchmark::State& state)
+{
+    Farm& f = farm();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(leaveOpeningAccounts(f.s.db, {}));
+}
+BENCHMARK(BM_LeaveOpeningAccounts)->Unit(benchmark::kMillisecond);
 
 } // namespace

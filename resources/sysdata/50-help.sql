@@ -118,12 +118,14 @@ Type: L for livestock, P for produce.
 Sales code and Purchase code: the sales and purchases rows through which this stock is sold and bought.
 Enterprise: the enterprise that owns the account.
 Other income: for livestock, the row for other income of the enterprise (for example wool).
-Subclasses: the classes of stock or produce inside the account, for example ewes, rams, ewe hoggets, wether lambs; or wheat in store. For each give the opening Quantity and the management value per unit (Av.); the Total is worked out. The taxation values are shown for reference.
+Subclasses: the classes of stock or produce inside the account, for example ewes, rams, ewe hoggets, wether lambs; or wheat in store. For each give the opening Quantity and the management value per unit (Av.) or the Total; the other is worked out. The taxation value per unit and Total are entered the same way beside them (a new subclass starts at 0). Saving keeps a taxation closing average entered on the closing values screen.
+Save needs the type L or P. While you edit, the Trading account list is locked: Save or Reject first. Delete marks the subclass selected for deletion (the account''s first subclass cannot be deleted); it is final and is stored when you leave the screen, whether or not you save. Remove beside the sales or purchase row is stored at once.
+Leaving the screen moves each sale and purchase movement to its account''s present sales or purchase row; when an account has no such row, its movements keep their row and you are told how many and on which accounts.
 
 Watch for:
 - Set up the trading accounts before entering livestock or crop movements: those screens need the subclasses.
 - Value opening stock realistically (current market value less selling costs is a common basis); the trading profit of the base year depends on it.
-- A subclass used by movements or transfers cannot be deleted.');
+- A subclass deleted here takes no part in any figure any more, and neither do its movements: move them to another subclass first.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (8, 'Opening balance sheet: land', 80, 'Land on opening balance sheet', 140, 0,
 'LAND ON OPENING BALANCE SHEET
 
@@ -711,12 +713,14 @@ Type: L for livestock, P for produce.
 Sales code and Purchase code: the sales and purchases rows through which this stock is sold and bought.
 Enterprise: the enterprise that owns the account.
 Other income: for livestock, the row for other income of the enterprise (for example wool).
-Subclasses: the classes of stock or produce inside the account, for example ewes, rams, ewe hoggets, wether lambs; or wheat in store. For each give the opening Quantity and the management value per unit (Av.); the Total is worked out. The taxation values are shown for reference.
+Subclasses: the classes of stock or produce inside the account, for example ewes, rams, ewe hoggets, wether lambs; or wheat in store. For each give the opening Quantity and the management value per unit (Av.) or the Total; the other is worked out. The taxation value per unit and Total are entered the same way beside them (a new subclass starts at 0). Saving keeps a taxation closing average entered on the closing values screen.
+Save needs the type L or P. While you edit, the Trading account list is locked: Save or Reject first. Delete marks the subclass selected for deletion (the account''s first subclass cannot be deleted); it is final and is stored when you leave the screen, whether or not you save. Remove beside the sales or purchase row is stored at once.
+Leaving the screen moves each sale and purchase movement to its account''s present sales or purchase row; when an account has no such row, its movements keep their row and you are told how many and on which accounts.
 
 Watch for:
 - Set up the trading accounts before entering livestock or crop movements: those screens need the subclasses.
 - Value opening stock realistically (current market value less selling costs is a common basis); the trading profit of the base year depends on it.
-- A subclass used by movements or transfers cannot be deleted.');
+- A subclass deleted here takes no part in any figure any more, and neither do its movements: move them to another subclass first.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (8, 'Opening balance sheet: land', 80, 'Land on opening balance sheet', 140, 0,
 'LAND ON OPENING BALANCE SHEET
 

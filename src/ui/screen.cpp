@@ -145,19 +145,40 @@ EditScreen::EditScreen(shell::Session& s, QWidget* parent, const QString& name, 
     connect(save_, &QPushButton::clicked, this, [this] { doSave(); });
     connect(reject_, &QPushButton::clicked, this, [this] { doReject(); });
     connect(exit_, &QPushButton::clicked, this, [this] { doExit(); });
-    connect(delete_, &QPushButton::clicked, this, [this] {
-        if (!askYesNo(this, windowTitle(), QStringLiteral("Delete this entry ?")))
+    connect(delete_, &QPushButton::clicked, this, [this] { doDelete(); });
+    setEditState(false);
+}
+
+void EditScreen::setDeleteAction(const QString& title, std::function<QString()> question, std::function<void()> action)
+{
+    deleteTitle_ = title;
+    deleteQuestion_ = std::move(question);
+    deleteAction_ = std::move(action);
+}
+
+void EditScreen::doDelete()
+{
+    if (deleteAction_) {
+        // The screen's own question and action; the edit state stays as it was.
+        if (!askYesNo(this, deleteTitle_, deleteQuestion_ ? deleteQuestion_() : QString()))
             return;
         try {
-            store::Transaction t(s_.db);
-            remove();
-            t.commit();
-            reload();
+            deleteAction_();
         } catch (const Error& e) {
             showError(this, e);
         }
-    });
-    setEditState(false);
+        return;
+    }
+    if (!askYesNo(this, windowTitle(), QStringLiteral("Delete this entry ?")))
+        return;
+    try {
+        store::Transaction t(s_.db);
+        remove();
+        t.commit();
+        reload();
+    } catch (const Error& e) {
+        showError(this, e);
+    }
 }
 
 void EditScreen::watch(QLineEdit* w)

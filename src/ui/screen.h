@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class QAbstractButton;
 class QPushButton;
 class QLineEdit;
@@ -111,6 +113,11 @@ public:
     void chooser(QWidget* w) { choosers_ << w; }
     // Enables the Delete button (hidden while editing).
     void offerDelete(bool on);
+    // A screen's own Delete: the question asked (title, text) and what Yes
+    // does, for instance a mark kept until the screen is left. Without one,
+    // Delete asks "Delete this entry ?" and Yes runs remove() in a transaction
+    // and reloads.
+    void setDeleteAction(const QString& title, std::function<QString()> question, std::function<void()> action);
 
     void chedit();
     // Loads the buffer again without entering the edit state.
@@ -120,6 +127,7 @@ public:
     bool doSave();
     void doReject();
     void doExit();
+    void doDelete();
 
 protected:
     // Fill the controls from the tables (no edit state while this runs).
@@ -145,6 +153,9 @@ private:
     QPushButton* delete_;
     QPushButton* exit_;
     QList<QWidget*> choosers_;
+    QString deleteTitle_;
+    std::function<QString()> deleteQuestion_;
+    std::function<void()> deleteAction_;
 };
 
 } // namespace tv::ui
