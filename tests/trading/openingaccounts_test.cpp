@@ -246,3 +246,12 @@ TEST(OpeningAccountsScreen, EnteringSavingDeletingAndARemoveThatSurvivesReject)
     w.doExit();
     EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM trad WHERE ntradno = ?", {id}).toInt(), 0);
 }
+
+TEST(OpeningAccounts, AFailedLeavingRollsBackWhole)
+{
+    Opening f;
+    const QString before = test::dumpTable(f.db, "trad") + test::dumpTable(f.db, "ltradmov");
+    f.db.exec("DROP TABLE tradpl"); // a step of the leaving fails
+    EXPECT_THROW(leaveOpeningAccounts(f.db, {12}), Error);
+    EXPECT_EQ(test::dumpTable(f.db, "trad") + test::dumpTable(f.db, "ltradmov"), before);
+}
