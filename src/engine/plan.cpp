@@ -15,6 +15,9 @@ Settings settingsFrom(const businesssetup::Nomination& n)
     s.gstMonthly = n.gstPeriod == 1;
     s.overdraftRow = n.overdraftInterest;
     s.creditRow = n.bankInterest;
+    for (int r : {n.farmLoanInterest, n.financialInterest[0], n.financialInterest[1], n.financialInterest[2]})
+        if (r > 0)
+            s.financeRows << r;
     s.taxRow = n.taxPaid;
     s.replacementRow = n.replacementRow;
     s.overdraftRate = storeRate(n.overdraftRate, 1000);
@@ -82,7 +85,7 @@ Plan loadPlan(store::Database& db, store::Database& sys)
         while (b.next())
             if (!bandNames.contains(b.value(0).toInt()))
                 bandNames.insert(b.value(0).toInt(), b.value(1).toString());
-        QSqlQuery q = db.exec(QStringLiteral("SELECT nglid, norder, nband, npr, cname, cvatcode, npc, bopenvm FROM nominal ORDER BY rid"));
+        QSqlQuery q = db.exec(QStringLiteral("SELECT nglid, norder, nband, npr, cname, cvatcode, npc, bopenvm, nsc FROM nominal ORDER BY rid"));
         while (q.next()) {
             ChartRow r;
             r.nglid = q.value(0).toInt();
@@ -93,6 +96,7 @@ Plan loadPlan(store::Database& db, store::Database& sys)
             r.vatcode = q.value(5).toString().trimmed();
             r.npc = q.value(6).toInt();
             r.bopenvm = q.value(7).toDouble();
+            r.nsc = q.value(8).toInt();
             r.bandname = bandNames.value(r.band);
             p.chart << r;
         }

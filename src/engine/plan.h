@@ -25,7 +25,8 @@ struct ChartRow {
     double npr = 0;
     QString cname, bandname;
     QString vatcode; // "S" taxable
-    int npc = 0;     // on a trading account: its purchases row
+    int npc = 0;     // on a trading account: its purchases row; on a sales or purchase row its account's purchases row
+    int nsc = 0;     // on a sales or purchase row owned by a trading account: that account
     double bopenvm = 0;
 
     bool taxable() const { return vatcode == QLatin1String("S"); }
@@ -62,6 +63,7 @@ struct Settings {
     bool gstMonthly = false; // num2 = 1; anything else settles quarterly
     int overdraftRow = 0;    // num3
     int creditRow = 0;       // num5
+    QList<int> financeRows;  // num4 (farm-loan interest) and num23 to num25, the other interest rows
     int taxRow = 0;          // num6
     int replacementRow = 0;  // num9
     int overdraftRate = 0;   // num11, percent x 1000
