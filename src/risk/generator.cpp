@@ -224,4 +224,11 @@ int storedYears(store::Database& db)
     return n == 0 ? 8 : std::min(n, 10);
 }
 
+void storeRunSettings(store::Database& db, int iterations, int years)
+{
+    store::Transaction t(db);
+    db.exec(QStringLiteral("UPDATE general SET num19 = ?, num20 = ?"), {iterations, std::min(10, years)});
+    t.commit();
+}
+
 } // namespace tv::risk

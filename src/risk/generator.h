@@ -69,5 +69,7 @@ QStringList simSeries(store::Database& db);
 // 1000 and 8 when not set, years at most 10.
 int storedIterations(store::Database& db);
 int storedYears(store::Database& db);
+// What the generator screens keep when left: the two boxes, years at most 10.
+void storeRunSettings(store::Database& db, int iterations, int years);
 
 } // namespace tv::risk

@@ -1,6 +1,7 @@
 #include "risk/screens/simprices.h"
 
 #include "platform/files.h"
+#include "risk/ausfarmyields.h"
 #include "risk/generator.h"
 #include "risk/percentileruns.h"
 #include "shell/session.h"
@@ -28,6 +29,23 @@ QPushButton* exitWithPicture(ui::Screen& w, shell::Session& s)
     auto* b = w.commandButton(QStringLiteral("Exit"), QStringLiteral("exit"));
     b->setIcon(QIcon(platform::pathCaseless(s.folder.bmps(), QStringLiteral("close.bmp"))));
     return b;
+}
+
+// The two boxes of the generator screens: iterations and years (a value above
+// 10 typed into the years box becomes 10 when the box is left).
+QFormLayout* runBoxes(ui::Screen& w, ui::NumberEdit*& iterations, ui::NumberEdit*& years)
+{
+    iterations = new ui::NumberEdit(0, false, &w);
+    years = new ui::NumberEdit(0, false, &w);
+    ui::NumberEdit* y = years;
+    QObject::connect(years, &QLineEdit::editingFinished, &w, [y] {
+        if (y->value().value_or(0) > 10)
+            y->setValue(10);
+    });
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Number of iterations"), iterations);
+    form->addRow(QStringLiteral("Number of years"), years);
+    return form;
 }
 
 // The base-year enterprise-year row of an enterprise: entid, name and sale price.
@@ -117,17 +135,11 @@ bool GetpricesScreen::save()
 }
 
 GetpricescsiroScreen::GetpricescsiroScreen(shell::Session& s, QWidget* parent)
-    : ui::Screen(s, parent, QStringLiteral("getpricescsiro"), QStringLiteral("Retrieve foreward price data"))
+    : GeneratorScreen(s, parent, QStringLiteral("getpricescsiro"), QStringLiteral("Retrieve foreward price data"))
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* title = new QLabel(QStringLiteral("Map CSIRO forward price names to enterprise names in database"), this);
     grid = new MappingGrid(MappingScreen::PricesCsiro, this);
-    iterations = new ui::NumberEdit(0, false, this);
-    years = new ui::NumberEdit(0, false, this);
-    connect(years, &QLineEdit::editingFinished, this, [this] {
-        if (years->value().value_or(0) > 10)
-            years->setValue(10);
-    });
     runButton = commandButton(QStringLiteral("Run simulator"), QStringLiteral("run"));
     retrieved = new QLabel(QStringLiteral("CSIRO foreward price data retrieved"), this);
     saveButton = commandButton(QStringLiteral("Save mapping"), QStringLiteral("save"));
@@ -137,9 +149,7 @@ GetpricescsiroScreen::GetpricescsiroScreen(shell::Session& s, QWidget* parent)
     connect(saveButton, &QPushButton::clicked, this, [this] { saveMapping(); });
     connect(exitButton, &QPushButton::clicked, this, [this] { accept(); });
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Number of iterations"), iterations);
-    form->addRow(QStringLiteral("Number of years"), years);
+    QFormLayout* form = runBoxes(*this, iterations, years);
     auto* side = new QVBoxLayout;
     side->addLayout(form);
     side->addWidget(runButton);
@@ -169,29 +179,36 @@ GetpricescsiroScreen::GetpricescsiroScreen(shell::Session& s, QWidget* parent)
     saveButton->hide();
 }
 
+bool runGeneratorAndRead(ui::Screen& w, shell::Session& s, int iterations, int years)
+{
+    const QString root = s.folder.root();
+    writeModelSettings(root, iterations, years);
+    GeneratorRun run;
+    {
+        QProgressDialog wait(QStringLiteral("The price generator is running ..."), QStringLiteral("Cancel"), 0, 0, &w);
+        wait.setWindowTitle(w.windowTitle());
+        wait.setMinimumDuration(500);
+        run = runGenerator(root, [&wait] { return !wait.wasCanceled(); });
+    }
+    if (run.result == RunResult::NoProgram) {
+        ui::inform(&w, w.windowTitle(), run.message);
+    } else if (run.result != RunResult::Finished) {
+        ui::warn(&w, w.windowTitle(), run.message);
+        return false;
+    }
+    const QString file = ui::pickFile(&w, {QStringLiteral("Finding output file"), QStringLiteral("*.csv"), QStringLiteral("File name:"),
+                                           QStringLiteral("Select"), prepareExchangeFolders(root).output});
+    if (file.isEmpty())
+        return false;
+    replaceSimprices(s.db, readPriceFile(file));
+    return true;
+}
+
 bool GetpricescsiroScreen::runSimulator()
 {
-    const QString root = s_.folder.root();
     try {
-        writeModelSettings(root, int(iterations->value().value_or(0)), int(years->value().value_or(0)));
-        GeneratorRun run;
-        {
-            QProgressDialog wait(QStringLiteral("The price generator is running ..."), QStringLiteral("Cancel"), 0, 0, this);
-            wait.setWindowTitle(windowTitle());
-            wait.setMinimumDuration(500);
-            run = runGenerator(root, [&wait] { return !wait.wasCanceled(); });
-        }
-        if (run.result == RunResult::NoProgram)
-            ui::inform(this, windowTitle(), run.message);
-        else if (run.result != RunResult::Finished) {
-            ui::warn(this, windowTitle(), run.message);
+        if (!runGeneratorAndRead(*this, s_, int(iterations->value().value_or(0)), int(years->value().value_or(0))))
             return false;
-        }
-        const QString file = ui::pickFile(this, {QStringLiteral("Finding output file"), QStringLiteral("*.csv"), QStringLiteral("File name:"),
-                                                 QStringLiteral("Select"), prepareExchangeFolders(root).output});
-        if (file.isEmpty())
-            return false;
-        replaceSimprices(s_.db, readPriceFile(file));
         const QList<MappingRow> lines =
             fillMapping(s_.db, MappingScreen::PricesCsiro, simSeries(s_.db), mappingEnterprises(s_.db, MappingScreen::PricesCsiro));
         grid->setLines(lines, readMappingList(s_.db));
@@ -225,28 +242,148 @@ bool GetpricescsiroScreen::saveMapping()
     return true;
 }
 
-void GetpricescsiroScreen::leave()
+GeneratorScreen::GeneratorScreen(shell::Session& s, QWidget* parent, const QString& name, const QString& title)
+    : ui::Screen(s, parent, name, title)
+{
+}
+
+void GeneratorScreen::leave()
 {
     if (left_)
         return;
     left_ = true;
     try {
-        store::Transaction t(s_.db);
-        s_.db.exec(QStringLiteral("UPDATE general SET num19 = ?, num20 = ?"),
-                   {int(iterations->value().value_or(0)), std::min(10, int(years->value().value_or(0)))});
-        t.commit();
+        storeRunSettings(s_.db, int(iterations->value().value_or(0)), int(years->value().value_or(0)));
     } catch (const Error& e) {
         ui::showError(this, e);
     }
 }
 
-void GetpricescsiroScreen::done(int r)
+void GeneratorScreen::done(int r)
 {
     leave();
     ui::Screen::done(r);
 }
 
+GetyieldsScreen::GetyieldsScreen(shell::Session& s, QWidget* parent)
+    : GeneratorScreen(s, parent, QStringLiteral("getyields"), QStringLiteral("Retrieve yield data"))
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* title = new QLabel(QStringLiteral("Map enterprise names in database to Ausfarm names"), this);
+    browseButton = commandButton(QStringLiteral("Browse for Ausfarm yield data file"), QStringLiteral("browse"));
+    auto* hint = new QLabel(QStringLiteral("( File named \"importyields.xls\" )"), this);
+    grid = new MappingGrid(MappingScreen::Yields, this);
+    saveButton = commandButton(QStringLiteral("Save yield data to database"), QStringLiteral("save"));
+    saved = new QLabel(QStringLiteral("Ausfarm yields have been saved"), this);
+    runButton = commandButton(QStringLiteral("Run simulator"), QStringLiteral("run"));
+    retrieved = new QLabel(QStringLiteral("CSIRO foreward price data retrieved"), this);
+    exitButton = exitWithPicture(*this, s);
+    connect(browseButton, &QPushButton::clicked, this, [this] { browse(); });
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(runButton, &QPushButton::clicked, this, [this] { runSimulator(); });
+    connect(exitButton, &QPushButton::clicked, this, [this] { accept(); });
+
+    QFormLayout* form = runBoxes(*this, iterations, years);
+    auto* side = new QVBoxLayout;
+    side->addWidget(browseButton);
+    side->addWidget(hint);
+    side->addWidget(saveButton);
+    side->addWidget(saved);
+    side->addLayout(form);
+    side->addWidget(runButton);
+    side->addWidget(retrieved);
+    side->addStretch();
+    side->addWidget(exitButton);
+    auto* body = new QHBoxLayout;
+    body->addWidget(grid, 1);
+    body->addLayout(side);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(title);
+    v->addLayout(body, 1);
+    resize(980, 540);
+
+    try {
+        prepareExchangeFolders(s.folder.root());
+        iterations->setValue(storedIterations(s.db));
+        years->setValue(storedYears(s.db));
+    } catch (const Error& e) {
+        ui::showError(this, e);
+        browseButton->setEnabled(false);
+        runButton->setEnabled(false);
+    }
+    saved->hide();
+    retrieved->hide();
+}
+
+bool GetyieldsScreen::browse()
+{
+    const QString file = ui::pickFile(this, {QStringLiteral("Excel data files"), QStringLiteral("*.xls *.xlsx"), QStringLiteral("Yield files"),
+                                             QStringLiteral("Select"), s_.folder.root()});
+    if (file.isEmpty())
+        return false;
+    try {
+        // Read in memory: no table is named after the file, and `yield` is
+        // replaced only by Save.
+        platform::Sheet sheet = platform::readWorkbook(file);
+        const QList<MappingRow> lines =
+            fillMapping(s_.db, MappingScreen::Yields, ausfarmCropHeadings(sheet), mappingEnterprises(s_.db, MappingScreen::Yields));
+        grid->setLines(lines, readMappingList(s_.db));
+        sheet_ = std::move(sheet);
+        loaded_ = true;
+    } catch (const Error& e) {
+        ui::showError(this, e);
+        return false;
+    }
+    browseButton->setEnabled(false);
+    return true;
+}
+
+bool GetyieldsScreen::save()
+{
+    if (!loaded_) {
+        ui::warn(this, windowTitle(), QStringLiteral("Load an Ausfarm yield workbook first (Browse)."));
+        return false;
+    }
+    try {
+        QList<MappingRow> lines;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            lines << grid->line(r);
+        saveAusfarmYields(s_.db, sheet_, lines);
+    } catch (const Error& e) {
+        ui::showError(this, e);
+        return false;
+    }
+    saved->show();
+    saveButton->setEnabled(false);
+    return true;
+}
+
+bool GetyieldsScreen::runSimulator()
+{
+    try {
+        {
+            store::Transaction t(s_.db);
+            s_.db.exec(QStringLiteral("DELETE FROM simoutput"));
+            t.commit();
+        }
+        writeYieldWorkbooks(s_.db, s_.folder.root());
+        if (!runGeneratorAndRead(*this, s_, int(iterations->value().value_or(0)), int(years->value().value_or(0))))
+            return false;
+    } catch (const Error& e) {
+        ui::showError(this, e);
+        return false;
+    }
+    runButton->setEnabled(false);
+    retrieved->show();
+    return true;
+}
+
+
 namespace {
+const ui::TargetRegistration getyields(QStringLiteral("getyields"), [](shell::Session& s, QWidget* parent) {
+    GetyieldsScreen w(s, parent);
+    w.run();
+});
 const ui::TargetRegistration getprices(QStringLiteral("getprices"), [](shell::Session& s, QWidget* parent) {
     GetpricesScreen w(s, parent);
     w.run();
