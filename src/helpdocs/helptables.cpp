@@ -80,6 +80,8 @@ QList<QVariantMap> printRows(store::Database& sys, const QString& t, int docid)
 
 QList<QVariantMap> printAllRows(store::Database& sys, const QString& t, const QString& orderField)
 {
+    if (orderField.isEmpty())
+        return sys.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rid").arg(columns(t), table(t)));
     return sys.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3, rid").arg(columns(t), table(t), field(orderField)));
 }
 
@@ -112,9 +114,10 @@ int newPage(store::Database& sys, const QString& t)
 {
     store::Transaction tr(sys, store::Transaction::LeavesChangeFlag);
     const int docid = lastPageNo(sys, t) + 1;
-    QVariantMap v{{"docid", docid}, {"chead", QString()}, {"dname", QString()}, {"norder", 0}, {"mmenu", 0}};
+    const QString none = QStringLiteral("");
+    QVariantMap v{{"docid", docid}, {"chead", none}, {"dname", none}, {"norder", 0}, {"mmenu", 0}};
     if (hasSecondTitle(t)) {
-        v.insert("chead2", QString());
+        v.insert("chead2", none);
         v.insert("norder2", 0);
     }
     sys.insert(store::sysdataTable(t), v);

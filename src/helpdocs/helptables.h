@@ -45,7 +45,7 @@ struct PageFields {
 std::optional<PageFields> readPage(store::Database& sys, const QString& table, int docid);
 
 // The rows a help print runs over: one page, or every page of the table
-// (no edition filter) in the order of orderField.
+// (no edition filter) in the order of orderField (stored order when empty).
 QList<QVariantMap> printRows(store::Database& sys, const QString& table, int docid);
 QList<QVariantMap> printAllRows(store::Database& sys, const QString& table, const QString& orderField);
 

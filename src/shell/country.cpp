@@ -2,7 +2,24 @@
 
 #include "shell/session.h"
 
+#include "store/database.h"
+#include "store/error.h"
+
 namespace tv::shell {
+
+QString storedCountry(store::Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT country FROM gentemp ORDER BY rid LIMIT 1")).toString().trimmed();
+}
+
+void storeCountry(store::Database& db, const QString& code)
+{
+    if (code != QLatin1String("AUS") && code != QLatin1String("GB") && code != QLatin1String("NZ"))
+        throw Error(QStringLiteral("\"%1\" is not a country of Tillvane.").arg(code));
+    store::Transaction t(db);
+    db.exec(QStringLiteral("UPDATE gentemp SET country=?"), {code});
+    t.commit();
+}
 
 void loadCountry(Session& s)
 {

@@ -66,6 +66,9 @@ struct Globals {
     // gblsimple holds a hub mode only once start-up has shown a hub; until
     // then nothing may take it for the mode in force.
     bool hubModeInForce = false;
+    // Set once the Utilities access code has been entered: for the rest of
+    // the run the maintainers' tools (the help viewer's edit mode) work.
+    bool maintainerRun = false;
     double gbl34 = 0, gbl35 = 0, gbl36 = 0;
     double globalwhpf = 0, globalwhpf7 = 0, globalcab = 0;
 };

@@ -301,7 +301,7 @@ void startSession(Session& s, const platform::PrinterList& printers)
         seed->place();
         checkDataSet(s.db, s.folder.dataDb());
     }
-    g.gblcountry = s.db.scalar(QStringLiteral("SELECT country FROM gentemp LIMIT 1")).toString().trimmed();
+    g.gblcountry = storedCountry(s.db);
 
     s.captionBeforeUpgrade = s.caption();
     upgradeDataSet(s);

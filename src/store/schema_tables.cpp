@@ -232,6 +232,9 @@ QList<TableDef> shippedTables()
                       {I("docid"), M("dname"), C("chead", 40), I("norder"), C("chead2", 40), I("norder2"), I("mmenu")},
                       {key("docid"), tag("norder"), tag("norder2")}};
     t << TableDef{"concept", {I("docid"), M("dname"), C("chead", 40), I("norder"), I("mmenu")}, {key("docid"), tag("norder")}};
+    // settings: the program's own settings shipped with it, one row per name
+    // (the Utilities access code as a salted hash). Chosen: name C(30), value C(200).
+    t << TableDef{"settings", {C("name", 30), C("value", 200)}, {key("name")}};
     return t;
 }
 

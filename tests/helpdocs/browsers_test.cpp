@@ -1,4 +1,5 @@
 #include "helpdocs/helptables.h"
+#include "helpfixture.h"
 #include "helpdocs/screens/browsers.h"
 #include "platform/report.h"
 #include "sessionfixture.h"
@@ -18,45 +19,6 @@ using tv::helpdocs::screens::HelpBrowser;
 
 namespace {
 
-struct Page {
-    int docid;
-    const char* chead;
-    int norder;
-    const char* chead2;
-    int norder2;
-    int mmenu;
-};
-
-// A small help table of our own in place of the shipped pages, in both
-// wordings, and a concept table.
-void layFixturePages(store::Database& sys)
-{
-    const Page pages[] = {
-        {12, "Start page", 10, "New business", 50, 0},
-        {20, "Paddocks", 20, "Paddocks and soils", 10, 0},
-        {21, "Paddocks and soils", 30, "Paddock register", 20, 0},
-        {30, "Twice", 40, "Twice first", 30, 0},
-        {31, "Twice", 50, "Twice second", 40, 0},
-        {40, "Other edition", 60, "Other edition screen", 5, 7},
-    };
-    store::Transaction t(sys);
-    for (const char* table : {"docu", "docugbr", "concept"}) {
-        sys.exec(QString("DELETE FROM %1").arg(table));
-        for (const Page& p : pages) {
-            QVariantMap v{{"docid", p.docid},     {"chead", p.chead},
-                          {"norder", p.norder},   {"mmenu", p.mmenu},
-                          {"dname", QString("%1 text of page %2").arg(table).arg(p.docid)}};
-            if (QString(table) != "concept") {
-                v.insert("chead2", p.chead2);
-                v.insert("norder2", p.norder2);
-            }
-            sys.insert(store::sysdataTable(table), v);
-        }
-    }
-    sys.insert(store::sysdataTable("concept"), {{"docid", 1}, {"chead", "First concept"}, {"norder", 1}, {"mmenu", 0}, {"dname", "concept one"}});
-    t.commit();
-}
-
 QStringList items(const QComboBox* c)
 {
     QStringList out;
@@ -67,7 +29,7 @@ QStringList items(const QComboBox* c)
 
 class BrowserTest : public ::testing::Test {
 protected:
-    void SetUp() override { layFixturePages(f.s.sys); }
+    void SetUp() override { test::layFixturePages(f.s.sys); }
     test::SessionFixture f;
 };
 
@@ -78,8 +40,8 @@ TEST_F(BrowserTest, ListsFollowTheEditionAndAChoiceMovesBothLists)
     HelpBrowser w(f.s, HelpBrowser::Kind::ScreenHelp);
     EXPECT_EQ(w.windowTitle(), "Documentation for screen helps");
     EXPECT_EQ(w.table(), "docu");
-    EXPECT_EQ(items(w.topics), (QStringList{"Start page", "Paddocks", "Paddocks and soils", "Twice", "Twice"}));
-    EXPECT_EQ(items(w.names), (QStringList{"Paddocks and soils", "Paddock register", "Twice first", "Twice second", "New business"}));
+    EXPECT_EQ(items(w.topics), (QStringList{"First page", "Start page", "Paddocks", "Paddocks and soils", "Twice", "Twice"}));
+    EXPECT_EQ(items(w.names), (QStringList{"Paddocks and soils", "Paddock register", "Twice first", "Twice second", "New business", "Business details"}));
     EXPECT_EQ(w.topics->maxVisibleItems(), 20);
     // It opens on page 12, both lists naming it.
     EXPECT_EQ(w.currentPage(), 12);
@@ -117,7 +79,7 @@ TEST_F(BrowserTest, ListsFollowTheEditionAndAChoiceMovesBothLists)
     QList<int> printed;
     for (const QVariantMap& r : w.allPageRows())
         printed << r.value("docid").toInt();
-    EXPECT_EQ(printed, (QList<int>{40, 20, 21, 30, 31, 12}));
+    EXPECT_EQ(printed, (QList<int>{40, 20, 21, 30, 31, 12, 1}));
     EXPECT_EQ(w.layoutName(), "docprint");
 }
 
@@ -147,7 +109,7 @@ TEST_F(BrowserTest, ConceptsAndAbout)
     EXPECT_EQ(w.windowTitle(), "Documentation for concepts");
     EXPECT_EQ(w.currentPage(), 1);
     EXPECT_EQ(w.pageNo->text(), "1");
-    EXPECT_EQ(w.topics->currentText(), "First concept");
+    EXPECT_EQ(w.topics->currentText(), "First page");
     w.chooseTopic("Twice");
     EXPECT_EQ(w.pageNo->text(), "31");
     EXPECT_EQ(w.layoutName(), "conprint");

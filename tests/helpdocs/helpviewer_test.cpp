@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/schema.h"
+#include "sessionfixture.h"
 #include "testsupport.h"
 #include "ui/help.h"
 #include "ui/registry.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -39,6 +41,8 @@ protected:
         addPage(QStringLiteral("docugbr"), 1, QStringLiteral("Business details, British."));
         addPage(QStringLiteral("docugbr"), 5, QStringLiteral("Cashflow rows: VAT codes."));
         s.g.gblcountry = QStringLiteral("AUS");
+        // The edit mode works in a maintainer run only; its question is answered Yes.
+        s.g.maintainerRun = true;
     }
 
     void addPage(const QString& table, int docid, const QString& text)
@@ -77,6 +81,7 @@ protected:
 
     QTemporaryDir dir;
     shell::Session s;
+    test::MessageRecorder answers{true};
 };
 
 TEST(HelpTables, BritishTableOnlyForGb)
@@ -219,6 +224,29 @@ TEST_F(HelpFixture, EditModeSavesOnExitAndOnTheCloseBox)
         EXPECT_TRUE(again->textBox()->isReadOnly());
         EXPECT_EQ(again->textBox()->toPlainText(), text);
     }
+}
+
+TEST_F(HelpFixture, EditModeOnlyInAMaintainerRunMarkedAndAskedBeforeSaving)
+{
+    s.g.maintainerRun = false;
+    {
+        auto v = open(1);
+        enterEditMode(*v);
+        EXPECT_FALSE(v->armed());
+        EXPECT_FALSE(v->editing());
+        EXPECT_TRUE(v->textBox()->isReadOnly());
+    }
+    s.g.maintainerRun = true;
+    auto v = open(1);
+    EXPECT_TRUE(v->editMark()->isHidden());
+    enterEditMode(*v);
+    EXPECT_FALSE(v->editMark()->isHidden());
+    EXPECT_EQ(v->windowTitle(), "Documentation - editing");
+    v->textBox()->setPlainText("Not wanted");
+    answers.answer(false);
+    v->close();
+    EXPECT_EQ(answers.messages.last().kind, ui::MessageKind::Question);
+    EXPECT_EQ(stored("docu", 1).value("dname").toString(), "Business details: the name and address.");
 }
 
 TEST_F(HelpFixture, EditModeOnBritishPageWritesBritishTable)

@@ -4,12 +4,14 @@
 #include "shell/session.h"
 #include "store/error.h"
 #include "ui/help.h"
+#include "ui/messages.h"
 #include "ui/registry.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -49,7 +51,12 @@ HelpViewer::HelpViewer(shell::Session& s, QWidget* parent)
     exit_->setAutoDefault(false);
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
 
+    mark_ = new QLabel(QStringLiteral("Editing this help page: the text is saved when you leave, after a question."), this);
+    mark_->setObjectName(QStringLiteral("editmark"));
+    mark_->setStyleSheet(QStringLiteral("color: red;"));
+    mark_->hide();
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(mark_);
     buttons->addStretch();
     buttons->addWidget(exit_);
     auto* layout = new QVBoxLayout(this);
@@ -81,7 +88,8 @@ void HelpViewer::paint()
 
 bool HelpViewer::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == text_ && e->type() == QEvent::KeyPress) {
+    // The chords work only in a maintainer run (the Utilities unlocked).
+    if (watched == text_ && e->type() == QEvent::KeyPress && s_.g.maintainerRun) {
         const auto* k = static_cast<QKeyEvent*>(e);
         if (isChord(k, kArmKey)) {
             ncount_ = 1;
@@ -93,6 +101,8 @@ bool HelpViewer::eventFilter(QObject* watched, QEvent* e)
                 lchange_ = true;
                 text_->setReadOnly(false);
                 text_->setTextInteractionFlags(Qt::TextEditorInteraction);
+                mark_->show();
+                setWindowTitle(QStringLiteral("Documentation - editing"));
                 update();
             }
             return true;
@@ -107,7 +117,8 @@ void HelpViewer::done(int r)
     if (leaving_)
         return;
     leaving_ = true;
-    if (lchange_ && page_.exists()) {
+    const bool changed = lchange_ && page_.exists() && text_->toPlainText() != page_.text;
+    if (changed && ui::askYesNo(this, QStringLiteral("Documentation"), QStringLiteral("Save the changes to this help page?"))) {
         QString problem;
         try {
             const QString text = text_->toPlainText();

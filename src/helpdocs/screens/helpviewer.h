@@ -3,6 +3,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -16,10 +17,11 @@ namespace tv::helpdocs::screens {
 // the table the business's country reads, shown read-only. It opens over the
 // screen that asked for it, without a backdrop.
 //
-// Maintainers can correct the page in place: Ctrl+Shift+F11 arms the editor,
-// then Ctrl+Shift+F12 (any keys may come between) makes the text editable;
-// the text is then written back when the viewer is left, by Exit or the close
-// box alike. Nothing on the screen marks the mode, and it ends with the viewer.
+// Maintainers can correct the page in place, in a run where the Utilities
+// have been unlocked: Ctrl+Shift+F11 arms the editor, then Ctrl+Shift+F12
+// (any keys may come between) makes the text editable and shows a mark; when
+// the viewer is left, by Exit or the close box alike, a changed text is
+// written back after a question. The mode ends with the viewer.
 class HelpViewer : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ public:
     QPushButton* exitButton() const { return exit_; }
     bool armed() const { return ncount_ == 1; }
     bool editing() const { return lchange_; }
+    QLabel* editMark() const { return mark_; }
     const HelpPage& page() const { return page_; }
     // Set when the help table could not be read; the viewer then has nothing to show.
     const QString& loadError() const { return loadError_; }
@@ -49,6 +52,7 @@ private:
     QString loadError_;
     QPlainTextEdit* text_;
     QPushButton* exit_;
+    QLabel* mark_ = nullptr;
     int ncount_ = 0;
     bool lchange_ = false;
     bool leaving_ = false;

@@ -1,0 +1,36 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace tv::store {
+
+class Database;
+
+// Every field of the business tables that holds a plan year or a date of the
+// plan, so that a shift of the plan moves them together. Kept beside the
+// schema: a test holds every year-named or date column to be in this list or
+// in notPlanYearFields().
+enum class PlanYearKind {
+    Year,      // a calendar year, 0 for none
+    Date,      // an ISO date, empty for none
+    YearMonth, // plan year x 100 + month, 0 for none
+};
+struct PlanYearField {
+    const char* table;
+    const char* column;
+    PlanYearKind kind;
+};
+const QList<PlanYearField>& planYearFields();
+
+// Year-named or date columns that are not plan years ("table.column"): year
+// numbers and ids, lengths in years, simulated years of the risk tables,
+// staging tables of the imports, labels.
+const QStringList& notPlanYearFields();
+
+// Moves every plan-year field of the data set by `years` (0 and empty stay
+// as they are; a 29 February becomes the 28th in a year without one), and
+// sets every chart row's year stamp to the new first plan year. Runs inside
+// the caller's transaction; tables the data set does not hold are skipped.
+void shiftPlanYears(Database& db, int years);
+
+} // namespace tv::store
