@@ -98,7 +98,7 @@ ZipBackupScreen::ZipBackupScreen(shell::Session& s, const QDate& today, QWidget*
     v->addLayout(grid);
     v->addLayout(folderRow);
     v->addLayout(buttons);
-    setMinimumWidth(560);
+    setMinimumWidth(640);
 
     connect(defaultName, &QLineEdit::textEdited, this, [this] { defaultEdited_ = true; });
     connect(zipName, &QLineEdit::textEdited, this, [this] { zipEdited_ = true; });
