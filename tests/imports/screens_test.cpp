@@ -1,0 +1,143 @@
+#include "imports/screens/templatescreens.h"
+#include "platform/spreadsheet.h"
+#include "sessionfixture.h"
+#include "ui/pickers.h"
+#include "ui/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace tv;
+using imports::screens::Cofa2Screen;
+using imports::screens::CofaScreen;
+
+namespace {
+
+struct PickerAnswer {
+    explicit PickerAnswer(const QString& path) { ui::setPickerHook([path](const QString&) { return path; }); }
+    ~PickerAnswer() { ui::setPickerHook(nullptr); }
+};
+
+QString stateOf(store::Database& db)
+{
+    QStringList out;
+    for (const char* t : {"nominal", "counter", "items", "ltradmov", "trad", "tradpl", "assets"})
+        out << db.scalar(QStringLiteral("SELECT count(*) || ':' || coalesce(sum(rid), 0) FROM %1").arg(QLatin1String(t))).toString();
+    return out.join(u' ');
+}
+
+// A template of the demonstration chart's names, written as a workbook.
+QString writeTemplate(const QString& path)
+{
+    QStringList head{"Code", "Name", "Id"};
+    for (int m = 1; m <= 12; ++m)
+        head << QStringLiteral("M%1").arg(m);
+    QList<QVariantList> rows;
+    auto row = [&](const char* code, const char* name, int month, double amount) {
+        QVariantList r(15);
+        r[0] = QString::fromLatin1(code);
+        r[1] = QString::fromLatin1(name);
+        r[2 + month] = amount;
+        rows << r;
+    };
+    row("SAL", "Wool sales", 9, 90000);
+    row("OVH", "Wages", 1, -5000);
+    platform::writeWorkbook(path, head, rows);
+    return path;
+}
+
+} // namespace
+
+TEST(ImportScreens, TheHubTargetsAreRegistered)
+{
+    for (const char* t : {"getcofa", "getcofa2", "getcofa2simple"})
+        EXPECT_TRUE(ui::hasTarget(QString::fromLatin1(t))) << t;
+}
+
+TEST(ImportScreens, ChartScreenWalksItsStatesAndNoChangesNothing)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(false);
+    CofaScreen w(f.s);
+    EXPECT_FALSE(w.importChartButton->isVisibleTo(&w));
+    {
+        PickerAnswer pick(test::sourceDir() + "/tests/fixtures/imports/cofa.xls");
+        w.browse();
+    }
+    EXPECT_FALSE(w.browseButton->isEnabled());
+    EXPECT_TRUE(w.importChartButton->isVisibleTo(&w));
+    const QString before = stateOf(f.s.db);
+    EXPECT_FALSE(w.importChart()); // the question answered No
+    EXPECT_TRUE(messages.last().contains("removes every asset")) << messages.last().toStdString();
+    EXPECT_EQ(stateOf(f.s.db), before);
+    EXPECT_FALSE(w.chartCreated->isVisibleTo(&w));
+
+    messages.answer(true);
+    ASSERT_TRUE(w.importChart());
+    EXPECT_TRUE(w.chartCreated->isVisibleTo(&w));
+    EXPECT_TRUE(w.chartCreated->text().startsWith("Chart of accounts created"));
+    EXPECT_TRUE(w.chartCreated->text().contains("overdraft interest row"));
+    EXPECT_FALSE(w.importChartButton->isEnabled());
+    EXPECT_TRUE(w.retrieveButton->isVisibleTo(&w));
+    ASSERT_TRUE(w.retrieveRecords());
+    EXPECT_TRUE(w.recordsImported->isVisibleTo(&w));
+    EXPECT_FALSE(w.retrieveButton->isEnabled());
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM items").toInt(), 7);
+}
+
+TEST(ImportScreens, ACancelledPickerImportsNothing)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    const QString before = stateOf(f.s.db);
+    PickerAnswer pick{QString()};
+    CofaScreen w(f.s);
+    w.browse();
+    EXPECT_FALSE(w.importChart());
+    EXPECT_TRUE(messages.last().contains("No template workbook was chosen"));
+    Cofa2Screen w2(f.s);
+    w2.browse();
+    EXPECT_FALSE(w2.importRecords());
+    EXPECT_FALSE(imports::screens::runOneStepCashflowImport(f.s, nullptr));
+    EXPECT_EQ(stateOf(f.s.db), before);
+}
+
+TEST(ImportScreens, CashflowScreenTakesTheGridsChoices)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    QTemporaryDir dir;
+    PickerAnswer pick(writeTemplate(dir.filePath("cofa.xlsx")));
+    Cofa2Screen w(f.s);
+    w.browse();
+    ASSERT_TRUE(w.grid->isVisibleTo(&w));
+    EXPECT_EQ(w.grid->horizontalHeaderItem(0)->text(), " Cashflow row");
+    int wool = -1;
+    for (int r = 0; r < w.grid->rowCount(); ++r)
+        if (w.grid->item(r, 0)->text() == "Wool sales")
+            wool = r;
+    ASSERT_GE(wool, 0);
+    QComboBox* c = w.choiceOf(wool);
+    EXPECT_EQ(c->itemText(0), "Crop");
+    EXPECT_EQ(c->itemText(1), "Pasture");
+    c->setCurrentIndex(c->findData(5));
+    w.exceptSalesAndPurchases->setChecked(true);
+    EXPECT_FALSE(w.grid->isVisibleTo(&w));
+    w.allRows->setChecked(true);
+    ASSERT_TRUE(w.importRecords());
+    EXPECT_TRUE(w.recordsImported->isVisibleTo(&w));
+    EXPECT_FALSE(w.grid->isVisibleTo(&w));
+    EXPECT_EQ(f.s.db.scalar("SELECT group_concat(DISTINCT entid) FROM items WHERE nglid=107").toString(), "5");
+    EXPECT_EQ(f.s.db.scalar("SELECT sum(amt) FROM items WHERE nglid=401").toDouble(), -5000);
+
+    // The one-step import takes the row's enterprise from the chart.
+    f.s.db.exec("UPDATE nominal SET entone=6 WHERE nglid=107");
+    ASSERT_TRUE(imports::screens::runOneStepCashflowImport(f.s, nullptr));
+    EXPECT_EQ(f.s.db.scalar("SELECT group_concat(DISTINCT entid) FROM items WHERE nglid=107").toString(), "6");
+}
