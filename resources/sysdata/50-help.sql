@@ -485,7 +485,8 @@ The gross margin is income less direct costs. The net margin then takes off the 
 
 Watch for:
 - Compare gross margins per hectare or per head with district benchmarks (Enterprise comparisons puts enterprises side by side); a figure far from them usually points to a wrong quantity, price or area.
-- A net margin is only as good as the allocation behind it.');
+- A net margin is only as good as the allocation behind it.
+- The gross margin here under "Trading Profit/Loss" is the one Enterprise comparisons shows. Rations, seed used and deaths are already inside the trading result, so they are not counted again; each budget line counts with its own sign; a crop''s margin per DSE uses the DSE of its paddocks.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (32, 'Crop rotations: colours', 310, 'Rotation colours', 310, 0,
 'ROTATION COLOURS
 
@@ -1081,7 +1082,8 @@ The gross margin is income less direct costs. The net margin then takes off the 
 
 Watch for:
 - Compare gross margins per hectare or per head with district benchmarks (Enterprise comparisons puts enterprises side by side); a figure far from them usually points to a wrong quantity, price or area.
-- A net margin is only as good as the allocation behind it.');
+- A net margin is only as good as the allocation behind it.
+- The gross margin here under "Trading Profit/Loss" is the one Enterprise comparisons shows. Rations, seed used and deaths are already inside the trading result, so they are not counted again; each budget line counts with its own sign; a crop''s margin per DSE uses the DSE of its paddocks.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (32, 'Crop rotations: colours', 310, 'Rotation colours', 310, 0,
 'ROTATION COLOURS
 
