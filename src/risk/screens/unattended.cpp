@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "risk/randomsource.h"
+#include "risk/sheepbooks.h"
 #include "risk/sheepdata.h"
 #include "shell/session.h"
 #include "store/error.h"
@@ -108,6 +109,11 @@ std::unique_ptr<UnattendedScreen> makeUnattended(shell::Session& s, const QStrin
             w.setProgress(n / 100 + 1);
             return StepOutcome{true, QStringLiteral("Sheep data: %1 derived values added.").arg(n)};
         });
+    if (name == QLatin1String("getsheep2"))
+        return make(QStringLiteral("Get Sheep data"), QStringLiteral("Combining numbers and weights"), [&s](UnattendedScreen&) {
+            const int n = appendDerivedValues(s.db, selfDescribingDerivedPairs());
+            return StepOutcome{true, QStringLiteral("Sheep data: %1 derived values added.").arg(n)};
+        });
     if (name == QLatin1String("getyields2"))
         return make(QStringLiteral("Retrieve yield data"), QString(), [&s, folder](UnattendedScreen& w) {
             return loadYieldFile(s.db, folder, [&w](int n) { w.setProgress(n); });
@@ -148,6 +154,7 @@ const ui::TargetRegistration importsheep(QStringLiteral("importsheep"), [](shell
 });
 const ui::TargetRegistration getsheep5(QStringLiteral("getsheep5"), [](shell::Session& s, QWidget* p) { openUnattended(s, QStringLiteral("getsheep5"), p); });
 const ui::TargetRegistration getsheep4(QStringLiteral("getsheep4"), [](shell::Session& s, QWidget* p) { openUnattended(s, QStringLiteral("getsheep4"), p); });
+const ui::TargetRegistration getsheep2(QStringLiteral("getsheep2"), [](shell::Session& s, QWidget* p) { openUnattended(s, QStringLiteral("getsheep2"), p); });
 const ui::TargetRegistration getyields2(QStringLiteral("getyields2"), [](shell::Session& s, QWidget* p) { openUnattended(s, QStringLiteral("getyields2"), p); });
 const ui::TargetRegistration getprices3(QStringLiteral("getprices3"), [](shell::Session& s, QWidget* p) { openUnattended(s, QStringLiteral("getprices3"), p); });
 } // namespace
