@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The Debian packages the build, the program and the tests need, installed
 # when missing (through sudo when not root), then a Release build.
+#   tools/setup.sh [TARGET...]   builds only those targets (and what they need);
+#                                without any, everything: tests and benchmarks too.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(build-essential cmake ninja-build pkg-config
@@ -19,4 +21,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$here/build" -j"$(nproc)"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$here/build" -j"$(nproc)" "${targets[@]}"
