@@ -1,5 +1,6 @@
 #include "businesssetup/chartimport.h"
 #include "businesssetup/screens/chartimport.h"
+#include "businesssetup/screens/ledgers.h"
 #include "platform/spreadsheet.h"
 #include "sessionfixture.h"
 #include "store/error.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -207,6 +209,14 @@ TEST(ChartImportPanel, OffersTheImportOnceOnAnEmptyChart)
         EXPECT_TRUE(panel.notice()->isVisibleTo(&panel));
         EXPECT_FALSE(panel.importButton()->isVisibleTo(&panel));
         EXPECT_TRUE(messages.messages.isEmpty()) << "no message box for a missing workbook";
+    }
+    {
+        // On the chart screen the band name box shows after the notice.
+        businesssetup::screens::LedgersScreen w(f.s);
+        EXPECT_FALSE(w.bandNameBox()->isVisibleTo(&w));
+        EXPECT_FALSE(w.importPanel()->press());
+        EXPECT_TRUE(w.bandNameBox()->isVisibleTo(&w));
+        w.doExit();
     }
     QFile::copy(fixture("ledger.xls"), f.exportFile("EXPLEDGER.xls"));
     businesssetup::screens::ChartImportPanel panel(f.s);

@@ -69,6 +69,7 @@ bool ChartImportPanel::press()
     const QString path = findLedgerWorkbook(s_.folder.root());
     if (path.isEmpty()) {
         notice_->setVisible(true);
+        emit workbookMissing();
         return false;
     }
     try {

@@ -33,6 +33,8 @@ public:
 signals:
     // The chart was filled: the screen reloads its rows.
     void imported(int rows);
+    // The workbook was not found: the notice line shows instead.
+    void workbookMissing();
 
 private:
     shell::Session& s_;

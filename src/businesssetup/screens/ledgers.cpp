@@ -156,6 +156,9 @@ LedgersScreen::LedgersScreen(shell::Session& s, QWidget* parent)
     side->addWidget(bandName_);
     import_ = new ChartImportPanel(s, this);
     connect(import_, &ChartImportPanel::imported, this, [this] { reload(); });
+    // With no workbook to import, the chart is typed in: the band name box
+    // shows, as after an import.
+    connect(import_, &ChartImportPanel::workbookMissing, this, [this] { bandName_->show(); });
     side->addWidget(import_);
     side->addStretch();
     auto* moves = new QHBoxLayout;
