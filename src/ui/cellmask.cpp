@@ -133,7 +133,8 @@ QString CellMask::show(const QVariant& v) const
         return QString();
     switch (kind_) {
     case Kind::Number: {
-        double x = v.toDouble();
+        // A grid that keeps its cells as shown text ("1,234.50") reads the same.
+        double x = v.typeId() == QMetaType::QString ? parseNumber(v.toString()).value_or(0) : v.toDouble();
         if (std::abs(x) < 0.5 * std::pow(10.0, -decimals_))
             x = 0; // no "-0.00"
         QString s = formatNumber(x, decimals_);

@@ -3,6 +3,7 @@
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "ui/cellmask.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
@@ -40,6 +41,11 @@ EnterpriseSizesScreen::EnterpriseSizesScreen(shell::Session& s, QWidget* parent)
     grid->setColumnWidth(Type, 24);
     for (int k = 0; k < kSizeYears; ++k)
         grid->setColumnWidth(FirstYear + k, 64);
+    // A year cell takes at most five digits while it is typed.
+    auto* masks = new ui::CellMaskDelegate(grid);
+    for (int k = 0; k < kSizeYears; ++k)
+        masks->setMask(FirstYear + k, ui::CellMask::number(QStringLiteral("99,999"), false));
+    grid->setItemDelegate(masks);
     watch(grid);
     replicate = commandButton(QStringLiteral("Enter first year then click to replicate"), QStringLiteral("replicate"));
     connect(replicate, &QPushButton::clicked, this, [this] { replicateFirstYear(); });

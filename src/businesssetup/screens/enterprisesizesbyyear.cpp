@@ -4,6 +4,7 @@
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "ui/cellmask.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
@@ -37,6 +38,9 @@ YearSizesScreen::YearSizesScreen(shell::Session& s, QWidget* parent)
     grid->verticalHeader()->setVisible(false);
     grid->horizontalHeader()->setSectionResizeMode(Enterprise, QHeaderView::Stretch);
     grid->setMinimumWidth(440); // a twenty-character name beside its size and type
+    auto* masks = new ui::CellMaskDelegate(grid);
+    masks->setMask(Size, ui::CellMask::number(QStringLiteral("999,999"), false));
+    grid->setItemDelegate(masks);
     connect(grid, &QTableWidget::cellChanged, this, [this](int row, int col) {
         if (!filling_ && col == Size)
             sizeEdited(row);
@@ -128,6 +132,9 @@ void YearSizesScreen::sizeEdited(int row)
         setYearSize(s_.db, rows_[row].rid, *v);
         t.commit();
         rows_[row].nsize = int(*v);
+        filling_ = true;
+        grid->item(row, Size)->setText(ui::formatNumber(rows_[row].nsize, 0));
+        filling_ = false;
     } catch (const Error& e) {
         ui::showError(this, e);
         filling_ = true;

@@ -3,6 +3,7 @@
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "ui/cellmask.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
@@ -70,6 +71,12 @@ PaddockRegisterScreen::PaddockRegisterScreen(shell::Session& s, QWidget* parent)
     grid->setColumnWidth(Soil, 140);
     grid->verticalHeader()->setVisible(false);
     grid->installEventFilter(this);
+    // Cells take only what their masks allow while they are typed.
+    auto* masks = new ui::CellMaskDelegate(grid);
+    masks->setMask(Size, ui::CellMask::number(QStringLiteral("9,999.99"), false));
+    masks->setMask(Usable, ui::CellMask::number(QStringLiteral("9,999.99"), false));
+    masks->setMask(Rating, ui::CellMask::number(QStringLiteral("999.99"), false));
+    grid->setItemDelegate(masks);
     watch(grid);
     connect(grid, &QTableWidget::cellChanged, this, &PaddockRegisterScreen::cellChanged);
     connect(grid, &QTableWidget::currentCellChanged, this, [this] { currentRowChanged(); });
@@ -202,10 +209,13 @@ void PaddockRegisterScreen::addPaddockRow()
 {
     const int r = grid->rowCount();
     busy_ = true;
-    grid->insertRow(r);
-    setRow(r, newPaddock());
+    {
+        const QSignalBlocker quiet(grid); // filling the row is no typed change
+        grid->insertRow(r);
+        setRow(r, newPaddock());
+    }
     busy_ = false;
-    chedit();
+    // A row added is not yet a change: the edit state begins when one is typed.
     grid->setCurrentCell(r, Name);
     updateTotals();
 }
@@ -234,6 +244,16 @@ void PaddockRegisterScreen::cellChanged(int row, int column)
 {
     if (busy_)
         return;
+    if (column == Usable || column == Size || column == Rating) {
+        // The value typed is shown as every stored one is, with two decimals.
+        // Text that is no number stays for Save to refuse.
+        QTableWidgetItem* it = grid->item(row, column);
+        if (const auto v = ui::parseNumber(it->text())) {
+            busy_ = true;
+            it->setText(ui::formatNumber(*v, 2));
+            busy_ = false;
+        }
+    }
     if (column == Usable || column == Size) {
         if (column == Usable) {
             const auto usable = ui::parseNumber(grid->item(row, Usable)->text());
