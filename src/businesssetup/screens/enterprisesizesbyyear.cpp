@@ -144,6 +144,10 @@ void YearSizesScreen::sizeEdited(int row)
     updateTotals();
 }
 
+// The arable-area box loses the focus as the screen is torn down; by then
+// the rows it would total are gone, so it no longer answers.
+YearSizesScreen::~YearSizesScreen() { arable->disconnect(this); }
+
 void YearSizesScreen::arableEdited()
 {
     const auto v = ui::parseNumber(arable->text());

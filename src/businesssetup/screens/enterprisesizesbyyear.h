@@ -16,6 +16,7 @@ class YearSizesScreen : public ui::Screen {
 public:
     enum Column { Enterprise, Size, Type };
     YearSizesScreen(shell::Session& s, QWidget* parent = nullptr);
+    ~YearSizesScreen() override;
 
     QComboBox* year;
     QTableWidget* grid;
