@@ -1,0 +1,263 @@
+#include "statements/balancesheet.h"
+
+#include "fixedassets/depreciation.h"
+#include "store/plancalendar.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tv::statements {
+
+LandValues landValues(const fixedassets::Asset& a, int year, const QDate& first, const QDate& last, const QDate& yrstartdate)
+{
+    const double P = double(a.purperha) * a.ha;
+    const double R = double(a.revperha) * a.ha;
+    const bool heldAtEnd = !a.dpurdate.isValid() || a.dpurdate <= last || a.dpurdate < yrstartdate;
+    const bool heldAtStart = !a.dpurdate.isValid() || a.dpurdate < first;
+    const bool revalued = a.revperha > 0;
+    if (a.salperha > 0 && year == a.saleyear)
+        return {0, heldAtStart ? (revalued && a.nyear < year ? R : P) : 0};
+    if (a.salperha > 0 && year > a.saleyear)
+        return {0, 0};
+    // Held through the year: at P, or at R from the year it was revalued.
+    if (revalued) {
+        if (year < a.nyear)
+            return {heldAtEnd ? P : 0, heldAtStart ? P : 0};
+        if (year == a.nyear)
+            return {heldAtEnd ? R : 0, heldAtStart ? P : 0};
+        return {heldAtEnd ? R : 0, heldAtStart ? R : 0};
+    }
+    return {heldAtEnd ? P : 0, heldAtStart ? P : 0};
+}
+
+bool BalanceSheet::overdrawn() const
+{
+    const BsLine* b = line(BsLine::Section::Bank);
+    return b && b->closing < 0;
+}
+
+const BsLine* BalanceSheet::line(BsLine::Section s, int nglid) const
+{
+    for (const BsLine& l : lines)
+        if (l.section == s && (nglid == 0 || l.nglid == nglid))
+            return &l;
+    return nullptr;
+}
+
+namespace {
+// A line's amount in its row's own sense: its amount by its timing, signed by
+// its own npr against the row's.
+double rowAmount(const engine::CashLine& c, const engine::ChartRow& r)
+{
+    return c.amt * store::timingMultiplier(c.nmth) * c.npr * (r.npr < 0 ? -1.0 : 1.0);
+}
+} // namespace
+
+BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& walk, int year, const BalanceSheetOptions& o)
+{
+    BalanceSheet bs;
+    bs.year = year;
+    bs.options = o;
+    const engine::Settings& s = plan.settings;
+    const bool man = o.basis == engine::Basis::Management;
+    const int q = plan.index(year);
+    const QDate first = plan.calendar.isValid() ? plan.calendar.firstDay(q) : QDate();
+    const QDate last = plan.calendar.isValid() ? plan.calendar.lastDay(q) : QDate();
+    const QList<fixedassets::AssetFigures> figures = engine::assetFiguresOf(plan, year);
+
+    QList<const engine::ChartRow*> chart;
+    for (const engine::ChartRow& c : plan.chart)
+        chart << &c;
+    std::stable_sort(chart.begin(), chart.end(), [](const engine::ChartRow* a, const engine::ChartRow* b) { return a->norder < b->norder; });
+
+    // Every line of a row: before the year (rows that carry a balance) and in it.
+    QHash<int, double> before, during;
+    for (int y = s.firstYear; y <= year; ++y)
+        for (const engine::CashLine& c : plan.cashLinesOf(y)) {
+            const engine::ChartRow* r = plan.row(c.nglid);
+            if (!r)
+                continue;
+            (y < year ? before : during)[c.nglid] += rowAmount(c, *r);
+        }
+
+    // Non-current assets, row by row.
+    for (const engine::ChartRow* c : chart) {
+        if (c->band != 7)
+            continue;
+        BsLine l;
+        l.section = BsLine::Section::NonCurrent;
+        l.nglid = c->nglid;
+        l.name = c->cname;
+        for (int i = 0; i < plan.assets.size(); ++i) {
+            const fixedassets::Asset& a = plan.assets[i];
+            if (a.nglid != c->nglid || (a.dpurdate.isValid() && last.isValid() && a.dpurdate > last))
+                continue;
+            const fixedassets::BasisFigures f = i < figures.size() ? (man ? figures[i].man : figures[i].tax) : fixedassets::BasisFigures{};
+            if (a.isLand()) {
+                const LandValues v = landValues(a, year, first, last, s.yrstartdate);
+                l.lastValue += v.year;
+                l.prevLastValue += v.opening;
+                l.closing += v.year;
+                l.opening += v.opening;
+            } else {
+                l.lastValue += f.wdv;
+                l.depreciation += f.dep;
+                l.closing += f.end;
+                l.prevLastValue += f.prevWdv;
+                l.prevDepreciation += f.prevDep;
+                l.opening += f.wdv;
+            }
+            if (a.dpurdate.isValid() && a.dpurdate >= first && a.dpurdate <= last)
+                l.purchases += f.end + f.dep;
+        }
+        l.printedOpening = l.lastValue;
+        bs.nonCurrent.opening += l.opening;
+        bs.nonCurrent.closing += l.closing;
+        bs.lines << l;
+    }
+
+    // The bank, as the walk leaves it.
+    {
+        BsLine b;
+        b.section = BsLine::Section::Bank;
+        b.name = QStringLiteral("Bank Account");
+        b.opening = walk.openingOf(plan, year);
+        const engine::YearWalk* w = walk.year(year);
+        b.closing = w ? w->closing : 0;
+        bs.lines << b;
+    }
+
+    auto chartLine = [&](BsLine::Section section, const engine::ChartRow& c, double opening, double closing) {
+        BsLine l;
+        l.section = section;
+        l.nglid = c.nglid;
+        l.name = c.cname;
+        l.opening = opening;
+        l.closing = closing;
+        bs.lines << l;
+        return l;
+    };
+    const bool replacementOn = s.replacementRow > 0 && s.inflationRate > 0;
+    for (const engine::ChartRow* c : chart) {
+        const double open = c->bopenvm + before.value(c->nglid);
+        if (c->band == 6) {
+            if (replacementOn && c->nglid == s.replacementRow) {
+                double inc = 0;
+                for (const fixedassets::AssetFigures& f : figures)
+                    inc += std::max(0.0, f.replaceNext - f.replacement);
+                chartLine(BsLine::Section::CurrentAsset, *c, 0, inc);
+            } else {
+                chartLine(BsLine::Section::CurrentAsset, *c, open, open + during.value(c->nglid));
+            }
+        }
+    }
+    for (const auto& a : plan.accounts) {
+        if (a.nyear != year || a.ldelete || (a.clps != QLatin1String("L") && a.clps != QLatin1String("P")))
+            continue;
+        const engine::ChartRow* r = plan.row(a.nglid.value);
+        BsLine l;
+        l.section = BsLine::Section::TradingAccount;
+        l.nglid = a.nglid.value;
+        l.name = r ? r->cname : QString();
+        l.descrip = QString::number(std::llround(a.bclosn));
+        l.opening = man ? a.bopenvm : a.bopenvt;
+        l.closing = man ? a.bclosvman : a.bclosvtax;
+        bs.lines << l;
+    }
+    for (const engine::ChartRow* c : chart) {
+        const bool gst = c->nglid == s.gstRow && s.gstRow > 0;
+        if (c->band == 8 || gst) {
+            // The GST account takes its lines as they come; other liabilities fall by what is paid off them.
+            const double sign = gst ? 1 : -1;
+            const double open = c->bopenvm + sign * before.value(c->nglid);
+            chartLine(BsLine::Section::CurrentLiability, *c, open, open + sign * during.value(c->nglid));
+        } else if (c->band == 9) {
+            const double open = c->bopenvm - before.value(c->nglid);
+            chartLine(BsLine::Section::NonCurrentLiability, *c, open, open - during.value(c->nglid));
+        }
+    }
+
+    // Totals of the assets and liabilities.
+    const BsLine& bank = *bs.line(BsLine::Section::Bank);
+    const bool credit = bank.closing >= 0;
+    for (const BsLine& l : bs.lines) {
+        switch (l.section) {
+        case BsLine::Section::CurrentAsset:
+        case BsLine::Section::TradingAccount:
+            bs.currentAssets.opening += l.opening;
+            bs.currentAssets.closing += l.closing;
+            break;
+        case BsLine::Section::CurrentLiability:
+            bs.currentLiabilities.opening += l.opening;
+            bs.currentLiabilities.closing += l.closing;
+            break;
+        case BsLine::Section::NonCurrentLiability:
+            bs.nonCurrentLiabilities.opening += l.opening;
+            bs.nonCurrentLiabilities.closing += l.closing;
+            break;
+        default:
+            break;
+        }
+    }
+    if (credit) {
+        bs.currentAssets.opening += bank.opening;
+        bs.currentAssets.closing += bank.closing;
+    } else {
+        bs.currentLiabilities.opening -= bank.opening;
+        bs.currentLiabilities.closing -= bank.closing;
+    }
+    bs.totalAssets = {bs.nonCurrent.opening + bs.currentAssets.opening, bs.nonCurrent.closing + bs.currentAssets.closing};
+    bs.netAssets = {bs.totalAssets.opening - bs.currentLiabilities.opening, bs.totalAssets.closing - bs.currentLiabilities.closing};
+    bs.businessCapital = {bs.netAssets.opening - bs.nonCurrentLiabilities.opening,
+                          bs.netAssets.closing - bs.nonCurrentLiabilities.closing};
+
+    // The capital section: profit, the year's capital rows, private income and
+    // expenses with the tax, and the capital line that balances them.
+    bs.profit = engine::profitOf(plan, year, figures, {o.basis, engine::AssetPart::ReplacementVariant}).total();
+    if (o.taxLine && s.taxRow > 0)
+        bs.tax = engine::taxOn(s, engine::profitOf(plan, year, figures, {engine::Basis::Management}).total());
+    QList<BsLine> capital;
+    for (const engine::ChartRow* c : chart) {
+        if (c->band == 10 && c->nglid != 1) {
+            BsLine l;
+            l.section = BsLine::Section::OtherCapital;
+            l.nglid = c->nglid;
+            l.name = c->cname;
+            l.closing = during.value(c->nglid);
+            bs.otherCapital += l.closing;
+            capital << l;
+        } else if (c->band == 11) {
+            bs.privateIncome += during.value(c->nglid);
+        } else if (c->band == 12) {
+            bs.privateExpenses += during.value(c->nglid);
+        }
+    }
+    bs.privateExpenses += bs.tax;
+    bs.capitalLine = bs.businessCapital.closing - bs.profit - bs.privateIncome + bs.privateExpenses - bs.otherCapital;
+    {
+        BsLine l;
+        l.section = BsLine::Section::CapitalLine;
+        l.nglid = 1;
+        const engine::ChartRow* r = plan.row(1);
+        l.name = r ? r->cname : QStringLiteral("Capital account");
+        l.opening = bs.businessCapital.opening;
+        l.closing = bs.capitalLine;
+        bs.lines << l;
+    }
+    bs.lines << capital;
+    auto fixedLine = [&](BsLine::Section section, const QString& name, double closing) {
+        BsLine l;
+        l.section = section;
+        l.name = name;
+        l.closing = closing;
+        bs.lines << l;
+    };
+    fixedLine(BsLine::Section::PrivateIncome, QStringLiteral("Private income"), bs.privateIncome);
+    fixedLine(BsLine::Section::Profit, QStringLiteral("Profit / Loss"), bs.profit);
+    fixedLine(BsLine::Section::PrivateExpenses, QStringLiteral("Private expenses"), bs.privateExpenses);
+    return bs;
+}
+
+} // namespace tv::statements

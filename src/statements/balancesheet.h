@@ -1,0 +1,74 @@
+#pragma once
+#include "engine/plan.h"
+#include "engine/profit.h"
+#include "engine/walk.h"
+
+#include <QList>
+#include <QString>
+
+namespace tv::statements {
+
+// A parcel's value at the close of a plan year and at its start.
+struct LandValues {
+    double year = 0, opening = 0;
+};
+// The land value rule: a parcel is held at its purchase value P, or at its
+// revalued value R from its revaluation year (which opens at P); in its sale
+// year it opens at what it was held at and closes at 0, after it 0 and 0.
+// Nothing counts before the purchase.
+LandValues landValues(const fixedassets::Asset& a, int year, const QDate& first, const QDate& last, const QDate& yrstartdate);
+
+// One line of the balance sheet: what it stands for, its values at the start
+// and the end of the year.
+struct BsLine {
+    enum class Section {
+        NonCurrent,        // a band-7 chart row and its group figures
+        Bank,              // the bank account (in credit or overdrawn by its closing)
+        CurrentAsset,      // a band-6 chart row
+        TradingAccount,    // an account-year of a livestock or produce account
+        CurrentLiability,  // a band-8 chart row (the GST account among them)
+        NonCurrentLiability, // a band-9 chart row
+        CapitalLine,       // chart row 1: the balancing figure
+        OtherCapital,      // a band-10 chart row other than row 1
+        PrivateIncome,
+        Profit,
+        PrivateExpenses,   // band-12 rows and the tax
+    };
+    Section section = Section::CurrentAsset;
+    int nglid = 0; // chart row, or the account's row; 0 on the fixed lines
+    QString name;
+    QString descrip; // a trading account's closing number
+    double opening = 0, closing = 0;
+    // Non-current rows: the schedule of the row.
+    double lastValue = 0, purchases = 0, depreciation = 0, prevLastValue = 0, prevDepreciation = 0;
+    // What the opening column prints for a band-7 row: raised to its last
+    // value, so the schedule reads down; totals keep `opening`.
+    double printedOpening = 0;
+};
+
+struct BalanceSheetOptions {
+    engine::Basis basis = engine::Basis::Management;
+    bool taxLine = true; // the year's tax among the private expenses
+};
+
+struct BalanceSheet {
+    int year = 0;
+    BalanceSheetOptions options;
+    QList<BsLine> lines;
+    struct Pair {
+        double opening = 0, closing = 0;
+    };
+    Pair nonCurrent, currentAssets, totalAssets, currentLiabilities, netAssets, nonCurrentLiabilities, businessCapital;
+    double profit = 0, tax = 0, privateIncome = 0, privateExpenses = 0, otherCapital = 0, capitalLine = 0;
+    bool overdrawn() const;
+    const BsLine* line(BsLine::Section s, int nglid = 0) const;
+};
+
+// The balance sheet of a plan year: the bank as the walk leaves it, the chart
+// rows of bands 6, 8 and 9 from their openings and lines, assets and land for
+// that very year, the trading accounts, the profit and the capital line that
+// balances it.
+BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& walk, int year,
+                               const BalanceSheetOptions& options = {});
+
+} // namespace tv::statements

@@ -1,0 +1,162 @@
+#include "engine/cashflow.h"
+#include "sessionfixture.h"
+#include "statements/balancesheet.h"
+#include "store/database.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tv;
+using namespace tv::statements;
+using Section = BsLine::Section;
+
+TEST(LandValueRule, EveryCaseOfAParcel)
+{
+    // 10 ha bought at 100 (P = 1,000), revalued at 150 (R = 1,500); plan year 2027 from July.
+    const QDate d1(2027, 7, 1), d2(2028, 6, 30), start(2026, 7, 1);
+    struct Case { const char* what; QDate bought; int sale, reval; double year, opening; } cases[] = {
+        {"held", QDate(2010, 1, 1), 0, 0, 1000, 1000},
+        {"bought in the year", QDate(2027, 9, 1), 0, 0, 1000, 0},
+        {"bought after the year", QDate(2028, 8, 1), 0, 0, 0, 0},
+        {"revalued later", QDate(2010, 1, 1), 0, 2028, 1000, 1000},
+        {"revalued in the year", QDate(2010, 1, 1), 0, 2027, 1500, 1000},
+        {"revalued earlier", QDate(2010, 1, 1), 0, 2026, 1500, 1500},
+        {"sold in the year, never revalued", QDate(2010, 1, 1), 2027, 0, 0, 1000},
+        {"sold in the year, revalued earlier", QDate(2010, 1, 1), 2027, 2026, 0, 1500},
+        {"sold in the year it was revalued", QDate(2010, 1, 1), 2027, 2027, 0, 1000},
+        {"sold in an earlier year", QDate(2010, 1, 1), 2026, 2025, 0, 0},
+        {"to be sold, revalued earlier", QDate(2010, 1, 1), 2029, 2026, 1500, 1500},
+        {"revalued before it was bought", QDate(2028, 8, 1), 0, 2026, 0, 0},
+    };
+    for (const auto& c : cases) {
+        fixedassets::Asset a;
+        a.ha = 10;
+        a.purperha = 100;
+        a.dpurdate = c.bought;
+        if (c.reval)
+            a.revperha = 150, a.nyear = c.reval;
+        if (c.sale)
+            a.salperha = 120, a.saleyear = c.sale;
+        const LandValues v = landValues(a, 2027, d1, d2, start);
+        EXPECT_DOUBLE_EQ(v.year, c.year) << c.what;
+        EXPECT_DOUBLE_EQ(v.opening, c.opening) << c.what;
+    }
+}
+
+namespace {
+struct DemoBalanceSheet : ::testing::Test {
+    test::SessionFixture f;
+    store::Database& db = f.s.db;
+    BalanceSheet build(int year, engine::Basis basis = engine::Basis::Management)
+    {
+        const engine::Cashflow c = engine::runCashflow(db, f.s.sys);
+        const engine::Plan plan = engine::loadPlan(db, f.s.sys); // with the interest just stored
+        return buildBalanceSheet(plan, c.walk, year, {basis});
+    }
+};
+} // namespace
+
+TEST_F(DemoBalanceSheet, BalancesInBothColumnsEveryYearOnBothBases)
+{
+    for (int y : {2026, 2027, 2028})
+        for (auto basis : {engine::Basis::Management, engine::Basis::Taxation}) {
+            const BalanceSheet bs = build(y, basis);
+            EXPECT_NEAR(bs.capitalLine + bs.otherCapital + bs.privateIncome + bs.profit - bs.privateExpenses, bs.businessCapital.closing, 0.01);
+            EXPECT_NEAR(bs.nonCurrentLiabilities.closing + bs.businessCapital.closing, bs.netAssets.closing, 0.01);
+            EXPECT_NEAR(bs.nonCurrentLiabilities.opening + bs.businessCapital.opening, bs.netAssets.opening, 0.01);
+            EXPECT_GT(bs.nonCurrentLiabilities.closing, 0) << y;
+            if (y > 2026)
+                EXPECT_GT(bs.tax, 0) << y;
+        }
+}
+
+TEST_F(DemoBalanceSheet, EachYearOpensWhereTheYearBeforeClosed)
+{
+    const engine::Cashflow c = engine::runCashflow(db, f.s.sys);
+    const engine::Plan plan = engine::loadPlan(db, f.s.sys);
+    for (int y : {2026, 2027}) {
+        const BalanceSheet a = buildBalanceSheet(plan, c.walk, y), b = buildBalanceSheet(plan, c.walk, y + 1);
+        for (const BsLine& l : a.lines) {
+            // The capital section holds the year's flows; the replacement-cost row
+            // the year's increase, opening at 0. The trading accounts' later
+            // openings are the trading recalculation's to carry.
+            if (l.section == Section::CapitalLine || l.section == Section::OtherCapital || l.section == Section::PrivateIncome ||
+                l.section == Section::Profit || l.section == Section::PrivateExpenses || l.section == Section::TradingAccount ||
+                l.nglid == 602)
+                continue;
+            const BsLine* next = b.line(l.section, l.nglid);
+            ASSERT_NE(next, nullptr) << l.name.toStdString();
+            // Assets follow the depreciation engine, whose 365-day arithmetic lets a
+            // 366-day year (2027, with 29 February 2028) differ a little.
+            const double tolerance = l.section != Section::NonCurrent ? 0.01 : y == 2027 ? 0.001 * std::abs(l.closing) : 1;
+            EXPECT_NEAR(next->opening, l.closing, tolerance) << y << " " << l.name.toStdString();
+        }
+        EXPECT_NEAR(b.nonCurrent.opening, a.nonCurrent.closing, y == 2027 ? 0.001 * a.nonCurrent.closing : 5);
+    }
+}
+
+TEST_F(DemoBalanceSheet, ALineOnABalanceSheetRowLeavesTheCapitalLineAlone)
+{
+    // The replacement-cost row shows the year's increase of the replacement
+    // values, which a new machine raises: kept out of this check.
+    db.exec("UPDATE general SET num14 = 0");
+    const BalanceSheet first = build(2027);
+    const double before = first.capitalLine;
+    const double bought = first.line(Section::NonCurrent, 702)->purchases; // the telehandler
+    struct Case { const char* what; int nglid; int band; double npr; double amt; int nmth; } cases[] = {
+        {"debtors rise", 601, 6, -1, 5000, 16},
+        {"GST paid over", 2, 8, 1, -3000, 4},
+        {"creditors paid", 801, 8, -1, 2500, 13},
+        {"loan repaid", 901, 9, -1, 10000, 6},
+        {"more borrowed", 901, 9, -1, -40000, 2},
+    };
+    int num = 9000;
+    for (const auto& c : cases) {
+        db.exec("INSERT INTO items (num, nglid, npr, nyear, entid, nband, descp, amt, nmth) VALUES (?, ?, ?, 2027, 0, ?, 'case', ?, ?)",
+                {++num, c.nglid, c.npr, c.band, c.amt, c.nmth});
+        EXPECT_NEAR(build(2027).capitalLine, before, 0.01) << c.what;
+    }
+    // A machine bought in the year with its capital line: its cost leaves the
+    // bank, its end value stands among the assets, its depreciation lowers the profit.
+    db.exec("INSERT INTO assets (nnom, nglid, cname, bpurvalue, dpurdate, ctypeman, nyrman, nrateman, ctypetax, nyrtax, nratetax) "
+            "VALUES (50, 702, 'Baler', 60000, '2027-10-15', 'S', 10, 10, 'S', 10, 10)");
+    db.exec("INSERT INTO items (num, nglid, npr, nyear, entid, nband, descp, amt, nmth, nca) VALUES (9100, 702, -1, 2027, 0, 7, 'Baler', 60000, 4, 1)");
+    const BalanceSheet bs = build(2027);
+    EXPECT_NEAR(bs.capitalLine, before, 0.01);
+    EXPECT_NEAR(bs.line(Section::NonCurrent, 702)->purchases, bought + 60000, 1);
+}
+
+TEST(AssetGroupFigures, BoughtMixedAndHeldRows)
+{
+    // Plant bought in the year beside land held all year, on one row; an asset
+    // bought the year before opens at its start value.
+    engine::Plan p;
+    p.settings.firstYear = 2026;
+    p.settings.lastYear = 2027;
+    p.settings.yrstartdate = QDate(2026, 7, 1);
+    p.calendar = store::PlanCalendar(p.settings.yrstartdate);
+    engine::ChartRow row;
+    row.nglid = 702;
+    row.band = 7;
+    row.npr = -1;
+    p.chart << row;
+    fixedassets::Asset plant;
+    plant.nglid = 702, plant.bpurvalue = 10000, plant.dpurdate = QDate(2027, 7, 1), plant.nyrman = 10, plant.nrateman = 10;
+    plant.nyrtax = 10, plant.nratetax = 10;
+    fixedassets::Asset land;
+    land.nglid = 702, land.ha = 10, land.purperha = 5000, land.dpurdate = QDate(2001, 1, 1);
+    fixedassets::Asset older = plant;
+    older.bpurvalue = 5000, older.dpurdate = QDate(2026, 7, 1);
+    p.assets = {plant, land, older};
+    p.reindex();
+    const BalanceSheet bs = buildBalanceSheet(p, engine::Walk{}, 2027);
+    const BsLine* l = bs.line(Section::NonCurrent, 702);
+    ASSERT_NE(l, nullptr);
+    const QList<fixedassets::AssetFigures> f = engine::assetFiguresOf(p, 2027);
+    EXPECT_NEAR(l->closing, f[0].man.end + 50000 + f[2].man.end, 0.01);           // the land adds its value, whatever the order
+    EXPECT_NEAR(l->purchases, 10000, 0.5);                                          // end plus depreciation: the cost
+    EXPECT_NEAR(l->opening, 50000 + f[2].man.wdv, 0.01);                            // the older asset at its start value
+    EXPECT_GT(f[2].man.wdv, 0);
+    EXPECT_NEAR(bs.nonCurrent.opening, l->opening, 0.01);
+}
