@@ -95,9 +95,3 @@ DROP TABLE budget;
 
 INSERT INTO counter (cfilename, nprevno) SELECT 'items', coalesce(max(num), 0) + 1 FROM items;
 
--- Opening balances of the balance-sheet rows at the start of the base year:
--- debtors, the GST the farm is owed back, creditors and the farm loan.
-UPDATE nominal SET bopenvm = 18000 WHERE nglid = 601;
-UPDATE nominal SET bopenvm = -4200 WHERE nglid = 2;
-UPDATE nominal SET bopenvm = 9500 WHERE nglid = 801;
-UPDATE nominal SET bopenvm = 520000 WHERE nglid = 901;
