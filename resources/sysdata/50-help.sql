@@ -508,7 +508,8 @@ A cashflow row id, B cashflow row name, C asset name, D asset number, E descript
 
 A heading row (column A reading "nglid") is passed over. Only assets bought before the start of the base year are imported; the others are left for the purchase screens.
 
-Import from directory and file name: the workbook to read, normally EXPASSETS.xls (or .xlsx) in the EXPORT folder. "Select another folder" picks another location. "Import data" runs the import; "Data has been copied" shows when it is done.
+Import from directory and file name: the workbook to read, normally EXPASSETS.xls (or .xlsx) in the EXPORT folder. "Select another folder" picks another location; the file must be called expassets.xls or expassets.xlsx. "Import data" runs the import and says how many lines were imported and how many were skipped; "Data has been copied" shows when at least one was imported.
+Every line is checked before anything is stored: a real purchase date with a four-digit year, methods S or D, column A a non-current asset row of the chart that is not land, a price that is a number and not negative, years 0 to 99, and an asset number above 0 that no other line and no asset uses. The first bad line stops the import with a message naming its row, and nothing is stored.
 
 Watch for:
 - The cashflow rows in column A must exist in the chart as non-current asset rows.
@@ -1105,7 +1106,8 @@ A cashflow row id, B cashflow row name, C asset name, D asset number, E descript
 
 A heading row (column A reading "nglid") is passed over. Only assets bought before the start of the base year are imported; the others are left for the purchase screens.
 
-Import from directory and file name: the workbook to read, normally EXPASSETS.xls (or .xlsx) in the EXPORT folder. "Select another folder" picks another location. "Import data" runs the import; "Data has been copied" shows when it is done.
+Import from directory and file name: the workbook to read, normally EXPASSETS.xls (or .xlsx) in the EXPORT folder. "Select another folder" picks another location; the file must be called expassets.xls or expassets.xlsx. "Import data" runs the import and says how many lines were imported and how many were skipped; "Data has been copied" shows when at least one was imported.
+Every line is checked before anything is stored: a real purchase date with a four-digit year, methods S or D, column A a non-current asset row of the chart that is not land, a price that is a number and not negative, years 0 to 99, and an asset number above 0 that no other line and no asset uses. The first bad line stops the import with a message naming its row, and nothing is stored.
 
 Watch for:
 - The cashflow rows in column A must exist in the chart as non-current asset rows.
