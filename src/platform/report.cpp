@@ -113,6 +113,39 @@ QPageSize pageSizeOf(const QString& s)
     return QPageSize();
 }
 
+QList<ReportColumn> columnsOf(const QJsonValue& v, const QString& name)
+{
+    QList<ReportColumn> out;
+    for (const QJsonValue& cv : v.toArray()) {
+        const QJsonObject c = cv.toObject();
+        ReportColumn col;
+        col.field = c.value(QLatin1String("field")).toString();
+        col.heading = c.value(QLatin1String("heading")).toString(col.field);
+        col.width = c.value(QLatin1String("width")).toDouble(10);
+        if (col.width <= 0)
+            throw layoutError(name, QStringLiteral("the column %1 has no width").arg(col.field));
+        col.format = c.value(QLatin1String("format")).toString();
+        col.blankZero = c.value(QLatin1String("blankZero")).toBool();
+        col.wrap = c.value(QLatin1String("wrap")).toBool();
+        if (c.contains(QLatin1String("date"))) {
+            col.isDate = true;
+            col.date = c.value(QLatin1String("date")).toString();
+        }
+        const QString a = c.value(QLatin1String("align")).toString().toLower();
+        col.alignGiven = !a.isEmpty();
+        if (a == QLatin1String("right"))
+            col.align = Qt::AlignRight;
+        else if (a == QLatin1String("center"))
+            col.align = Qt::AlignHCenter;
+        else if (a.isEmpty() || a == QLatin1String("left"))
+            col.align = col.alignGiven || col.format.isEmpty() ? Qt::AlignLeft : Qt::AlignRight;
+        else
+            throw layoutError(name, QStringLiteral("the alignment %1 is unknown").arg(a));
+        out << col;
+    }
+    return out;
+}
+
 } // namespace
 
 ReportLayout ReportLayout::fromJson(const QByteArray& json, const QString& name)
@@ -148,33 +181,7 @@ ReportLayout ReportLayout::fromJson(const QByteArray& json, const QString& name)
     L.pageHeader = linesOf(o.value(QLatin1String("pageHeader")), name, QStringLiteral("pageHeader"));
     L.pageFooter = linesOf(o.value(QLatin1String("pageFooter")), name, QStringLiteral("pageFooter"));
     L.headings = o.value(QLatin1String("headings")).toBool(true);
-    for (const QJsonValue& cv : o.value(QLatin1String("columns")).toArray()) {
-        const QJsonObject c = cv.toObject();
-        ReportColumn col;
-        col.field = c.value(QLatin1String("field")).toString();
-        col.heading = c.value(QLatin1String("heading")).toString(col.field);
-        col.width = c.value(QLatin1String("width")).toDouble(10);
-        if (col.width <= 0)
-            throw layoutError(name, QStringLiteral("the column %1 has no width").arg(col.field));
-        col.format = c.value(QLatin1String("format")).toString();
-        col.blankZero = c.value(QLatin1String("blankZero")).toBool();
-        col.wrap = c.value(QLatin1String("wrap")).toBool();
-        if (c.contains(QLatin1String("date"))) {
-            col.isDate = true;
-            col.date = c.value(QLatin1String("date")).toString();
-        }
-        const QString a = c.value(QLatin1String("align")).toString().toLower();
-        col.alignGiven = !a.isEmpty();
-        if (a == QLatin1String("right"))
-            col.align = Qt::AlignRight;
-        else if (a == QLatin1String("center"))
-            col.align = Qt::AlignHCenter;
-        else if (a.isEmpty() || a == QLatin1String("left"))
-            col.align = col.alignGiven || col.format.isEmpty() ? Qt::AlignLeft : Qt::AlignRight;
-        else
-            throw layoutError(name, QStringLiteral("the alignment %1 is unknown").arg(a));
-        L.columns << col;
-    }
+    L.columns = columnsOf(o.value(QLatin1String("columns")), name);
     for (const QJsonValue& gv : o.value(QLatin1String("groups")).toArray()) {
         const QJsonObject g = gv.toObject();
         ReportGroup grp;
@@ -184,6 +191,17 @@ ReportLayout ReportLayout::fromJson(const QByteArray& json, const QString& name)
         grp.header = linesOf(g.value(QLatin1String("header")), name, QStringLiteral("a group header"));
         grp.footer = totalsOf(g.value(QLatin1String("footer")), name, QStringLiteral("a group footer"));
         L.groups << grp;
+    }
+    for (const QJsonValue& sv : o.value(QLatin1String("sections")).toArray()) {
+        const QJsonObject so = sv.toObject();
+        ReportSection sec;
+        sec.list = so.value(QLatin1String("list")).toString();
+        if (sec.list.isEmpty())
+            throw layoutError(name, QStringLiteral("a section has no list"));
+        sec.header = linesOf(so.value(QLatin1String("header")), name, QStringLiteral("a section header"));
+        sec.columns = columnsOf(so.value(QLatin1String("columns")), name);
+        sec.headings = so.value(QLatin1String("headings")).toBool(true);
+        L.sections << sec;
     }
     L.hasSummary = o.contains(QLatin1String("summary"));
     L.summary = totalsOf(o.value(QLatin1String("summary")), name, QStringLiteral("summary"));
@@ -323,13 +341,14 @@ QString formatCell(const ReportColumn& column, const QVariant& value)
 
 namespace {
 
-enum class Kind { Lines, Row, Totals };
+enum class Kind { Lines, Row, Totals, Headings };
 
 struct Block {
     Kind kind = Kind::Lines;
     const QList<ReportLine>* lines = nullptr;
     const ReportTotals* totals = nullptr;
     int row = -1;
+    int section = -1; // a row or the headings of a section; -1 the main table
     QVariantMap context;
     QList<double> sums;
     double height = 0;
@@ -348,12 +367,20 @@ public:
         if (L.fontFamily.isEmpty())
             base_.setStyleHint(QFont::SansSerif);
         base_.setPointSizeF(L.fontSize);
+        // Plain letters rather than ligatures, so a PDF's text reads and
+        // searches as it was written ("fi", not one joined glyph).
+        base_.setStyleStrategy(QFont::PreferNoShaping);
         width_ = dev.width();
         height_ = dev.height();
         pad_ = mm(1.0);
         rowHeight_ = QFontMetricsF(base_, &dev_).height() * 1.25;
         today_ = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         sizeColumns();
+        for (const ReportSection& sec : L.sections) {
+            secX_.append(QList<double>());
+            secW_.append(QList<double>());
+            sectionGeometry(sec.columns, secX_.last(), secW_.last());
+        }
     }
 
     void build()
@@ -435,6 +462,35 @@ public:
             b.height = totalsHeight(L_.summary) + mm(1);
             blocks_ << b;
         }
+        for (int si = 0; si < L_.sections.size(); ++si) {
+            const ReportSection& sec = L_.sections[si];
+            const QList<QVariantMap> list = D_.lists.value(sec.list);
+            if (!sec.header.isEmpty()) {
+                Block b;
+                b.kind = Kind::Lines;
+                b.lines = &sec.header;
+                b.context = contextOf(-1, int(list.size()));
+                b.height = linesHeight(sec.header) + mm(2);
+                b.keepWithNext = !list.isEmpty() || (sec.headings && !sec.columns.isEmpty());
+                blocks_ << b;
+            }
+            if (sec.headings && !sec.columns.isEmpty()) {
+                Block b;
+                b.kind = Kind::Headings;
+                b.section = si;
+                b.height = rowHeight_ * 1.1 + mm(1);
+                b.keepWithNext = !list.isEmpty();
+                blocks_ << b;
+            }
+            for (int i = 0; i < list.size(); ++i) {
+                Block b;
+                b.kind = Kind::Row;
+                b.section = si;
+                b.row = i;
+                b.height = rowHeight_;
+                blocks_ << b;
+            }
+        }
         paginate();
     }
 
@@ -514,6 +570,21 @@ public:
         }
     }
 
+    // A section's columns share the width in the proportions the layout gives.
+    void sectionGeometry(const QList<ReportColumn>& columns, QList<double>& xs, QList<double>& ws) const
+    {
+        double total = 0;
+        for (const ReportColumn& c : columns)
+            total += c.width;
+        double x = 0;
+        for (const ReportColumn& c : columns) {
+            const double w = total > 0 ? c.width / total * width_ : 0;
+            xs << x;
+            ws << w;
+            x += w;
+        }
+    }
+
     bool wraps(int c) const { return L_.columns[c].wrap; }
 
     // The text of a wrapped cell as lines that fit the column, paragraph by
@@ -586,20 +657,8 @@ public:
                 y += mm(2);
             }
             y = drawLines(p, L_.pageHeader, ctx, y, pg, pages);
-            if (L_.headings && !L_.columns.isEmpty()) {
-                QFont f = base_;
-                f.setBold(true);
-                p.setFont(f);
-                const QFontMetricsF fm(f, &dev_);
-                for (int c = 0; c < L_.columns.size(); ++c) {
-                    const QString h = expand(L_.columns[c].heading, ctx, pg, pages);
-                    drawCell(p, fm, c, y, rowHeight_ * 1.1, h, L_.columns[c].align);
-                }
-                y += rowHeight_ * 1.1;
-                p.setPen(QPen(Qt::black, mm(0.25)));
-                p.drawLine(QPointF(0, y), QPointF(width_, y));
-                y += mm(1);
-            }
+            if (L_.headings && !L_.columns.isEmpty())
+                y = drawHeadings(p, L_.columns, colX_, colW_, ctx, y, pg, pages);
             y += mm(1);
             for (const auto& [index, top] : pages_[pg])
                 drawBlock(p, blocks_[index], top, pg, pages);
@@ -702,11 +761,32 @@ private:
         return y;
     }
 
+    double drawHeadings(QPainter& p, const QList<ReportColumn>& columns, const QList<double>& xs, const QList<double>& ws,
+                        const QVariantMap& ctx, double y, int page, int pages)
+    {
+        QFont f = base_;
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        const QFontMetricsF fm(f, &dev_);
+        for (int c = 0; c < columns.size(); ++c)
+            drawCellAt(p, fm, xs[c], ws[c], y, rowHeight_ * 1.1, expand(columns[c].heading, ctx, page, pages), columns[c].align);
+        y += rowHeight_ * 1.1;
+        p.setPen(QPen(Qt::black, mm(0.25)));
+        p.drawLine(QPointF(0, y), QPointF(width_, y));
+        return y + mm(1);
+    }
+
     void drawCell(QPainter& p, const QFontMetricsF& fm, int c, double y, double h, const QString& text, Qt::Alignment a)
+    {
+        drawCellAt(p, fm, colX_[c], colW_[c], y, h, text, a);
+    }
+
+    void drawCellAt(QPainter& p, const QFontMetricsF& fm, double x, double w, double y, double h, const QString& text, Qt::Alignment a)
     {
         if (text.isEmpty())
             return;
-        const QRectF r(colX_[c] + pad_, y, colW_[c] - 2 * pad_, h);
+        const QRectF r(x + pad_, y, w - 2 * pad_, h);
         const QString shown = fm.horizontalAdvance(text) > r.width() ? fm.elidedText(text, Qt::ElideRight, r.width()) : text;
         p.drawText(r, int(a | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
     }
@@ -717,10 +797,23 @@ private:
         case Kind::Lines:
             drawLines(p, *b.lines, b.context, y, page, pages);
             break;
+        case Kind::Headings: {
+            const ReportSection& sec = L_.sections[b.section];
+            drawHeadings(p, sec.columns, secX_[b.section], secW_[b.section], contextOf(-1, 0), y, page, pages);
+            break;
+        }
         case Kind::Row: {
             p.setFont(base_);
             p.setPen(Qt::black);
             const QFontMetricsF fm(base_, &dev_);
+            if (b.section >= 0) {
+                const ReportSection& sec = L_.sections[b.section];
+                const QVariantMap& row = D_.lists.constFind(sec.list)->at(b.row);
+                for (int c = 0; c < sec.columns.size(); ++c)
+                    drawCellAt(p, fm, secX_[b.section][c], secW_[b.section][c], y, rowHeight_,
+                               formatCell(sec.columns[c], row.value(sec.columns[c].field)), sec.columns[c].align);
+                break;
+            }
             const QVariantMap& row = D_.rows[b.row];
             for (int c = 0; c < L_.columns.size(); ++c)
                 drawCell(p, fm, c, y, rowHeight_, b.sliced ? b.cells[c] : formatCell(L_.columns[c], row.value(L_.columns[c].field)),
@@ -816,6 +909,7 @@ private:
     double width_ = 0, height_ = 0, pad_ = 0, rowHeight_ = 0;
     double titleHeight_ = 0, headerHeight_ = 0, footerHeight_ = 0;
     QList<double> colX_, colW_;
+    QList<QList<double>> secX_, secW_;
     QString today_;
     QList<Block> blocks_;
     QList<QList<QPair<int, double>>> pages_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QMap>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -28,8 +29,14 @@ namespace tv::platform {
 //     "groups": [{"field": "soil", "header": [{"left": "Soil {soil}", "bold": true}],
 //                 "footer": {"label": "Total {soil}", "totals": ["size"]}}],
 //     "summary": {"label": "Total", "totals": ["size"], "lines": [{"left": "{count} paddocks"}]},
-//     "pageFooter": [{"center": "Page {page} of {pages}"}]
+//     "pageFooter": [{"center": "Page {page} of {pages}"}],
+//     "sections": [{"list": "account", "header": [{"left": "Account", "bold": true}],
+//                   "columns": [{"field": "caption", "heading": "", "width": 30}]}]
 //   }
+//
+// Sections are further tables printed after the summary, one after another,
+// each over a named list of rows of the data (ReportData::lists) with its own
+// columns and headings; a section whose list is empty prints its header only.
 //
 // A line has left, center and right texts, bold and size (points). Column
 // widths are shares of the printable width; align is left, center or right
@@ -82,6 +89,13 @@ struct ReportGroup {
     ReportTotals footer;
 };
 
+struct ReportSection {
+    QString list;
+    QList<ReportLine> header;
+    QList<ReportColumn> columns;
+    bool headings = true;
+};
+
 struct ReportLayout {
     QString name;
     QString title;
@@ -98,6 +112,7 @@ struct ReportLayout {
     QList<ReportGroup> groups;
     ReportTotals summary;
     bool hasSummary = false;
+    QList<ReportSection> sections;
 
     // Parses a layout; throws tv::Error naming what is wrong.
     static ReportLayout fromJson(const QByteArray& json, const QString& name);
@@ -109,6 +124,7 @@ struct ReportLayout {
 struct ReportData {
     QList<QVariantMap> rows;
     QVariantMap params;
+    QMap<QString, QList<QVariantMap>> lists; // rows of the layout's sections, by list name
 };
 
 // The layout file of a named report in the program folder: reports/<name>.json,

@@ -173,6 +173,12 @@ ReportJob ReportScreen::job()
     if (o_.reuseFill && filled_)
         return *filled_;
     ReportJob j = fill();
+    // Every heading names the business and the scenario.
+    if (!j.data.params.contains(QStringLiteral("busname")))
+        j.data.params.insert(QStringLiteral("busname"),
+                             s_.db.scalar(QStringLiteral("SELECT busname FROM general ORDER BY rid LIMIT 1")).toString().trimmed());
+    if (!j.data.params.contains(QStringLiteral("scenname")))
+        j.data.params.insert(QStringLiteral("scenname"), scenario_->text());
     if (o_.reuseFill)
         filled_ = j;
     return j;

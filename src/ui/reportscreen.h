@@ -78,7 +78,8 @@ public:
     ReportButtons* buttons() const { return buttons_; }
     QPushButton* exitButton() const { return exit_; }
 
-    // The job the buttons print: filled afresh unless reuseFill keeps the last one.
+    // The job the buttons print: filled afresh unless reuseFill keeps the last
+    // one; busname and scenname are added to its values when the fill leaves them out.
     ReportJob job();
     // The next button press fills again.
     void refill() { filled_.reset(); }

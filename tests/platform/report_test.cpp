@@ -251,3 +251,39 @@ TEST(Report, ColumnsTakeTheRoomTheirContentNeedsAndLongTextWraps)
     for (const char* word : {"Creek paddock", "shearing shed", "lucerne", "western", "boundary", "after rain"})
         EXPECT_TRUE(flat.contains(QString::fromUtf8(word))) << word;
 }
+
+TEST(Report, SectionsPrintNamedListsWithTheirOwnColumnsAfterTheMainTable)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const platform::ReportLayout layout = platform::ReportLayout::fromJson(R"({
+        "title": "Two tables",
+        "columns": [{"field": "cname", "heading": "Subclass", "width": 30}, {"field": "n", "heading": "Head", "width": 10, "format": "0"}],
+        "summary": {"label": "All subclasses", "totals": ["n"]},
+        "sections": [
+          {"list": "account", "header": [{"left": "Account of {entname}", "bold": true}],
+           "columns": [{"field": "caption", "heading": "Line", "width": 20},
+                       {"field": "value", "heading": "Dollars", "width": 10, "format": "#,##0.00"},
+                       {"field": "avg", "heading": "Each", "width": 10, "format": "0.00"}]},
+          {"list": "missing", "header": ["Nothing listed"], "headings": false}
+        ]})", QStringLiteral("two"));
+    ASSERT_EQ(layout.sections.size(), 2);
+    EXPECT_EQ(layout.sections[0].columns.size(), 3);
+
+    platform::ReportData data;
+    data.params.insert("entname", "Merinos");
+    data.rows << QVariantMap{{"cname", "Ewes"}, {"n", 1900}} << QVariantMap{{"cname", "Rams"}, {"n", 40}};
+    data.lists.insert("account", {QVariantMap{{"caption", "Opening"}, {"value", 252000.0}, {"avg", 130.2}},
+                                  QVariantMap{{"caption", "Closing"}, {"value", 261234.5}, {"avg", 0}}});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("two.pdf");
+    ASSERT_EQ(platform::writeReportPdf(layout, data, pdf), 1);
+    const QString t = pdfPages(pdf).join('\n');
+    for (const char* s : {"Subclass", "Ewes", "1940", "Account of Merinos", "Line", "Dollars", "Each", "Opening", "252,000.00",
+                          "130.20", "261,234.50", "Nothing listed"})
+        EXPECT_TRUE(t.contains(QLatin1String(s))) << s;
+    // The section comes after the main table and its summary.
+    EXPECT_LT(t.indexOf("All subclasses"), t.indexOf("Account of Merinos"));
+
+    EXPECT_THROW(platform::ReportLayout::fromJson(R"({"sections": [{"header": ["x"]}]})", "bad"), Error);
+}
