@@ -203,8 +203,8 @@ ui::ReportJob TradingAccountScreen::fill()
     return jobOf(fillTradingAccount(s_.db, s_.g, e, chosenYear(), basis()));
 }
 
-TradingSchedulesScreen::TradingSchedulesScreen(shell::Session& s, QWidget* parent)
-    : EnterpriseReportScreen(s, parent, QStringLiteral("tradreport2"), QStringLiteral("Trading schedules summary"), [&] {
+EveryYearReportScreen::EveryYearReportScreen(shell::Session& s, QWidget* parent, const QString& name, const QString& title)
+    : EnterpriseReportScreen(s, parent, name, title, [&] {
           Options o = baseOptions(s);
           o.years = false;
           o.enterprises = true;
@@ -215,18 +215,16 @@ TradingSchedulesScreen::TradingSchedulesScreen(shell::Session& s, QWidget* paren
     offer(scheduleEnterprises(s_.db));
 }
 
+TradingSchedulesScreen::TradingSchedulesScreen(shell::Session& s, QWidget* parent)
+    : EveryYearReportScreen(s, parent, QStringLiteral("tradreport2"), QStringLiteral("Trading schedules summary"))
+{
+}
+
 ui::ReportJob TradingSchedulesScreen::fill() { return jobOf(fillTradingSchedules(s_.db, s_.g, chosen())); }
 
 TransfersReportScreen::TransfersReportScreen(shell::Session& s, QWidget* parent)
-    : EnterpriseReportScreen(s, parent, QStringLiteral("tradreport3"), QStringLiteral("Trading schedule transfers and fed out"), [&] {
-          Options o = baseOptions(s);
-          o.years = false;
-          o.enterprises = true;
-          return o;
-      }())
+    : EveryYearReportScreen(s, parent, QStringLiteral("tradreport3"), QStringLiteral("Trading schedule transfers and fed out"))
 {
-    setPeriod(s_, this, 1);
-    offer(scheduleEnterprises(s_.db));
 }
 
 ui::ReportJob TransfersReportScreen::fill()

@@ -62,8 +62,16 @@ protected:
     QString workTable() const override { return QStringLiteral("traddata"); }
 };
 
+// A report over every plan year of one crop or livestock enterprise: no year
+// list; the depreciation period is the base year's.
+class EveryYearReportScreen : public EnterpriseReportScreen {
+    Q_OBJECT
+public:
+    EveryYearReportScreen(shell::Session& s, QWidget* parent, const QString& name, const QString& title);
+};
+
 // "Trading schedules summary".
-class TradingSchedulesScreen : public EnterpriseReportScreen {
+class TradingSchedulesScreen : public EveryYearReportScreen {
     Q_OBJECT
 public:
     explicit TradingSchedulesScreen(shell::Session& s, QWidget* parent = nullptr);
@@ -74,7 +82,7 @@ protected:
 };
 
 // "Trading schedule transfers and fed out".
-class TransfersReportScreen : public EnterpriseReportScreen {
+class TransfersReportScreen : public EveryYearReportScreen {
     Q_OBJECT
 public:
     explicit TransfersReportScreen(shell::Session& s, QWidget* parent = nullptr);
