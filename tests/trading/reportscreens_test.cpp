@@ -71,7 +71,11 @@ TEST_F(DemoReports, MovementsListPrintsTheSameRowsTwiceAndLeavesNothingBehind)
     EXPECT_EQ(w.title(), "Movements for " + w.enterpriseList()->itemText(0));
     // An enterprise without lines: the warning, nothing printed.
     w.chooseEnterprise(indexOf(w, "Farm-stay cottage"));
+    f.s.db.exec("DELETE FROM items WHERE entid = (SELECT entid FROM ent WHERE cname = 'Farm-stay cottage' AND nyear = 2027)");
+    bool previewed = false;
+    w.buttons()->setPreviewHook([&](QPrinter&, const std::function<void(QPrinter*)>&) { previewed = true; });
     w.buttons()->previewButton()->click();
+    EXPECT_FALSE(previewed);
     EXPECT_EQ(messages.last(), "No items for this selection were found");
     EXPECT_EQ(messages.lastTitle(), "Search records");
 
@@ -162,7 +166,10 @@ TEST_F(DemoReports, TransfersAndFedOut)
     // Nothing in any year: the notice, no report.
     f.s.db.exec("DELETE FROM transfers");
     f.s.db.exec("DELETE FROM ltradmov WHERE nglid = -3");
+    bool previewed = false;
+    w.buttons()->setPreviewHook([&](QPrinter&, const std::function<void(QPrinter*)>&) { previewed = true; });
     w.buttons()->previewButton()->click();
+    EXPECT_FALSE(previewed);
     EXPECT_EQ(messages.last(), "No records were found");
     EXPECT_EQ(messages.lastTitle(), "Checking records");
     w.show();
