@@ -393,13 +393,6 @@ ReportRows fillTradingAccount(Database& db, const shell::Globals& g, const Enter
               {"toto", toto}, {"totp", totp}, {"totin", totin}, {"totb", a.bbthn}, {"tots", tots}, {"totd", totd},
               {"totr", totr}, {"totout", totout}, {"totc", totc}});
     p.insert("errorname", tbthsclose != 0 ? QStringLiteral("Closing numbers for %1 must be zero").arg(bname) : QString());
-    // The births or harvest line and the column totals under the subclass table.
-    out.lists.insert(QStringLiteral("pool"), QList<QVariantMap>{
-        {{"cname", bname}, {"bthsn", a.bbthn}, {"toutn", a.bbthnout}, {"closen", tbthsclose}},
-        {{"cname", QStringLiteral("Total")}, {"openn", toto}, {"purchn", totp}, {"tinn", totin}, {"bthsn", a.bbthn}, {"salen", tots},
-         {"dthsn", totd}, {"ratn", totr}, {"toutn", totout}, {"closen", totc}},
-    });
-
     // The account schedule beside the subclass table: number, value and
     // average of each line from opening to closing, then the result.
     auto line = [&](const QString& caption, const QVariant& n, const QVariant& v, const QVariant& avg) {
