@@ -123,7 +123,12 @@ SheepValuesScreen::SheepValuesScreen(shell::Session& s, QWidget* parent)
             ranges->setItem(r, 1, new QTableWidgetItem(rows[r]["cname"].toString()));
             ranges->setItem(r, 2, new QTableWidgetItem(rows[r]["nrange"].toString()));
         }
-        ranges->setMinimumHeight(ranges->horizontalHeader()->height() + 4 + 24 * int(rows.size()));
+        // No scroll bars: the grid is as tall as its rows.
+        ranges->resizeRowsToContents();
+        int h = ranges->horizontalHeader()->sizeHint().height() + 2 * ranges->frameWidth();
+        for (int r = 0; r < ranges->rowCount(); ++r)
+            h += ranges->rowHeight(r);
+        ranges->setMinimumHeight(h);
     } catch (const Error& e) {
         ui::showError(this, e);
     }

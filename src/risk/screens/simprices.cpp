@@ -164,7 +164,7 @@ GetpricescsiroScreen::GetpricescsiroScreen(shell::Session& s, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     v->addWidget(title);
     v->addLayout(body, 1);
-    resize(980, 540);
+    resize(1140, 560);
 
     try {
         prepareExchangeFolders(s.folder.root());
@@ -300,7 +300,7 @@ GetyieldsScreen::GetyieldsScreen(shell::Session& s, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     v->addWidget(title);
     v->addLayout(body, 1);
-    resize(980, 540);
+    resize(1140, 560);
 
     try {
         prepareExchangeFolders(s.folder.root());
