@@ -52,12 +52,9 @@ BENCHMARK(BM_LargePlanNothingChanged)->Unit(benchmark::kMillisecond);
 // The demonstration farm, from a copy of the shipped data set.
 void BM_DemonstrationFarm(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    QFile::copy(QStringLiteral(TV_SHIPPED_DIR "/demobkup/data.db"), dir.filePath(QStringLiteral("data.db")));
-    QFile::copy(QStringLiteral(TV_SHIPPED_DIR "/sysdata/sysdata.db"), dir.filePath(QStringLiteral("sysdata.db")));
-    store::Database db, sys;
-    db.open(dir.filePath(QStringLiteral("data.db")), true);
-    sys.open(dir.filePath(QStringLiteral("sysdata.db")), true);
+    DemoCopy demo;
+    store::Database& db = demo.db;
+    store::Database& sys = demo.sys;
     engine::runCashflow(db, sys);
     for (auto _ : state) {
         const engine::Cashflow c = engine::runCashflow(db, sys);

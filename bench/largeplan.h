@@ -7,6 +7,7 @@
 #include "store/schema.h"
 
 #include <QDate>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -111,6 +112,19 @@ struct Business {
         db.exec(QStringLiteral("DELETE FROM balyear"));
         db.exec(QStringLiteral("DELETE FROM gst"));
         tx.commit();
+    }
+};
+
+// A copy of the shipped demonstration data set and sysdata, opened.
+struct DemoCopy {
+    QTemporaryDir dir;
+    store::Database db, sys;
+    DemoCopy()
+    {
+        QFile::copy(QStringLiteral(TV_SHIPPED_DIR "/demobkup/data.db"), dir.filePath(QStringLiteral("data.db")));
+        QFile::copy(QStringLiteral(TV_SHIPPED_DIR "/sysdata/sysdata.db"), dir.filePath(QStringLiteral("sysdata.db")));
+        db.open(dir.filePath(QStringLiteral("data.db")), true);
+        sys.open(dir.filePath(QStringLiteral("sysdata.db")), true);
     }
 };
 

@@ -42,12 +42,9 @@ BENCHMARK(BM_LargePlanStatements)->Unit(benchmark::kMillisecond);
 
 void BM_DemonstrationFarmStatements(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    QFile::copy(QStringLiteral(TV_SHIPPED_DIR "/demobkup/data.db"), dir.filePath(QStringLiteral("data.db")));
-    QFile::copy(QStringLiteral(TV_SHIPPED_DIR "/sysdata/sysdata.db"), dir.filePath(QStringLiteral("sysdata.db")));
-    store::Database db, sys;
-    db.open(dir.filePath(QStringLiteral("data.db")), true);
-    sys.open(dir.filePath(QStringLiteral("sysdata.db")), true);
+    DemoCopy demo;
+    store::Database& db = demo.db;
+    store::Database& sys = demo.sys;
     statementsOf(state, db, sys);
 }
 BENCHMARK(BM_DemonstrationFarmStatements)->Unit(benchmark::kMillisecond);

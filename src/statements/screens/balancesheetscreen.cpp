@@ -1,14 +1,11 @@
 #include "statements/screens/balancesheetscreen.h"
+#include "statements/screens/statementscreens.h"
 
-#include "businesssetup/enterprises.h"
 #include "businesssetup/scenarioname.h"
 #include "engine/cashflow.h"
-#include "fixedassets/period.h"
 #include "platform/report.h"
-#include "shell/launchers.h"
 #include "shell/session.h"
 #include "store/database.h"
-#include "store/plancalendar.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
 
@@ -27,10 +24,8 @@ ui::ReportScreen::Options optionsFor(shell::Session& s)
 }
 
 const ui::TargetRegistration registration(QStringLiteral("balsheet"), [](shell::Session& s, QWidget* parent) {
-    if (businesssetup::planYearSpan(s.db).count() == 0) {
-        ui::inform(parent, QStringLiteral("Balance Sheet"), shell::conditionNotice(shell::LaunchCondition::PlanYears));
+    if (!planYearsOrNotice(s, parent, QStringLiteral("Balance Sheet")))
         return;
-    }
     BalanceSheetScreen w(s, parent);
     w.run();
 });
@@ -54,12 +49,7 @@ BalanceSheetScreen::BalanceSheetScreen(shell::Session& s, QWidget* parent)
     yearChosen(1);
 }
 
-void BalanceSheetScreen::yearChosen(int q)
-{
-    const store::PlanCalendar calendar = store::PlanCalendar::fromDatabase(s_.db);
-    if (calendar.isValid())
-        fixedassets::setDepnPeriod(s_.g, calendar, q);
-}
+void BalanceSheetScreen::yearChosen(int q) { setPeriodOfYear(s_, q); }
 
 ui::ReportJob BalanceSheetScreen::fill()
 {

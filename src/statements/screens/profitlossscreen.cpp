@@ -1,14 +1,11 @@
 #include "statements/screens/profitlossscreen.h"
+#include "statements/screens/statementscreens.h"
 
-#include "businesssetup/enterprises.h"
 #include "businesssetup/scenarioname.h"
 #include "engine/cashflow.h"
-#include "fixedassets/period.h"
 #include "platform/report.h"
-#include "shell/launchers.h"
 #include "shell/session.h"
 #include "store/database.h"
-#include "store/plancalendar.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
 
@@ -32,10 +29,8 @@ ui::ReportScreen::Options optionsFor(shell::Session& s)
 }
 
 const ui::TargetRegistration registration(QStringLiteral("pl"), [](shell::Session& s, QWidget* parent) {
-    if (businesssetup::planYearSpan(s.db).count() == 0) {
-        ui::inform(parent, QStringLiteral("Profit and Loss"), shell::conditionNotice(shell::LaunchCondition::PlanYears));
+    if (!planYearsOrNotice(s, parent, QStringLiteral("Profit and Loss")))
         return;
-    }
     ProfitLossScreen w(s, parent);
     w.run();
 });
@@ -62,12 +57,7 @@ ProfitLossScreen::ProfitLossScreen(shell::Session& s, QWidget* parent)
     yearChosen(1);
 }
 
-void ProfitLossScreen::yearChosen(int q)
-{
-    const store::PlanCalendar calendar = store::PlanCalendar::fromDatabase(s_.db);
-    if (calendar.isValid())
-        fixedassets::setDepnPeriod(s_.g, calendar, q);
-}
+void ProfitLossScreen::yearChosen(int q) { setPeriodOfYear(s_, q); }
 
 ui::ReportJob ProfitLossScreen::fill()
 {
