@@ -152,9 +152,10 @@ Enter the plant, machinery, vehicles, buildings and improvements the business ow
 Name and Description: what the asset is, for example "Header" and its serial number.
 Price: the purchase price in whole dollars, excluding GST.
 Date: the purchase date, before the start of the base year.
-Type, Years and Rate: the management depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. Years and rate go together: typing the years sets the rate to 100 divided by the years (8 years gives 12.5 %), typing a rate sets the years. The taxation settings are shown but not entered on this screen.
+Type, Years and Rate: the management depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. Years and rate go together: typing the years sets the rate to 100 divided by the years (8 years gives 12.5 %), typing a rate sets the years. The taxation Type, Years and Rate are entered the same way beside them; Save writes only the lines you changed, so taxation settings typed or imported stay as they are. Years take at most 99.
 
-Import data reads an asset register from a spreadsheet (see "Import asset register"), but only while no asset has been entered.
+Import data reads an asset register from a spreadsheet (see "Import asset register"), but only while no asset has been entered, and only while nothing typed waits for Save or Reject.
+Save refuses an asset without a purchase date; a date on or after the start of the base year is set back to the day before it. Reject gives a line never saved its new name and the default date again. Delete (not offered for an asset that has been sold) marks the asset; it is removed when you leave the screen, and leaving also works out the depreciation again.
 
 Watch for:
 - The depreciation you set here is a cost in every year''s profit; a realistic life (for example 10 to 15 years for tractors) gives a realistic profit.
@@ -750,9 +751,10 @@ Enter the plant, machinery, vehicles, buildings and improvements the business ow
 Name and Description: what the asset is, for example "Header" and its serial number.
 Price: the purchase price in whole pounds, excluding VAT.
 Date: the purchase date, before the start of the base year.
-Type, Years and Rate: the management depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. Years and rate go together: typing the years sets the rate to 100 divided by the years (8 years gives 12.5 %), typing a rate sets the years. The taxation settings are shown but not entered on this screen.
+Type, Years and Rate: the management depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. Years and rate go together: typing the years sets the rate to 100 divided by the years (8 years gives 12.5 %), typing a rate sets the years. The taxation Type, Years and Rate are entered the same way beside them; Save writes only the lines you changed, so taxation settings typed or imported stay as they are. Years take at most 99.
 
-Import data reads an asset register from a spreadsheet (see "Import asset register"), but only while no asset has been entered.
+Import data reads an asset register from a spreadsheet (see "Import asset register"), but only while no asset has been entered, and only while nothing typed waits for Save or Reject.
+Save refuses an asset without a purchase date; a date on or after the start of the base year is set back to the day before it. Reject gives a line never saved its new name and the default date again. Delete (not offered for an asset that has been sold) marks the asset; it is removed when you leave the screen, and leaving also works out the depreciation again.
 
 Watch for:
 - The depreciation you set here is a cost in every year''s profit; a realistic life (for example 10 to 15 years for tractors) gives a realistic profit.
