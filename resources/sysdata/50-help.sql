@@ -349,10 +349,10 @@ Plan the purchase of plant, machinery, vehicles, buildings and improvements duri
 
 Name and Serial number: what the asset is.
 Price: in whole dollars, excluding GST.
-Date: the purchase date, within the plan years; the payment appears in the cashflow in that month and the GST on it is claimed in the GST calculation.
+Date: the purchase date, from the first day of the base year to the last day of the last plan year. The payment falls in the plan year and month of that date (month 1 is the month the plan year starts), and the GST on it is claimed in the GST calculation. A new row starts on the first day of the base year; Save refuses a row without a date and names it.
 Type, Years and Rate, for management and for taxation: the depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Typing the years sets the rate to 100 divided by the years, and the other way round.
 
-Use the down arrow on the last row for a new asset; Save keeps it, Reject undoes changes, Delete removes the asset and its cashflow payment.
+Use the down arrow on the last row for a new asset; Save keeps every row of the cashflow row shown, Reject undoes changes, Delete (not offered for an asset that has been sold) marks the asset, which goes with its cashflow payment when you leave the screen. A new row you never typed in is not kept.
 
 Watch for:
 - A trade-in is best entered as the sale of the old asset on "Non-current asset sales" plus the full price of the new one.
@@ -364,7 +364,7 @@ INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (2
 Plan the sale of plant, machinery, vehicles and other non-current assets during the plan. Choose the non-current asset cashflow row; every asset of that row is listed, whether held at the start or bought in the plan, with its purchase price and date.
 
 Sale value: in whole dollars, excluding GST. A value of 0 means the asset is not sold.
-Sale date: within the plan years; it decides the month the receipt appears in the cashflow.
+Sale date: from the purchase date (or the first day of the base year, for an asset held at the start) to the last day of the last plan year; outside that the screen says the date is too early or too late. The receipt falls in the plan year and month of that date. Save refuses a sale value without a date and names the asset; a date without a value is cleared, since the asset is not sold.
 
 Each sale creates a capital receipt in the cashflow. The profit or loss on sale (sale value less written-down value) appears in the profit and loss of that year, and depreciation stops from the sale.
 
@@ -948,10 +948,10 @@ Plan the purchase of plant, machinery, vehicles, buildings and improvements duri
 
 Name and Serial number: what the asset is.
 Price: in whole pounds, excluding VAT.
-Date: the purchase date, within the plan years; the payment appears in the cashflow in that month and the VAT on it is claimed in the VAT calculation.
+Date: the purchase date, from the first day of the base year to the last day of the last plan year. The payment falls in the plan year and month of that date (month 1 is the month the plan year starts), and the VAT on it is claimed in the VAT calculation. A new row starts on the first day of the base year; Save refuses a row without a date and names it.
 Type, Years and Rate, for management and for taxation: the depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Typing the years sets the rate to 100 divided by the years, and the other way round.
 
-Use the down arrow on the last row for a new asset; Save keeps it, Reject undoes changes, Delete removes the asset and its cashflow payment.
+Use the down arrow on the last row for a new asset; Save keeps every row of the cashflow row shown, Reject undoes changes, Delete (not offered for an asset that has been sold) marks the asset, which goes with its cashflow payment when you leave the screen. A new row you never typed in is not kept.
 
 Watch for:
 - A trade-in is best entered as the sale of the old asset on "Non-current asset sales" plus the full price of the new one.
@@ -963,7 +963,7 @@ INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES
 Plan the sale of plant, machinery, vehicles and other non-current assets during the plan. Choose the non-current asset cashflow row; every asset of that row is listed, whether held at the start or bought in the plan, with its purchase price and date.
 
 Sale value: in whole pounds, excluding VAT. A value of 0 means the asset is not sold.
-Sale date: within the plan years; it decides the month the receipt appears in the cashflow.
+Sale date: from the purchase date (or the first day of the base year, for an asset held at the start) to the last day of the last plan year; outside that the screen says the date is too early or too late. The receipt falls in the plan year and month of that date. Save refuses a sale value without a date and names the asset; a date without a value is cleared, since the asset is not sold.
 
 Each sale creates a capital receipt in the cashflow. The profit or loss on sale (sale value less written-down value) appears in the profit and loss of that year, and depreciation stops from the sale.
 

@@ -48,9 +48,12 @@ int writeCapitalItem(Database& db, const store::PlanCalendar& calendar, const Ca
     const ItemPlace at = itemPlaceOf(calendar, e.date);
     BudgetLine l;
     if (e.link > 0) {
-        const std::optional<BudgetLine> found = store::findBudgetLine(db, e.link);
-        if (found && isCapitalItem(*found))
-            l = *found;
+        // Only the kind of line matters here: every field is written below.
+        const QList<QVariantMap> found = db.rows(QStringLiteral("SELECT rid, num, nca, nband FROM items WHERE num=? LIMIT 1"), {e.link});
+        if (!found.isEmpty() && found[0]["nca"].toInt() == 1 && found[0]["nband"].toInt() == 7) {
+            l.rid = found[0]["rid"].toLongLong();
+            l.num = found[0]["num"].toInt();
+        }
     }
     l.nglid = e.nglid;
     l.nband = 7;

@@ -1,6 +1,7 @@
 // The purchase and sale screens of non-current assets on the demonstration farm.
 #include "fixedassets/assetrecord.h"
 #include "fixedassets/screens/ncapurchases.h"
+#include "fixedassets/screens/ncasales.h"
 #include "sessionfixture.h"
 #include "store/budgetlines.h"
 
@@ -32,7 +33,7 @@ QString snapshot(store::Database& db)
     return out;
 }
 
-QList<int> shownNumbers(const AssetGrid* g)
+QList<int> shownNumbers(const ui::GridEditor* g)
 {
     QList<int> n;
     for (int r : g->shownRows())
@@ -150,4 +151,117 @@ TEST(NcaPurchases, DeleteUntypedLinesAndUsedAssets)
     w.doExit();
     EXPECT_FALSE(findAsset(f.s.db, 8));
     EXPECT_FALSE(store::findBudgetLine(f.s.db, purnum));
+}
+
+using tv::fixedassets::screens::NcaSalesScreen;
+
+namespace {
+int positionOf(const ui::GridEditor* g, int nnom)
+{
+    for (int p = 0; p < g->shownCount(); ++p)
+        if (g->value(g->shownRow(p), "nnom").toInt() == nnom)
+            return p;
+    return -1;
+}
+} // namespace
+
+TEST(NcaSales, OpeningSavingAndLeavingKeepTheFarmsSale)
+{
+    test::SessionFixture f;
+    const QString before = snapshot(f.s.db);
+    NcaSalesScreen w(f.s);
+    EXPECT_EQ(w.windowTitle(), "Non-current asset sales");
+    w.chooseRow(703);
+    EXPECT_EQ(shownNumbers(w.grid), (QList<int>{10, 11, 12, 13})); // opening assets and purchases alike
+    w.grid->typeInto(positionOf(w.grid, 11), NcaSalesScreen::SalePrice, "18000");
+    ASSERT_TRUE(w.doSave());
+    w.doExit();
+    EXPECT_EQ(snapshot(f.s.db), before);
+}
+
+TEST(NcaSales, SaleDateWindowOfEachAsset)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    NcaSalesScreen w(f.s);
+    w.chooseRow(703);
+    struct { int nnom; const char* typed; const char* warning; } cases[] = {
+        {12, "01/07/2026", nullptr},                  // held at the start: the base year's first day
+        {12, "30/06/2026", "This sale date is too early"},
+        {13, "20/03/2027", nullptr},                  // bought in the plan: its purchase date
+        {13, "19/03/2027", "This sale date is too early"},
+        {12, "30/06/2029", nullptr},                  // the last day of the last plan year
+        {12, "01/07/2029", "This sale date is too late"},
+        {12, "", "This sale date is too early"},      // clearing counts as too early
+    };
+    for (const auto& c : cases) {
+        const int p = positionOf(w.grid, c.nnom);
+        const QVariant held = w.grid->value(w.grid->shownRow(p), "dsaledate");
+        const int n = msgs.messages.size();
+        w.grid->typeInto(p, NcaSalesScreen::SaleDate, c.typed);
+        const QVariant now = w.grid->value(w.grid->shownRow(p), "dsaledate");
+        if (c.warning) {
+            EXPECT_EQ(msgs.last(), c.warning) << c.typed;
+            EXPECT_EQ(now, held) << c.typed;
+        } else {
+            EXPECT_EQ(msgs.messages.size(), n) << c.typed;
+            EXPECT_EQ(now.toDate(), QDate::fromString(c.typed, "dd/MM/yyyy"));
+        }
+    }
+}
+
+TEST(NcaSales, ASaleItsClearingAndTheUsedFlags)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    const int largest = f.s.db.scalar("SELECT max(num) FROM items").toInt();
+    {
+        NcaSalesScreen w(f.s);
+        w.chooseRow(703);
+        const int p = positionOf(w.grid, 12);
+        w.grid->typeInto(p, NcaSalesScreen::SalePrice, "2500");
+        w.grid->typeInto(p, NcaSalesScreen::SaleDate, "15/01/2027");
+        // A date typed without a value is no sale.
+        w.grid->typeInto(positionOf(w.grid, 10), NcaSalesScreen::SaleDate, "01/02/2027");
+        ASSERT_TRUE(w.doSave());
+        w.doExit();
+    }
+    Asset quad = *findAsset(f.s.db, 12);
+    EXPECT_EQ(quad.salnum, largest + 1);
+    EXPECT_EQ(quad.saleyear, 2026); // January 2027 is month 7 of the year from 1 July 2026
+    EXPECT_TRUE(quad.lused);
+    const store::BudgetLine l = *store::findBudgetLine(f.s.db, quad.salnum);
+    EXPECT_EQ(l.amt, -2500);
+    EXPECT_EQ(l.npr, -1);
+    EXPECT_EQ(l.nmth, 7);
+    EXPECT_FALSE(findAsset(f.s.db, 10)->dsaledate.isValid());
+    EXPECT_FALSE(findAsset(f.s.db, 10)->lused);
+
+    {
+        NcaSalesScreen w(f.s);
+        w.chooseRow(703);
+        w.grid->typeInto(positionOf(w.grid, 12), NcaSalesScreen::SalePrice, "0");
+        ASSERT_TRUE(w.doSave());
+        EXPECT_TRUE(store::findBudgetLine(f.s.db, quad.salnum)); // marked, gone when leaving
+        w.doExit();
+    }
+    quad = *findAsset(f.s.db, 12);
+    EXPECT_EQ(quad.salnum, 0);
+    EXPECT_EQ(quad.saleyear, 0);
+    EXPECT_FALSE(quad.dsaledate.isValid());
+    EXPECT_FALSE(quad.lused);
+    EXPECT_FALSE(store::findBudgetLine(f.s.db, largest + 1));
+}
+
+TEST(NcaSales, AValueWithoutADateIsRefusedAndNamesTheAsset)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    const QString before = snapshot(f.s.db);
+    NcaSalesScreen w(f.s);
+    w.chooseRow(703);
+    w.grid->typeInto(positionOf(w.grid, 12), NcaSalesScreen::SalePrice, "900");
+    EXPECT_FALSE(w.doSave());
+    EXPECT_TRUE(msgs.last().contains("\"Quad bike\" has a sale value but no sale date"));
+    EXPECT_EQ(snapshot(f.s.db), before);
 }

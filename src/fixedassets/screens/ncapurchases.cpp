@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QHash>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -176,13 +177,13 @@ void NcaPurchasesScreen::save()
     };
     std::sort(lines.begin(), lines.end(), [&](int a, int b) { return key(a) < key(b); });
     const QString chartName = rowBox->currentText();
+    QHash<int, Asset> stored;
+    for (const Asset& a : loadAssets(s_.db))
+        stored.insert(a.nnom, a);
     QList<std::pair<int, int>> numbered;
     for (int r : lines) {
         const int nnom = grid->value(r, "nnom").toInt();
-        Asset a;
-        if (nnom > 0)
-            if (const std::optional<Asset> found = findAsset(s_.db, nnom))
-                a = *found;
+        Asset a = nnom > 0 ? stored.value(nnom) : Asset();
         grid->applyTo(r, a);
         const QString who = a.cname.isEmpty() ? QStringLiteral("The asset") : QStringLiteral("\"%1\"").arg(a.cname);
         if (!a.dpurdate.isValid())
