@@ -45,9 +45,10 @@ ProfitLoss buildProfitLoss(const engine::Plan& plan, int year, const QList<fixed
     }
 
     // The assets' charge and sale results, worked out for this very year.
+    const bool replacement = plan.settings.replacementCosts && !o.depreciationAlways;
     for (const fixedassets::AssetFigures& f : figures) {
         const fixedassets::BasisFigures& b = man ? f.man : f.tax;
-        pl.depn += std::max(0.0, plan.settings.replacementCosts ? f.replaceNext - f.replacement : b.dep);
+        pl.depn += std::max(0.0, replacement ? f.replaceNext - f.replacement : b.dep);
         if (b.profit > 0)
             pl.gain += b.profit;
         else
@@ -89,7 +90,7 @@ ProfitLoss buildProfitLoss(const engine::Plan& plan, int year, const QList<fixed
         pl.lines << l;
     };
     fixed(PlLine::Kind::Charge, 4, kChargeOrder,
-          plan.settings.replacementCosts ? QStringLiteral("Replacement costs") : QStringLiteral("Depreciation"), pl.depn, -1);
+          replacement ? QStringLiteral("Replacement costs") : QStringLiteral("Depreciation"), pl.depn, -1);
     if (pl.loss > 0)
         fixed(PlLine::Kind::Loss, 4, kLossOrder, QStringLiteral("Loss on sale of assets"), pl.loss, -1);
     if (pl.gain > 0)

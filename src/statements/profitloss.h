@@ -14,6 +14,9 @@ enum class TradingView { TradingProfit, ValuationDifferences };
 struct ProfitLossOptions {
     engine::Basis basis = engine::Basis::Management;
     TradingView view = TradingView::TradingProfit;
+    // The exports' sheets always charge depreciation, whatever the
+    // replacement-cost setting; the screens follow the setting.
+    bool depreciationAlways = false;
 };
 
 // One line of the profit and loss statement. `amt` is unsigned as lines and

@@ -123,6 +123,11 @@ TEST(ProfitLossStatement, FixedLinesForTheChargeAndSaleResults)
     pl = buildProfitLoss(p, 2026, f, {});
     EXPECT_EQ(fixedLine(pl, PlLine::Kind::Charge)->ledger, "Replacement costs");
     EXPECT_DOUBLE_EQ(fixedLine(pl, PlLine::Kind::Charge)->amt, 400);
+    ProfitLossOptions exported;
+    exported.depreciationAlways = true; // the exports' sheets
+    pl = buildProfitLoss(p, 2026, f, exported);
+    EXPECT_EQ(fixedLine(pl, PlLine::Kind::Charge)->ledger, "Depreciation");
+    EXPECT_DOUBLE_EQ(fixedLine(pl, PlLine::Kind::Charge)->amt, 700);
 
     const ProfitLoss bare = buildProfitLoss(smallPlan(), 2026, {}, {});
     ASSERT_NE(fixedLine(bare, PlLine::Kind::Charge), nullptr); // present at 0
