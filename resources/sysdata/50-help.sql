@@ -189,6 +189,7 @@ Units: the unit the price is quoted in (tonne, litre, kg, head), shown beside th
 Watch for:
 - Prices here are only a starting point: changing a value later does not change the gross margin lines already entered.
 - Keep the units consistent with the quantities you enter in the grids (a price per tonne needs a quantity in tonnes).
+- Delete asks first and removes the value for good once you leave the screen; a value marked as in use offers no Delete. A new line still named "<<< New name >>>" is dropped when you leave, and a name left empty is refused at Save.
 - Review the list each season; stale prices are the commonest cause of an unrealistic budget.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (12, 'Getting started: a new business', 120, 'New business', 200, 0,
 'NEW BUSINESS
@@ -788,6 +789,7 @@ Units: the unit the price is quoted in (tonne, litre, kg, head), shown beside th
 Watch for:
 - Prices here are only a starting point: changing a value later does not change the gross margin lines already entered.
 - Keep the units consistent with the quantities you enter in the grids (a price per tonne needs a quantity in tonnes).
+- Delete asks first and removes the value for good once you leave the screen; a value marked as in use offers no Delete. A new line still named "<<< New name >>>" is dropped when you leave, and a name left empty is refused at Save.
 - Review the list each season; stale prices are the commonest cause of an unrealistic budget.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (12, 'Getting started: a new business', 120, 'New business', 200, 0,
 'NEW BUSINESS
