@@ -1,3 +1,5 @@
+#include "businesssetup/scenarioname.h"
+#include "margins/screens/inventoryscreen.h"
 #include "margins/screens/valuesscreen.h"
 #include "sessionfixture.h"
 #include "store/database.h"
@@ -6,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -74,5 +77,33 @@ TEST(ValuesScreen, AnEmptiedNameIsRefusedAndAUsedValueOffersNoDelete)
     EXPECT_EQ(f.s.db.scalar("SELECT cname FROM products").toString(), "Drench");
     w.doReject();
     EXPECT_EQ(w.grid->item(0, ValuesScreen::Name)->text(), "Drench");
+    w.doExit();
+}
+
+// The report opens on the first type by name, titles itself after it, and
+// refuses a type without values.
+TEST(InventoryScreen, TitledByTypeAndRefusingAnEmptyOne)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages;
+    f.s.db.exec("DELETE FROM products");
+    f.s.db.exec("UPDATE prodtype SET lused = 0 WHERE num = 2");
+    f.s.db.insert("products", {{"num", 1}, {"cname", "Urea"}, {"prodtype", 1}, {"amt", 640}, {"units", "tonne"}});
+    margins::screens::InventoryScreen w(f.s);
+    // By name "Animals" comes first, though its type is not offered in the chooser.
+    EXPECT_EQ(w.typeNum(), 2);
+    EXPECT_EQ(w.reportTitle(), "Inventory items for Animals");
+    EXPECT_EQ(w.type->findText("Animals"), -1);
+    EXPECT_EQ(w.scenarioBox()->text(), businesssetup::currentScenarioName(f.s.db));
+    w.buttons()->printButton()->click();
+    EXPECT_EQ(messages.lastTitle(), "Search records");
+    EXPECT_EQ(messages.last(), "No items for this selection were found");
+
+    w.chooseType(w.type->findData(1));
+    EXPECT_EQ(w.reportTitle(), "Inventory items for Crops and pastures");
+    const ui::ReportJob job = w.job();
+    ASSERT_EQ(job.data.rows.size(), 1);
+    EXPECT_EQ(job.data.rows.first().value("cname").toString(), "Urea");
+    EXPECT_EQ(job.data.params.value("reporttitle").toString(), "Inventory items for Crops and pastures");
     w.doExit();
 }
