@@ -134,11 +134,11 @@ Enter here the land the business owns at the start of the base year. Each parcel
 Name: the parcel''s name, for example the title or the block name.
 Hectares: whole hectares.
 Price per hectare: in whole dollars, excluding GST.
-Date: the purchase date, which must lie before the start of the base year.
+Date: the purchase date, which must lie before the start of the base year; a later date is refused and set to the day before the start.
 
 The parcel''s value is hectares times price per hectare. Land is not depreciated: it stays at this value until it is revalued on "Land revaluation" or sold on "Sale of land".
 
-Use the down arrow on the last row for a new parcel; Save keeps it, Reject undoes the changes.
+Use the down arrow on the last row for a new parcel; Save keeps every parcel of the land row shown, Reject undoes the changes. Save refuses a parcel with 0 hectares, a price of 0 or no date and names it, so no parcel is dropped unseen. Delete (not offered for a parcel that has been sold) marks the parcel, which goes when you leave the screen; leaving also works out the depreciation figures again.
 
 Watch for:
 - If the screen says land rows have not been set up, mark a non-current asset row as land first.
@@ -309,7 +309,9 @@ Plan the purchase of land during the plan years. Each parcel is a row on a land 
 Name: the parcel''s name.
 Hectares: whole hectares.
 Price per hectare: whole dollars, excluding GST.
-Date: the purchase date, within the plan years; it decides the year and month in which the payment appears in the cashflow.
+Date: the purchase date, from the first day of the base year to the last day of the last plan year. The payment falls in the plan year and month of that date (month 1 is the month the plan year starts).
+
+Save refuses a parcel with 0 hectares, a price of 0 or no date and names it. Delete (not offered for a parcel that has been sold) marks the parcel; it goes, with its cashflow payment, when you leave the screen.
 
 Each purchase also creates a capital payment in the cashflow of its month, so the bank balance and interest show the effect of the purchase. The parcel joins the balance sheet from its purchase date.
 
@@ -323,7 +325,7 @@ INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (2
 Plan the sale of land during the plan years. The screen lists every parcel of the chosen land row, held at the start or bought in the plan, with its hectares, purchase price per hectare and purchase date.
 
 Sale price per hectare: whole dollars per hectare, excluding GST. Leave it at 0 for a parcel that is not sold.
-Sale date: within the plan years. It decides the month the receipt appears in the cashflow.
+Sale date: from the purchase date (or the first day of the base year, for land held at the start) to the last day of the last plan year; outside that the screen says the date is too early or too late. The receipt falls in the plan year and month of that date. Save refuses a price without a date; a date without a price is cleared, and a price set back to 0 cancels the sale and its receipt.
 
 Each sale creates a capital receipt in the cashflow, and the profit or loss on sale (sale value less book value) appears in the year''s profit and loss. The parcel leaves the balance sheet from the sale date.
 
@@ -336,7 +338,7 @@ INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (2
 Record a new value for land during the plan, for example after a bank valuation. The screen lists every parcel of the chosen land row with its hectares, purchase price per hectare and date.
 
 Revalued price per hectare: the new value per hectare in whole dollars.
-Date: the date of the revaluation. From the financial year of this date the balance sheet values the parcel at the revalued price instead of its purchase price.
+Date: the date of the revaluation, from the purchase date (or the first day of the base year) to the last day of the last plan year. From the plan year of this date the balance sheet values the parcel at the revalued price instead of its purchase price. Save refuses a price without a date; a date without a price is cleared.
 
 A revaluation is not cash and not profit: it changes the land value and the owners'' equity on the balance sheet only.
 
@@ -734,11 +736,11 @@ Enter here the land the business owns at the start of the base year. Each parcel
 Name: the parcel''s name, for example the title or the block name.
 Hectares: whole hectares.
 Price per hectare: in whole pounds, excluding VAT.
-Date: the purchase date, which must lie before the start of the base year.
+Date: the purchase date, which must lie before the start of the base year; a later date is refused and set to the day before the start.
 
 The parcel''s value is hectares times price per hectare. Land is not depreciated: it stays at this value until it is revalued on "Land revaluation" or sold on "Sale of land".
 
-Use the down arrow on the last row for a new parcel; Save keeps it, Reject undoes the changes.
+Use the down arrow on the last row for a new parcel; Save keeps every parcel of the land row shown, Reject undoes the changes. Save refuses a parcel with 0 hectares, a price of 0 or no date and names it, so no parcel is dropped unseen. Delete (not offered for a parcel that has been sold) marks the parcel, which goes when you leave the screen; leaving also works out the depreciation figures again.
 
 Watch for:
 - If the screen says land rows have not been set up, mark a non-current asset row as land first.
@@ -909,7 +911,9 @@ Plan the purchase of land during the plan years. Each parcel is a row on a land 
 Name: the parcel''s name.
 Hectares: whole hectares.
 Price per hectare: whole pounds, excluding VAT.
-Date: the purchase date, within the plan years; it decides the year and month in which the payment appears in the cashflow.
+Date: the purchase date, from the first day of the base year to the last day of the last plan year. The payment falls in the plan year and month of that date (month 1 is the month the plan year starts).
+
+Save refuses a parcel with 0 hectares, a price of 0 or no date and names it. Delete (not offered for a parcel that has been sold) marks the parcel; it goes, with its cashflow payment, when you leave the screen.
 
 Each purchase also creates a capital payment in the cashflow of its month, so the bank balance and interest show the effect of the purchase. The parcel joins the balance sheet from its purchase date.
 
@@ -923,7 +927,7 @@ INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES
 Plan the sale of land during the plan years. The screen lists every parcel of the chosen land row, held at the start or bought in the plan, with its hectares, purchase price per hectare and purchase date.
 
 Sale price per hectare: whole pounds per hectare, excluding VAT. Leave it at 0 for a parcel that is not sold.
-Sale date: within the plan years. It decides the month the receipt appears in the cashflow.
+Sale date: from the purchase date (or the first day of the base year, for land held at the start) to the last day of the last plan year; outside that the screen says the date is too early or too late. The receipt falls in the plan year and month of that date. Save refuses a price without a date; a date without a price is cleared, and a price set back to 0 cancels the sale and its receipt.
 
 Each sale creates a capital receipt in the cashflow, and the profit or loss on sale (sale value less book value) appears in the year''s profit and loss. The parcel leaves the balance sheet from the sale date.
 
@@ -936,7 +940,7 @@ INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES
 Record a new value for land during the plan, for example after a bank valuation. The screen lists every parcel of the chosen land row with its hectares, purchase price per hectare and date.
 
 Revalued price per hectare: the new value per hectare in whole pounds.
-Date: the date of the revaluation. From the financial year of this date the balance sheet values the parcel at the revalued price instead of its purchase price.
+Date: the date of the revaluation, from the purchase date (or the first day of the base year) to the last day of the last plan year. From the plan year of this date the balance sheet values the parcel at the revalued price instead of its purchase price. Save refuses a price without a date; a date without a price is cleared.
 
 A revaluation is not cash and not profit: it changes the land value and the owners'' equity on the balance sheet only.
 
