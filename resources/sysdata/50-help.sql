@@ -528,8 +528,10 @@ The workbook (exptrial.xls or exptrial.xlsx) has one account per row: column C t
 
 Import from directory and file name: the file that will be read. "Select another folder" picks another location. Import data runs the import once; "Data has been copied" shows when it is done.
 
+When it is done, "Data has been copied" says how many rows were set, which ids named no cashflow row (those accounts are skipped) and which rows lie outside the bands the opening balances screen shows (current assets, current and non-current liabilities, business capital). A workbook that cannot be read is reported and nothing is changed. Any file name is accepted; a path typed into the box is read as it stands.
+
 Watch for:
-- Accounts whose id matches no cashflow row are skipped without a message; check the opening balances screen afterwards.
+- A heading row is one whose column C reads exactly "cname"; "cnames" is an account.
 - The trial balance should be at the same date as the start of the base year.
 - Land, assets and livestock on hand are better entered on their own opening screens.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (36, 'Net margins: allocating costs', 340, 'Allocation of costs to Net margins', 10, 0,
@@ -1130,8 +1132,10 @@ The workbook (exptrial.xls or exptrial.xlsx) has one account per row: column C t
 
 Import from directory and file name: the file that will be read. "Select another folder" picks another location. Import data runs the import once; "Data has been copied" shows when it is done.
 
+When it is done, "Data has been copied" says how many rows were set, which ids named no cashflow row (those accounts are skipped) and which rows lie outside the bands the opening balances screen shows (current assets, current and non-current liabilities, business capital). A workbook that cannot be read is reported and nothing is changed. Any file name is accepted; a path typed into the box is read as it stands.
+
 Watch for:
-- Accounts whose id matches no cashflow row are skipped without a message; check the opening balances screen afterwards.
+- A heading row is one whose column C reads exactly "cname"; "cnames" is an account.
 - The trial balance should be at the same date as the start of the base year.
 - Land, assets and livestock on hand are better entered on their own opening screens.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (36, 'Net margins: allocating costs', 340, 'Allocation of costs to Net margins', 10, 0,

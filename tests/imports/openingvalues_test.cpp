@@ -1,0 +1,136 @@
+#include "imports/openingvalues.h"
+#include "imports/screens/trialbalance.h"
+#include "sessionfixture.h"
+#include "store/error.h"
+#include "ui/pickers.h"
+#include "ui/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace tv;
+
+namespace {
+
+QString fixture(const QString& name) { return test::sourceDir() + QStringLiteral("/tests/fixtures/imports/") + name; }
+
+QString openings(store::Database& db)
+{
+    QStringList out;
+    for (const QVariantMap& r : db.rows("SELECT nglid, bopenvm, bopenvt FROM nominal ORDER BY nglid"))
+        out << QStringLiteral("%1:%2/%3").arg(r.value("nglid").toInt()).arg(r.value("bopenvm").toDouble()).arg(r.value("bopenvt").toDouble());
+    return out.join(u' ');
+}
+
+double opening(store::Database& db, int id, const char* col = "bopenvm")
+{
+    return db.scalar(QStringLiteral("SELECT %1 FROM nominal WHERE nglid=?").arg(QLatin1String(col)), {id}).toDouble();
+}
+
+struct PickerAnswer {
+    explicit PickerAnswer(const QString& path) { ui::setPickerHook([path](const QString&) { return path; }); }
+    ~PickerAnswer() { ui::setPickerHook(nullptr); }
+};
+
+} // namespace
+
+class TrialBalanceFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TrialBalanceFile, SetsBothOpeningValuesOfTheRowsNamed)
+{
+    test::SessionFixture f;
+    store::Database& db = f.s.db;
+    const double gst = opening(db, 2);
+    const imports::OpeningValuesResult r = imports::importTrialBalance(db, fixture(QString::fromLatin1(GetParam())));
+    struct Want {
+        int id;
+        double value;
+    } want[] = {{601, 1201}, {801, 40}, {901, -250}, {101, 10}, {602, 0}, {2, gst}};
+    for (const Want& w : want) {
+        EXPECT_EQ(opening(db, w.id), w.value) << w.id;
+        EXPECT_EQ(opening(db, w.id, "bopenvt"), w.value) << w.id;
+    }
+    EXPECT_EQ(r.set, 4);
+    EXPECT_EQ(r.skipped, (QList<int>{9999, 0}));
+    EXPECT_EQ(r.outsideBands, QList<int>{101});
+    EXPECT_EQ(imports::openingValuesReport(r),
+              "Data has been copied\n4 rows set. Skipped, naming no cashflow row: 9999, 0. Set outside bands 6 to 10, so not "
+              "shown on the opening balances screen: 101.");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, TrialBalanceFile, ::testing::Values("exptrial.xls", "exptrial.xlsx"));
+
+TEST(TrialBalance, HeadingsAreExactAndAHeadingOnlySheetChangesNothing)
+{
+    auto sheet = [](const QList<QStringList>& rows) {
+        platform::Sheet s;
+        s.columnCount = 7;
+        for (const QStringList& r : rows) {
+            QVariantList row(7);
+            for (int c = 0; c < r.size(); ++c)
+                if (!r[c].isEmpty())
+                    row[c] = r[c];
+            s.rows << row;
+        }
+        return s;
+    };
+    EXPECT_TRUE(imports::trialBalanceValues(sheet({{"", "", "cname", "debit", "credit", "", "nglid"}})).isEmpty());
+    // "cnames" is an account, not a heading; D + E is rounded once.
+    const auto v = imports::trialBalanceValues(sheet({{"", "", "cnames", "100.5", "", "", "801"}, {"", "", "x", "2.4", "0.2", "", "12.9"}}));
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[0].value, 101);
+    EXPECT_EQ(v[1].value, 3);
+    EXPECT_EQ(v[1].id, 12);
+
+    test::SessionFixture f;
+    const QString before = openings(f.s.db);
+    const auto r = imports::setOpeningValues(f.s.db, {});
+    EXPECT_EQ(imports::openingValuesReport(r), "Data has been copied\n0 rows set.");
+    EXPECT_EQ(openings(f.s.db), before);
+}
+
+TEST(TrialBalanceScreen, WalksFromNotFoundToCopied)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages;
+    ASSERT_TRUE(ui::hasTarget("importtb"));
+    imports::screens::TrialBalanceScreen w(f.s);
+    EXPECT_FALSE(w.hasCloseBox());
+    EXPECT_TRUE(w.pathBox->text().endsWith(QDir::toNativeSeparators("EXPORT/EXPTRIAL.xls"))) << w.pathBox->text().toStdString();
+    const QString before = openings(f.s.db);
+    EXPECT_FALSE(w.importData());
+    EXPECT_TRUE(w.notFound->isVisibleTo(&w));
+
+    // A damaged workbook: its message, nothing set, the screen still ready.
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath("exptrial.xls");
+    test::writeText(damaged, "not a workbook");
+    {
+        PickerAnswer pick(damaged);
+        w.anotherFolder();
+    }
+    EXPECT_FALSE(w.notFound->isVisibleTo(&w));
+    EXPECT_FALSE(w.importData());
+    EXPECT_TRUE(messages.last().contains("not an Excel workbook")) << messages.last().toStdString();
+    EXPECT_EQ(openings(f.s.db), before);
+    EXPECT_TRUE(w.importButton->isVisibleTo(&w));
+
+    {
+        PickerAnswer cancel{QString()};
+        w.anotherFolder(); // cancelled: the last path stays
+    }
+    EXPECT_EQ(w.pathBox->text(), QDir::toNativeSeparators(damaged));
+    w.pathBox->setText(fixture("exptrial.xlsx")); // a typed path is read
+    ASSERT_TRUE(w.importData());
+    EXPECT_TRUE(w.copied->isVisibleTo(&w));
+    EXPECT_TRUE(w.copied->text().startsWith("Data has been copied\n4 rows set."));
+    EXPECT_FALSE(w.importButton->isVisibleTo(&w));
+    EXPECT_FALSE(w.pathBox->isVisibleTo(&w));
+    EXPECT_TRUE(w.exitButton->isVisibleTo(&w));
+    EXPECT_EQ(opening(f.s.db, 601), 1201);
+}
