@@ -324,6 +324,8 @@ CashflowImportResult importCashflow(store::Database& db, const Template& t, cons
     db.exec(QStringLiteral("UPDATE assets SET salnum=0 WHERE salnum>0 AND salnum NOT IN (SELECT num FROM items)"));
     db.exec(QStringLiteral("DELETE FROM ltradmov"));
     result.lines = writeNonEnterpriseLines(db, t, base.year);
+    QList<store::BudgetLine> written;
+    written.reserve(lines.size());
     for (const PlannedLine& p : lines) {
         store::BudgetLine l;
         l.nglid = p.row->nglid;
@@ -334,9 +336,10 @@ CashflowImportResult importCashflow(store::Database& db, const Template& t, cons
         l.qnt = p.line.qnt;
         l.amt = p.line.amt;
         l.nmth = p.line.month;
-        store::insertBudgetLine(db, l);
-        ++result.lines;
+        written << l;
     }
+    store::insertBudgetLines(db, written);
+    result.lines += int(written.size());
     int num = trading::nextMovementNum(db);
     for (const PlannedMovement& p : movements) {
         trading::Movement m;

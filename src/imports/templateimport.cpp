@@ -76,7 +76,7 @@ ChartImportResult importTemplateChart(store::Database& db, const Template& t)
 
 int writeNonEnterpriseLines(store::Database& db, const Template& t, int baseYear)
 {
-    int written = 0;
+    QList<store::BudgetLine> lines;
     for (const QVariantMap& row : db.rows(QStringLiteral("SELECT nglid, nband, npr, cname FROM nominal WHERE nband >= 3 ORDER BY rid"))) {
         for (int i : t.rowsNamed(row.value(QStringLiteral("cname")).toString())) {
             const TemplateRow& tr = t.rows[i];
@@ -90,12 +90,12 @@ int writeNonEnterpriseLines(store::Database& db, const Template& t, int baseYear
                 l.nyear = baseYear;
                 l.amt = tr.months[size_t(m)];
                 l.nmth = m + 1;
-                store::insertBudgetLine(db, l);
-                ++written;
+                lines << l;
             }
         }
     }
-    return written;
+    store::insertBudgetLines(db, lines);
+    return int(lines.size());
 }
 
 int importNonEnterpriseLines(store::Database& db, const Template& t)

@@ -1,4 +1,6 @@
 #include "store/budgetlines.h"
+#include "store/bulkinsert.h"
+#include "store/schema.h"
 
 #include "store/database.h"
 #include "store/error.h"
@@ -76,6 +78,28 @@ std::optional<BudgetLine> findBudgetLine(Database& db, int num)
 }
 
 int nextBudgetLineNum(Database& db) { return nextId(db, QStringLiteral("items"), QStringLiteral("items"), QStringLiteral("num")); }
+
+void insertBudgetLines(Database& db, QList<BudgetLine>& lines)
+{
+    int unnumbered = 0;
+    for (const BudgetLine& l : lines)
+        unnumbered += l.num <= 0 ? 1 : 0;
+    Transaction t(db);
+    if (unnumbered > 0) {
+        int next = nextBudgetLineNum(db);
+        for (BudgetLine& l : lines)
+            if (l.num <= 0)
+                l.num = next++;
+        db.exec(QStringLiteral("UPDATE counter SET nprevno=max(nprevno, ?) WHERE cfilename='items'"), {next});
+    }
+    const QStringList cols = kFields.split(QStringLiteral(", "));
+    BulkInsert bulk(db, businessTable(QStringLiteral("items")), cols);
+    for (BudgetLine& l : lines) {
+        l.nmth = storedTimingCode(l.nmth);
+        bulk.add({l.num, l.nglid, l.npr, l.nyear, l.entid, l.nband, l.descp, l.qnt, l.amt, l.nmth, l.paddid, l.nca, l.ldelete});
+    }
+    t.commit();
+}
 
 qint64 insertBudgetLine(Database& db, BudgetLine& line)
 {

@@ -52,6 +52,12 @@ std::optional<BudgetLine> findBudgetLine(Database& db, int num);
 // through, over the counter row "items", never handing out a number in use.
 int nextBudgetLineNum(Database& db);
 
+// Many new lines at once, for the imports: numbered in one block from the
+// same allocator (the first number as nextBudgetLineNum gives it, the counter
+// moved past the last) and written through one prepared statement. Lines
+// already numbered keep their number. Sets num and the stored timing code.
+void insertBudgetLines(Database& db, QList<BudgetLine>& lines);
+
 // Writes a new line. A line with num 0 is numbered first; the line's num, rid
 // and stored timing code are set on it. Returns the rid.
 qint64 insertBudgetLine(Database& db, BudgetLine& line);
