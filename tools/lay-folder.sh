@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lays the shipped folders into a program folder without overwriting what the
 # program wrote there: the data sets (data, demo: of any letter case) are laid
-# only where they have no data.db yet, and the shipped tables are brought up
+# only where they have no data.db yet, EXPORT's files only where missing, and
+# the shipped tables are brought up
 # to date row by row (tools/refresh-sysdata.py), keeping edited help pages,
 # loaded tables and kept settings.
 #   tools/lay-folder.sh SHIPPED-DIR PROGRAM-FOLDER
@@ -26,6 +27,15 @@ for d in "$from"/*/; do
     data) continue ;;
     demo)
       if compgen -G "$target/[dD][aA][tT][aA].[dD][bB]" >/dev/null; then continue; fi ;;
+    export)
+      # The user's own files live here: a shipped file is laid only where
+      # there is none of its name.
+      mkdir -p "$target"
+      for f in "$d"*; do
+        name="$(basename "$f")"
+        ls "$target" | grep -qixF -- "$name" || cp "$f" "$target/"
+      done
+      continue ;;
     sysdata)
       mkdir -p "$target"
       for f in "$d"*; do

@@ -227,3 +227,26 @@ TEST(TemplateImport, BadInputChangesNothing)
     }
     EXPECT_EQ(state(f.s.db), before);
 }
+
+// The program's own template holds the demonstration farm's chart: it reads
+// without a refusal and rebuilds the chart with every row but the trading ones.
+TEST(TemplateImport, TheShippedTemplateRebuildsTheDemonstrationChart)
+{
+    test::SessionFixture f;
+    const QString path = test::shippedDir() + "/EXPORT/cofa.xlsx";
+    ASSERT_TRUE(QFile::exists(path));
+    const int rows = f.s.db.scalar("SELECT count(*) FROM nominal WHERE nglid>2 AND nband<>5").toInt();
+    const QStringList names = [&] {
+        QStringList n;
+        for (const QVariantMap& r : f.s.db.rows("SELECT cname FROM nominal WHERE nglid>2 AND nband<>5 ORDER BY nglid"))
+            n << r.value("cname").toString().trimmed();
+        return n;
+    }();
+    const Template t = imports::readTemplate(f.s.db, path);
+    EXPECT_EQ(imports::importTemplateChart(f.s.db, t).rows, rows);
+    QStringList after;
+    for (const QVariantMap& r : f.s.db.rows("SELECT cname FROM nominal WHERE nglid>2 ORDER BY nglid"))
+        after << r.value("cname").toString().trimmed();
+    EXPECT_EQ(after, names);
+    EXPECT_GT(imports::importNonEnterpriseLines(f.s.db, t), 10);
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -62,6 +63,9 @@ TEST(LayFolder, LayingAgainKeepsWhatTheProgramWroteAndTakesTheNewShippedRows)
         shell::endSession(s);
     }
     exec(folder + QStringLiteral("/demo/data.db"), QStringLiteral("UPDATE general SET busname='Second set'"));
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/EXPORT/cofa.xlsx")));
+    test::writeText(folder + QStringLiteral("/EXPORT/COFA.XLSX"), QStringLiteral("my own template"));
+    QFile::remove(folder + QStringLiteral("/EXPORT/cofa.xlsx"));
 
     // A later build ships a corrected last page.
     const QString newer = dir.filePath(QStringLiteral("shipped"));
@@ -76,6 +80,8 @@ TEST(LayFolder, LayingAgainKeepsWhatTheProgramWroteAndTakesTheNewShippedRows)
     EXPECT_EQ(scalar(sysdata, QStringLiteral("SELECT count(*) FROM docu WHERE dname='A page of my own'")), QStringLiteral("1"));
     EXPECT_EQ(scalar(sysdata, QStringLiteral("SELECT count(*) FROM docu WHERE dname='Corrected'")), QStringLiteral("1"));
     EXPECT_EQ(shippedLast, QStringLiteral("Corrected"));
+    EXPECT_EQ(test::readText(folder + QStringLiteral("/EXPORT/COFA.XLSX")), QStringLiteral("my own template"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/EXPORT/cofa.xlsx")));
     EXPECT_EQ(scalar(folder + QStringLiteral("/demo/data.db"), QStringLiteral("SELECT busname FROM general")),
               QStringLiteral("Second set"));
     shell::Session s;

@@ -52,6 +52,7 @@ TEST(Startup, DataFolderIsFoundWhateverItsCaseButOnlyByItsExactName)
     ProgramFolderFixture pf;
     QDir(pf.root()).mkdir("Data");
     QDir(pf.root()).mkdir("DATABASE");
+    QDir(pf.path("EXPORT")).removeRecursively(); // laid with the shipped template
     QDir(pf.root()).mkdir("export");
     Session s;
     start(s, pf.root());
