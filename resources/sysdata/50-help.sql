@@ -548,7 +548,10 @@ Each cell is a whole percentage per item and enterprise; the Total column shows 
 Watch for:
 - Make each row add up to 100 % if the whole cost is to be carried; a row below 100 % leaves the rest unallocated.
 - Allocate on a sensible driver: area for cropping plant, stock numbers or DSE for yards and shearing sheds, time for wages.
-- Net margins help compare enterprises, but dropping an enterprise does not usually save its share of fixed costs.');
+- Net margins help compare enterprises, but dropping an enterprise does not usually save its share of fixed costs.
+- There is one column for every enterprise, however many; the item''s name and its total stay at the left as you scroll.
+- Leaving the screen stores every share in one go, zeros included; if that fails nothing is changed and the message says why. Shares of enterprises that have been deleted are removed.
+- Private-expense shares are taken off the net margin like overheads, from the year''s private-expense lines.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (37, 'Scenarios', 350, 'Scenarios', 330, 0,
 'SCENARIOS
 
@@ -1152,7 +1155,10 @@ Each cell is a whole percentage per item and enterprise; the Total column shows 
 Watch for:
 - Make each row add up to 100 % if the whole cost is to be carried; a row below 100 % leaves the rest unallocated.
 - Allocate on a sensible driver: area for cropping plant, stock numbers or DSE for yards and shearing sheds, time for wages.
-- Net margins help compare enterprises, but dropping an enterprise does not usually save its share of fixed costs.');
+- Net margins help compare enterprises, but dropping an enterprise does not usually save its share of fixed costs.
+- There is one column for every enterprise, however many; the item''s name and its total stay at the left as you scroll.
+- Leaving the screen stores every share in one go, zeros included; if that fails nothing is changed and the message says why. Shares of enterprises that have been deleted are removed.
+- Private-expense shares are taken off the net margin like overheads, from the year''s private-expense lines.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (37, 'Scenarios', 350, 'Scenarios', 330, 0,
 'SCENARIOS
 

@@ -96,6 +96,7 @@ TEST(AllocationScreen, OneColumnPerEnterpriseHoweverManyAndTheNoticeWithoutAsset
         w.grid->item(0, 20)->setText("60"); // the twentieth enterprise
         w.grid->item(0, 19)->setText("90");
         EXPECT_EQ(w.grid->item(0, 0)->text(), "250") << "wages: the demonstration's 100 % and 60 + 90, as typed";
+        EXPECT_EQ(w.grid->verticalHeaderItem(0)->text(), "Wages   250 %") << "name and total stay in view";
         {
             test::MessageRecorder yes(true);
             w.choosePage(PrivateShare);

@@ -134,7 +134,8 @@ void AllocationScreen::showTotal(int r)
     const AllocationItem& it = sheet_.items[shown_[r]];
     const int total = sheet_.total(it);
     grid->item(r, 0)->setText(QString::number(total));
-    grid->setVerticalHeaderItem(r, new QTableWidgetItem(it.name));
+    // The name and the total head the row, so both stay in view.
+    grid->setVerticalHeaderItem(r, new QTableWidgetItem(QStringLiteral("%1   %2 %").arg(it.name).arg(total)));
 }
 
 void AllocationScreen::cellEdited(int r, int c)
