@@ -1,6 +1,7 @@
-// Writes the program's own chart-of-accounts template (EXPORT/cofa.xlsx) from
-// its text: the first line is the heading, every later line a chart row (band
-// code, name, id, the twelve base-year months). Numbers go in as numbers.
+// Writes a shipped workbook from its text (the chart template EXPORT/cofa.xlsx,
+// the trial balance EXPORT/EXPTRIAL.xlsx): the first line is the heading row,
+// every later line a sheet row. Numbers go in as numbers, empty fields as
+// empty cells.
 //   tillvane-mktemplate TEXT.csv OUT.xlsx
 #include "platform/delimited.h"
 #include "platform/spreadsheet.h"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,7 @@ TEST(TrialBalanceScreen, WalksFromNotFoundToCopied)
     test::SessionFixture f;
     test::MessageRecorder messages;
     ASSERT_TRUE(ui::hasTarget("importtb"));
+    QFile::remove(imports::defaultTrialBalancePath(f.s.folder.root())); // the shipped one
     imports::screens::TrialBalanceScreen w(f.s);
     EXPECT_FALSE(w.hasCloseBox());
     EXPECT_TRUE(w.pathBox->text().endsWith(QDir::toNativeSeparators("EXPORT/EXPTRIAL.xls"))) << w.pathBox->text().toStdString();
@@ -133,4 +135,18 @@ TEST(TrialBalanceScreen, WalksFromNotFoundToCopied)
     EXPECT_FALSE(w.pathBox->isVisibleTo(&w));
     EXPECT_TRUE(w.exitButton->isVisibleTo(&w));
     EXPECT_EQ(opening(f.s.db, 601), 1201);
+}
+
+// The shipped trial balance holds the demonstration farm's opening values.
+TEST(TrialBalance, TheShippedWorkbookGivesTheDemonstrationOpeningValues)
+{
+    test::SessionFixture f;
+    const QString before = openings(f.s.db);
+    const QString path = imports::defaultTrialBalancePath(f.s.folder.root());
+    ASSERT_TRUE(path.endsWith("EXPTRIAL.xlsx")) << path.toStdString();
+    f.s.db.exec("UPDATE nominal SET bopenvm=0, bopenvt=0 WHERE nband IN (6, 8, 9, 10)");
+    const imports::OpeningValuesResult r = imports::importTrialBalance(f.s.db, path);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    EXPECT_TRUE(r.outsideBands.isEmpty());
+    EXPECT_EQ(openings(f.s.db), before);
 }
