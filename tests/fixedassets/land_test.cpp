@@ -6,6 +6,7 @@
 #include "fixedassets/land.h"
 #include "fixedassets/screens/landevents.h"
 #include "fixedassets/screens/landpurchases.h"
+#include "fixedassets/screens/ncapurchases.h"
 #include "sessionfixture.h"
 #include "store/budgetlines.h"
 #include "store/error.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -350,4 +352,26 @@ TEST(LandEvents, SaleAndRevaluationWithPlanYearsFromApril)
     EXPECT_FALSE(b.drevalue.isValid());
     EXPECT_EQ(b.nyear, 2027);
     EXPECT_THROW(saveRevaluation(db, cal, b, 100, {}), Error);
+}
+
+TEST(AssetScreens, WithoutBandSevenRowsOnlyTheNoticeShows)
+{
+    test::SessionFixture f;
+    f.s.db.exec("UPDATE nominal SET nband = 6 WHERE nband = 7");
+    LandPurchasesScreen opening(f.s, LandPurchasesScreen::Kind::Opening), buying(f.s, LandPurchasesScreen::Kind::Purchase);
+    for (LandPurchasesScreen* w : {&opening, &buying}) {
+        EXPECT_FALSE(w->notice->isHidden());
+        EXPECT_EQ(w->notice->text(), "Land non-current asset rows have not been set up");
+        EXPECT_TRUE(w->grid->isHidden());
+        EXPECT_FALSE(w->rowBox->isEnabled());
+    }
+    LandEventsScreen sale(f.s, LandEventsScreen::Kind::Sale);
+    EXPECT_FALSE(sale.notice->isHidden());
+    EXPECT_TRUE(sale.grid->isHidden());
+    fixedassets::screens::NcaPurchasesScreen nca(f.s);
+    EXPECT_EQ(nca.notice->text(), "Non-current asset rows have not been set up");
+    EXPECT_FALSE(nca.notice->isHidden());
+    EXPECT_TRUE(nca.grid->isHidden());
+    EXPECT_EQ(nca.rowBox->currentText(), "");
+    EXPECT_FALSE(nca.rowBox->isEnabled());
 }

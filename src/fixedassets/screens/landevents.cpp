@@ -1,6 +1,7 @@
 #include "fixedassets/screens/landevents.h"
 
 #include "fixedassets/capitalitems.h"
+#include "fixedassets/screens/assetlines.h"
 #include "fixedassets/land.h"
 #include "fixedassets/screens/ncapurchases.h"
 #include "shell/session.h"
@@ -76,21 +77,12 @@ LandEventsScreen::LandEventsScreen(shell::Session& s, Kind kind, QWidget* parent
     grid->setDateWindow(start_, last_, QStringLiteral("Checking sale date"), QStringLiteral("This sale date is too early"),
                         QStringLiteral("This sale date is too late"));
 
-    const QList<ChartRowChoice> rows = assetChartRows(s.db, true);
-    for (const ChartRowChoice& c : rows)
-        rowBox->addItem(c.name, c.nglid);
+    chosen_ = fillChartRowChooser(s.db, true, rowBox, notice, {grid, taxLabel});
     connect(rowBox, &QComboBox::activated, this, [this](int i) { chooseRow(rowBox->itemData(i).toInt()); });
-    const bool any = !rows.isEmpty();
-    notice->setVisible(!any);
-    grid->setVisible(any);
-    taxLabel->setVisible(any);
-    rowBox->setEnabled(any);
-    if (!any) {
-        rowBox->setCurrentIndex(-1);
+    if (chosen_ == 0)
         resize(520, 120);
-    }
-    chosen_ = any ? rows.first().nglid : 0;
     reload();
+    rowBox->setEnabled(chosen_ != 0); // leaving the edit state enables it; without rows it stays off
 }
 
 void LandEventsScreen::load()

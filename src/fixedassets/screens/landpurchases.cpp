@@ -2,6 +2,7 @@
 
 #include "fixedassets/capitalitems.h"
 #include "fixedassets/land.h"
+#include "fixedassets/screens/assetlines.h"
 #include "fixedassets/screens/ncapurchases.h"
 #include "shell/session.h"
 #include "store/database.h"
@@ -95,21 +96,12 @@ LandPurchasesScreen::LandPurchasesScreen(shell::Session& s, Kind kind, QWidget* 
         grid->setDateWindow(start_, last_, QStringLiteral("Checking date"), why, why);
     }
 
-    const QList<ChartRowChoice> rows = assetChartRows(s.db, true);
-    for (const ChartRowChoice& c : rows)
-        rowBox->addItem(c.name, c.nglid);
+    chosen_ = fillChartRowChooser(s.db, true, rowBox, notice, {grid, hint, taxLabel});
     connect(rowBox, &QComboBox::activated, this, [this](int i) { chooseRow(rowBox->itemData(i).toInt()); });
-    const bool any = !rows.isEmpty();
-    notice->setVisible(!any);
-    for (QWidget* w : std::initializer_list<QWidget*>{grid, hint, taxLabel})
-        w->setVisible(any);
-    rowBox->setEnabled(any);
-    if (!any) {
-        rowBox->setCurrentIndex(-1);
+    if (chosen_ == 0)
         resize(520, 120);
-    }
-    chosen_ = any ? rows.first().nglid : 0;
     reload();
+    rowBox->setEnabled(chosen_ != 0); // leaving the edit state enables it; without rows it stays off
 }
 
 ui::GridRow LandPurchasesScreen::freshLine() { return grid->newLine(nextNew_--, chosen_, kind_ == Kind::Opening ? 0 : 1, newDate_); }
@@ -126,23 +118,17 @@ bool LandPurchasesScreen::listed(const Asset& a) const
 void LandPurchasesScreen::load()
 {
     // Delete marks and new lines of other land rows live until leaving.
-    QSet<int> deleted;
+    const PendingLines pending = pendingLines(grid);
     QList<ui::GridRow> kept;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        const int nnom = grid->value(r, "nnom").toInt();
-        if (grid->value(r, "ldelete").toBool()) {
-            if (nnom > 0)
-                deleted << nnom;
-        } else if (nnom < 0)
-            kept << grid->newLine(nnom, grid->value(r, "nglid").toInt(), kind_ == Kind::Opening ? 0 : 1, newDate_);
-    }
+    for (const auto& [nnom, nglid] : pending.fresh)
+        kept << grid->newLine(nnom, nglid, kind_ == Kind::Opening ? 0 : 1, newDate_);
     QList<Asset> assets = loadAssets(s_.db);
     std::sort(assets.begin(), assets.end(), [](const Asset& a, const Asset& b) { return a.nnom < b.nnom; });
     QList<ui::GridRow> rows;
     for (Asset& a : assets) {
         if (!listed(a))
             continue;
-        a.ldelete = deleted.contains(a.nnom);
+        a.ldelete = pending.deleted.contains(a.nnom);
         rows << grid->lineOf(a, 0, {}, {});
     }
     rows << kept;
@@ -167,15 +153,7 @@ void LandPurchasesScreen::chooseRow(int nglid)
 
 void LandPurchasesScreen::save()
 {
-    QList<int> lines;
-    for (int r : grid->shownRows())
-        if (grid->value(r, "nnom").toInt() > 0 || grid->value(r, "typed").toBool())
-            lines << r; // a new line never typed in is not a parcel
-    auto key = [this](int r) {
-        const int n = grid->value(r, "nnom").toInt();
-        return n > 0 ? qint64(n) : qint64(1) << 40 | qint64(-n);
-    };
-    std::sort(lines.begin(), lines.end(), [&](int a, int b) { return key(a) < key(b); });
+    const QList<int> lines = linesToSave(grid);
     QHash<int, Asset> stored;
     for (const Asset& a : loadAssets(s_.db))
         stored.insert(a.nnom, a);
@@ -227,34 +205,14 @@ void LandPurchasesScreen::deleteCurrent()
 
 void LandPurchasesScreen::markCurrentDeleted()
 {
-    const int r = grid->currentRow();
-    if (r < 0)
-        return;
-    const int nnom = grid->value(r, "nnom").toInt();
-    grid->setValue(r, "ldelete", true);
-    int best = -1;
-    for (int p = 0; p < grid->shownCount(); ++p) {
-        const int n = grid->value(grid->shownRow(p), "nnom").toInt();
-        if (grid->shownRow(p) != r && n > 0 && (nnom < 0 || n < nnom) && (best < 0 || n > grid->value(best, "nnom").toInt()))
-            best = grid->shownRow(p);
-    }
-    grid->refilter();
-    if (best >= 0)
-        grid->goToId(grid->value(best, "nnom"), LandGrid::Name);
-    else
-        grid->goToPosition(0, LandGrid::Name);
+    markLineDeleted(grid, grid->currentRow(), LandGrid::Name);
     offerDelete(false);
 }
 
 void LandPurchasesScreen::leave()
 {
     store::Transaction t(s_.db);
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        if (!grid->value(r, "ldelete").toBool() || grid->value(r, "nnom").toInt() <= 0)
-            continue;
-        if (std::optional<Asset> a = findAsset(s_.db, grid->value(r, "nnom").toInt()))
-            markAssetDeleted(s_.db, *a);
-    }
+    markDeletedAssets(s_.db, grid);
     removeMarkedAssets(s_.db);
     if (kind_ == Kind::Purchase)
         removeDeletedItems(s_.db);

@@ -1,6 +1,7 @@
 #include "fixedassets/screens/ncapurchases.h"
 
 #include "fixedassets/capitalitems.h"
+#include "fixedassets/screens/assetlines.h"
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -100,21 +101,12 @@ NcaPurchasesScreen::NcaPurchasesScreen(shell::Session& s, QWidget* parent)
     last_ = calendar_.isValid() ? lastPlanDay(s.db, calendar_) : QDate();
     grid->setDateWindow(first_, last_, QStringLiteral("Checking date"), QStringLiteral("This date is not within the selected years"));
 
-    const QList<ChartRowChoice> rows = assetChartRows(s.db, false);
-    for (const ChartRowChoice& c : rows)
-        rowBox->addItem(c.name, c.nglid);
+    chosen_ = fillChartRowChooser(s.db, false, rowBox, notice, {grid, hint, taxLabel});
     connect(rowBox, &QComboBox::activated, this, [this](int i) { chooseRow(rowBox->itemData(i).toInt()); });
-    const bool any = !rows.isEmpty();
-    notice->setVisible(!any);
-    for (QWidget* w : std::initializer_list<QWidget*>{grid, hint, taxLabel})
-        w->setVisible(any);
-    rowBox->setEnabled(any);
-    if (!any) {
-        rowBox->setCurrentIndex(-1);
+    if (chosen_ == 0)
         resize(520, 120);
-    }
-    chosen_ = any ? rows.first().nglid : 0;
     reload();
+    rowBox->setEnabled(chosen_ != 0); // leaving the edit state enables it; without rows it stays off
 }
 
 ui::GridRow NcaPurchasesScreen::freshLine() { return grid->newLine(nextNew_--, chosen_, first_); }
@@ -125,23 +117,17 @@ void NcaPurchasesScreen::load()
 {
     // Delete marks and new lines of other chart rows live until leaving, so a
     // reload keeps them: a new line never stored comes back as a new line.
-    QSet<int> deleted;
+    const PendingLines pending = pendingLines(grid);
     QList<ui::GridRow> kept;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        const int nnom = grid->value(r, "nnom").toInt();
-        if (grid->value(r, "ldelete").toBool()) {
-            if (nnom > 0)
-                deleted << nnom;
-        } else if (nnom < 0)
-            kept << grid->newLine(nnom, grid->value(r, "nglid").toInt(), first_);
-    }
+    for (const auto& [nnom, nglid] : pending.fresh)
+        kept << grid->newLine(nnom, nglid, first_);
     QList<ui::GridRow> rows;
     QList<Asset> assets = loadAssets(s_.db);
     std::sort(assets.begin(), assets.end(), [](const Asset& a, const Asset& b) { return a.nnom < b.nnom; });
     for (Asset& a : assets) {
         if (a.ldelete || a.isLand() || !a.dpurdate.isValid() || a.dpurdate < first_)
             continue;
-        a.ldelete = deleted.contains(a.nnom);
+        a.ldelete = pending.deleted.contains(a.nnom);
         rows << grid->lineOf(a);
     }
     rows << kept;
@@ -166,16 +152,7 @@ void NcaPurchasesScreen::chooseRow(int nglid)
 
 void NcaPurchasesScreen::save()
 {
-    QList<int> lines;
-    for (int r : grid->shownRows())
-        if (grid->value(r, "nnom").toInt() > 0 || grid->value(r, "typed").toBool())
-            lines << r; // a new line never typed in is not an asset
-    // Stored assets in number order, then the new lines in the order they were started.
-    auto key = [this](int r) {
-        const int n = grid->value(r, "nnom").toInt();
-        return n > 0 ? qint64(n) : qint64(1) << 40 | qint64(-n);
-    };
-    std::sort(lines.begin(), lines.end(), [&](int a, int b) { return key(a) < key(b); });
+    const QList<int> lines = linesToSave(grid);
     const QString chartName = rowBox->currentText();
     QHash<int, Asset> stored;
     for (const Asset& a : loadAssets(s_.db))
@@ -215,35 +192,14 @@ void NcaPurchasesScreen::deleteCurrent()
 
 void NcaPurchasesScreen::markCurrentDeleted()
 {
-    const int r = grid->currentRow();
-    if (r < 0)
-        return;
-    const int nnom = grid->value(r, "nnom").toInt();
-    grid->setValue(r, "ldelete", true);
-    // The line with the largest number below the deleted one becomes current.
-    int best = -1;
-    for (int p = 0; p < grid->shownCount(); ++p) {
-        const int n = grid->value(grid->shownRow(p), "nnom").toInt();
-        if (grid->shownRow(p) != r && n > 0 && (nnom < 0 || n < nnom) && (best < 0 || n > grid->value(best, "nnom").toInt()))
-            best = grid->shownRow(p);
-    }
-    grid->refilter();
-    if (best >= 0)
-        grid->goToId(grid->value(best, "nnom"), AssetGrid::Name);
-    else
-        grid->goToPosition(0, AssetGrid::Name);
+    markLineDeleted(grid, grid->currentRow(), AssetGrid::Name);
     offerDelete(false);
 }
 
 void NcaPurchasesScreen::leave()
 {
     store::Transaction t(s_.db);
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        if (!grid->value(r, "ldelete").toBool() || grid->value(r, "nnom").toInt() <= 0)
-            continue;
-        if (std::optional<Asset> a = findAsset(s_.db, grid->value(r, "nnom").toInt()))
-            markAssetDeleted(s_.db, *a);
-    }
+    markDeletedAssets(s_.db, grid);
     removeMarkedAssets(s_.db);
     removeDeletedItems(s_.db);
     t.commit();

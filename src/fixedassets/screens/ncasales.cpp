@@ -1,6 +1,7 @@
 #include "fixedassets/screens/ncasales.h"
 
 #include "fixedassets/capitalitems.h"
+#include "fixedassets/screens/assetlines.h"
 #include "fixedassets/screens/ncapurchases.h"
 #include "shell/session.h"
 #include "store/database.h"
@@ -88,21 +89,12 @@ NcaSalesScreen::NcaSalesScreen(shell::Session& s, QWidget* parent)
     first_ = calendar_.startDate();
     last_ = calendar_.isValid() ? lastPlanDay(s.db, calendar_) : QDate();
 
-    const QList<ChartRowChoice> rows = assetChartRows(s.db, false);
-    for (const ChartRowChoice& c : rows)
-        rowBox->addItem(c.name, c.nglid);
+    chosen_ = fillChartRowChooser(s.db, false, rowBox, notice, {grid, hint, taxLabel});
     connect(rowBox, &QComboBox::activated, this, [this](int i) { chooseRow(rowBox->itemData(i).toInt()); });
-    const bool any = !rows.isEmpty();
-    notice->setVisible(!any);
-    for (QWidget* w : std::initializer_list<QWidget*>{grid, hint, taxLabel})
-        w->setVisible(any);
-    rowBox->setEnabled(any);
-    if (!any) {
-        rowBox->setCurrentIndex(-1);
+    if (chosen_ == 0)
         resize(520, 120);
-    }
-    chosen_ = any ? rows.first().nglid : 0;
     reload();
+    rowBox->setEnabled(chosen_ != 0); // leaving the edit state enables it; without rows it stays off
 }
 
 void NcaSalesScreen::load()
