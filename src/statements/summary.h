@@ -1,0 +1,62 @@
+#pragma once
+#include "businesssetup/enterprises.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace tv::store {
+class Database;
+}
+namespace tv::engine {
+struct Cashflow;
+}
+
+namespace tv::statements {
+
+inline constexpr int kSummaryYears = businesssetup::kMaxPlanYears;
+using YearColumns = std::array<double, kSummaryYears>;
+
+// One line of a statement over the plan years. `key` matches the line across
+// years: the chart row (`nglid`) in the cashflow summary, the line's `norder`
+// in the profit-and-loss and balance-sheet summaries.
+struct SummaryRow {
+    int key = 0;
+    int nglid = 0;
+    int norder = 0;
+    int kind = 0;   // balance-sheet summary: 1 asset, 2 liability, 3 capital; 0 elsewhere
+    double npr = 0; // cash sign, or 0
+    int band = 0;
+    int section = 0; // profit-and-loss section (level1), 0 elsewhere
+    QString cname, bandname;
+    double m0 = 0; // opening of plan year 1 (balance-sheet summary only)
+    YearColumns m{};
+};
+
+// A multi-year statement: year j (1-based) in column j, at most ten years.
+struct Summary {
+    QList<SummaryRow> rows;
+    std::array<QString, kSummaryYears> mtt; // column headings: the year as four characters, blank after the last
+    YearColumns total{};                    // cashflow summary: the year-end bank balance of each year
+    int years = 0;                          // columns filled
+
+    SummaryRow* row(int key);
+    const SummaryRow* row(int key) const;
+    // Puts a year's value of a line into column `column` (1-based); a line
+    // whose key is new joins the rows before the first row of higher order,
+    // so a line found in a later year only keeps every other line on its row.
+    SummaryRow& put(int column, const SummaryRow& line, double value);
+};
+
+// Headings for the plan years first..first+years-1, blank after the last.
+std::array<QString, kSummaryYears> yearHeadings(int firstYear, int years);
+
+// The cashflow summary of a run cashflow: a row per chart row in stored
+// order, each year the year total of the row's month fill as the one-year
+// cashflow report makes it (no GST settled), and the month-12 balance.
+Summary cashflowSummary(const engine::Cashflow& c);
+// Reads the plan, rebuilds GST and runs the interest walk once, then as above.
+Summary cashflowSummary(store::Database& db, store::Database& sys);
+
+} // namespace tv::statements
