@@ -5,6 +5,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QStringList>
 
@@ -65,6 +69,64 @@ void writeText(const QString& path, const QString& text)
     QFile f(path);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(text.toUtf8());
+}
+
+namespace {
+const char* kPeerReader = R"PY(
+import csv, json, sys
+path = sys.argv[1]
+def cell(v):
+    if v is None:
+        return ""
+    if isinstance(v, bool):
+        return "TRUE" if v else "FALSE"
+    if isinstance(v, (int, float)):
+        f = float(v)
+        return str(int(f)) if f.is_integer() else repr(f)
+    return str(v)
+if path.lower().endswith(".csv"):
+    with open(path, newline="", encoding="utf-8-sig") as f:
+        rows = [list(r) for r in csv.reader(f)]
+else:
+    import openpyxl
+    ws = openpyxl.load_workbook(path, read_only=True, data_only=True).worksheets[0]
+    rows = [[cell(v) for v in r] for r in ws.iter_rows(values_only=True)]
+print(json.dumps(rows))
+)PY";
+} // namespace
+
+std::optional<QList<QStringList>> peerCells(const QString& path)
+{
+    const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    // The system Python first: a Python of the user's own may lack the
+    // distribution's openpyxl.
+    QStringList pythons{QStringLiteral("/usr/bin/python3")};
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (!onPath.isEmpty())
+        pythons << onPath;
+    for (const QString& py : pythons) {
+        if (!QFileInfo(py).isExecutable())
+            continue;
+        if (!csv) {
+            QProcess probe;
+            probe.start(py, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+            if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+                continue;
+        }
+        QProcess p;
+        p.start(py, {QStringLiteral("-c"), QString::fromUtf8(kPeerReader), path});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return QList<QStringList>{}; // the reader ran and could not read the file
+        QList<QStringList> out;
+        for (const QJsonValue& r : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+            QStringList cells;
+            for (const QJsonValue& c : r.toArray())
+                cells << c.toString();
+            out << cells;
+        }
+        return out;
+    }
+    return std::nullopt;
 }
 
 QMap<QString, QByteArray> folderHashes(const QString& root)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace tv::test {
 
 // A fresh program folder in a temporary directory, with the shipped folders
@@ -31,6 +33,12 @@ QString readText(const QString& path);
 QStringList pdfPages(const QString& pdf);
 QString pdfText(const QString& pdf);
 void writeText(const QString& path, const QString& text);
+
+// The cells of a written file as a peer program reads them: a workbook's
+// first sheet through Python's openpyxl, a .csv through Python's csv module.
+// Numbers come back in their shortest form ("250", "12.5"), empty cells as "".
+// nullopt when no Python with that reader is installed (the test then skips).
+std::optional<QList<QStringList>> peerCells(const QString& path);
 
 // The sha256 of every file under root, by relative path: two equal maps
 // mean not a byte was written, created or removed.

@@ -1,0 +1,74 @@
+#include "exports/screens/exportscreen.h"
+
+#include "exports/exportframe.h"
+#include "shell/session.h"
+#include "store/error.h"
+#include "ui/messages.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tv::exports::screens {
+
+ExportScreen::ExportScreen(shell::Session& s, QWidget* parent, const QString& name, const QString& title,
+                           const QString& defaultFile, const QString& buttonCaption)
+    : ui::Screen(s, parent, name, title)
+{
+    path_ = new QLineEdit(QDir::toNativeSeparators(s.folder.exportDir() + u'/' + defaultFile), this);
+    path_->setObjectName(QStringLiteral("path"));
+    export_ = commandButton(buttonCaption, QStringLiteral("export"));
+    exit_ = commandButton(QStringLiteral("Exit"), QStringLiteral("exit"));
+    notice_ = new QLabel(QStringLiteral("Data has been exported"), this);
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->hide();
+
+    auto* v = new QVBoxLayout(this);
+    controls_ = new QVBoxLayout;
+    v->addLayout(controls_);
+    v->addWidget(new QLabel(QStringLiteral("Export to directory and file name:"), this));
+    v->addWidget(path_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(export_);
+    row->addStretch();
+    row->addWidget(exit_);
+    v->addLayout(row);
+    v->addWidget(notice_);
+    setMinimumWidth(480);
+
+    connect(export_, &QPushButton::clicked, this, [this] { exportNow(); });
+    connect(exit_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+}
+
+bool ExportScreen::exportNow()
+{
+    notice_->hide();
+    try {
+        const QString shown = write(path_->text());
+        if (shown != path_->text())
+            path_->setText(QDir::toNativeSeparators(shown));
+    } catch (const Error& e) {
+        ui::showError(this, e);
+        return false;
+    }
+    notice_->show();
+    return true;
+}
+
+void ExportScreen::done(int r)
+{
+    if (!left_) {
+        left_ = true;
+        try {
+            clearExportMarks(session().db);
+        } catch (const Error& e) {
+            ui::showError(this, e);
+        }
+    }
+    ui::Screen::done(r);
+}
+
+} // namespace tv::exports::screens

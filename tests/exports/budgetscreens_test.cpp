@@ -1,0 +1,163 @@
+#include "exports/budgetexport.h"
+#include "exports/screens/budgetscreens.h"
+#include "sessionfixture.h"
+#include "store/database.h"
+#include "ui/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace tv;
+using tv::exports::screens::BaseYearCsvScreen;
+using tv::exports::screens::BudgetExportScreen;
+
+namespace {
+int firstYear(store::Database& db) { return db.scalar("SELECT firstyear FROM general").toInt(); }
+int chartRows(store::Database& db) { return db.scalar("SELECT COUNT(*) FROM nominal").toInt(); }
+// A fresh line on the chart row that comes first in display order.
+int addLine(store::Database& db, int year, double amt, int nmth, bool deleted = false)
+{
+    const QVariantMap r = db.rows("SELECT nglid, npr, nband FROM nominal ORDER BY norder, rid LIMIT 1").front();
+    db.exec("INSERT INTO items (num, nglid, npr, nyear, entid, nband, descp, amt, nmth, ldelete) "
+            "VALUES ((SELECT COALESCE(MAX(num),0)+1 FROM items), ?, ?, ?, 0, ?, 'test', ?, ?, ?)",
+            {r["nglid"], r["npr"], year, r["nband"], amt, nmth, deleted});
+    return r["nglid"].toInt();
+}
+// Leaves the first chart row with neither lines nor movements.
+void clearFirstRow(store::Database& db)
+{
+    for (const char* t : {"items", "ltradmov"})
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE nglid=(SELECT nglid FROM nominal ORDER BY norder, rid LIMIT 1)").arg(t));
+}
+int columnOf(const QList<QStringList>& cells, const QString& name) { return cells.front().indexOf(name); }
+const QStringList* rowFor(const QList<QStringList>& cells, int nglid)
+{
+    const int exp = columnOf(cells, "exp");
+    for (const QStringList& r : cells)
+        if (r.value(exp) == QString::number(nglid))
+            return &r;
+    return nullptr;
+}
+} // namespace
+
+TEST(BudgetExportScreen, WritesTheChosenYearAndTheFileReadsBack)
+{
+    test::SessionFixture f;
+    test::MessageRecorder m;
+    const int base = firstYear(f.s.db);
+    clearFirstRow(f.s.db);
+    const int row = addLine(f.s.db, base + 1, 250, 15);
+    addLine(f.s.db, base + 1, 1000, 15, true); // marked deleted: counts in no figure
+    f.s.db.exec("UPDATE nominal SET exp=1");
+    {
+        BudgetExportScreen w(f.s);
+        EXPECT_EQ(w.windowTitle(), "Export cashflow to Excel");
+        EXPECT_EQ(w.yearList()->currentText(), QString::number(base));
+        EXPECT_EQ(QDir::fromNativeSeparators(w.pathBox()->text()), f.s.folder.exportDir() + "/expbudget.xlsx");
+        EXPECT_TRUE(w.notice()->isHidden());
+        w.yearList()->setCurrentIndex(1);
+        ASSERT_TRUE(w.exportNow()) << m.last().toStdString();
+        EXPECT_FALSE(w.notice()->isHidden());
+        const auto cells = test::peerCells(f.s.folder.exportDir() + "/expbudget.xlsx");
+        if (!cells)
+            GTEST_SKIP() << "openpyxl is not installed";
+        ASSERT_EQ(cells->size(), chartRows(f.s.db) + 1);
+        EXPECT_EQ(cells->front().mid(0, 3), (QStringList{"cname", "exp", "m1"}));
+        EXPECT_EQ(cells->front().last(), "bandname");
+        const QStringList* r = rowFor(*cells, row);
+        ASSERT_TRUE(r);
+        const int m1 = columnOf(*cells, "m1");
+        EXPECT_EQ(r->mid(m1, 12), (QStringList{"0", "0", "250", "0", "0", "250", "0", "0", "250", "0", "0", "250"}));
+        w.exitButton()->click();
+    }
+    EXPECT_EQ(f.s.db.scalar("SELECT COUNT(*) FROM nominal WHERE exp<>0").toInt(), 0);
+}
+
+TEST(BudgetExportScreen, BadTargetsSayWhereAndKeepTheOldFile)
+{
+    test::SessionFixture f;
+    test::MessageRecorder m;
+    BudgetExportScreen w(f.s);
+    ASSERT_TRUE(w.exportNow());
+    const QString old = f.s.folder.exportDir() + "/expbudget.xlsx";
+    const QByteArray before = test::readText(old).toUtf8();
+
+    w.pathBox()->setText("");
+    EXPECT_FALSE(w.exportNow());
+    EXPECT_TRUE(w.notice()->isHidden());
+    EXPECT_FALSE(m.last().isEmpty());
+
+    {
+        test::ReadOnly ro(f.s.folder.exportDir());
+        if (ro.ok()) {
+            w.pathBox()->setText(old);
+            EXPECT_FALSE(w.exportNow());
+            EXPECT_TRUE(m.last().contains(QDir::toNativeSeparators(old))) << m.last().toStdString();
+            EXPECT_TRUE(w.notice()->isHidden());
+        }
+    }
+    EXPECT_EQ(test::readText(old).toUtf8(), before);
+
+    // A folder that is missing is made, and an .xls name is written as .xlsx.
+    w.pathBox()->setText(f.pf.root() + "/new/deeper/b.xls");
+    ASSERT_TRUE(w.exportNow()) << m.last().toStdString();
+    EXPECT_TRUE(QFile::exists(f.pf.root() + "/new/deeper/b.xlsx"));
+    EXPECT_EQ(QDir::fromNativeSeparators(w.pathBox()->text()), f.pf.root() + "/new/deeper/b.xlsx");
+}
+
+TEST(BudgetExportScreen, NoPlanYearMeansNothingToExport)
+{
+    test::SessionFixture f;
+    f.s.db.exec("UPDATE general SET lastyear=firstyear-1");
+    BudgetExportScreen w(f.s);
+    EXPECT_EQ(w.yearList()->count(), 0);
+    EXPECT_FALSE(w.exportButton()->isEnabled());
+    EXPECT_FALSE(w.noYearText()->isHidden());
+}
+
+TEST(BaseYearCsvScreen, WritesTheBaseYearAndClosesItself)
+{
+    test::SessionFixture f;
+    test::MessageRecorder m;
+    const int base = firstYear(f.s.db);
+    clearFirstRow(f.s.db);
+    const int row = addLine(f.s.db, base, 40, 13);
+    addLine(f.s.db, base + 1, 999, 13); // a later year never appears
+    BaseYearCsvScreen w(f.s);
+    EXPECT_EQ(w.windowTitle(), "Export cashflow to CSV");
+    ASSERT_TRUE(w.runNow()) << m.last().toStdString();
+    EXPECT_TRUE(m.messages.isEmpty());
+    const auto cells = test::peerCells(f.s.folder.exportDir() + "/CFFY.csv");
+    ASSERT_TRUE(cells);
+    ASSERT_EQ(cells->size(), chartRows(f.s.db) + 1);
+    const QStringList* r = rowFor(*cells, row);
+    ASSERT_TRUE(r);
+    const int m1 = columnOf(*cells, "m1");
+    EXPECT_EQ(r->mid(m1, 12), (QStringList{"40", "0", "0", "40", "0", "0", "40", "0", "0", "40", "0", "0"}));
+    EXPECT_EQ(cells->front().size(), 18) << "no year-total column";
+}
+
+TEST(BaseYearCsvScreen, AFailureIsShown)
+{
+    test::SessionFixture f;
+    test::MessageRecorder m;
+    QDir().mkpath(f.s.folder.exportDir());
+    test::ReadOnly ro(f.s.folder.exportDir());
+    if (!ro.ok())
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    BaseYearCsvScreen w(f.s);
+    EXPECT_FALSE(w.runNow());
+    EXPECT_TRUE(m.last().contains("CFFY.csv")) << m.last().toStdString();
+}
+
+TEST(BudgetExports, TheMenuTargetsAreRegistered)
+{
+    for (const char* t : {"expexcel", "expexcel2"})
+        EXPECT_TRUE(ui::hasTarget(t)) << t;
+}
