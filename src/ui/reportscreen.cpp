@@ -57,7 +57,15 @@ ReportScreen::ReportScreen(shell::Session& s, QWidget* parent, const QString& na
     });
     grid->addWidget(enterpriseLabel_, row, 0);
     grid->addWidget(enterprises_, row++, 1);
-    if (!o.enterprises) {
+    if (o.enterprises) {
+        // A screen keeps the size it opens at, so a chooser shown only for some
+        // choices holds its row while hidden instead of squeezing the others.
+        for (QWidget* w : {static_cast<QWidget*>(enterpriseLabel_), static_cast<QWidget*>(enterprises_)}) {
+            QSizePolicy p = w->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(p);
+        }
+    } else {
         enterpriseLabel_->hide();
         enterprises_->hide();
     }

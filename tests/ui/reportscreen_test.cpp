@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -106,4 +107,18 @@ TEST(ReportScreen, ARefusalIsShownUnderItsTitleAndExitCleansUpOnce)
     EXPECT_FALSE(w.isVisible());
     w.close();
     EXPECT_EQ(w.leaves, 1);
+}
+
+TEST(ReportScreen, AnEnterpriseChooserShownLaterSqueezesNothing)
+{
+    // A screen opens at a fixed size; a chooser shown later must fit in it.
+    test::SessionFixture f;
+    CountingReport w(f.s, options(false));
+    w.showEnterpriseChooser(false);
+    w.setFixedSize(w.sizeHint().expandedTo(w.minimumSizeHint()));
+    w.show();
+    w.showEnterpriseChooser(true);
+    QCoreApplication::processEvents();
+    for (QWidget* box : {static_cast<QWidget*>(w.enterpriseList()), static_cast<QWidget*>(w.scenarioBox())})
+        EXPECT_GE(box->height(), box->sizeHint().height());
 }
