@@ -1,6 +1,7 @@
 #include "statements/summary.h"
 
 #include "engine/cashflow.h"
+#include "statements/profitloss.h"
 
 #include <algorithm>
 
@@ -30,6 +31,26 @@ SummaryRow& Summary::put(int column, const SummaryRow& line, double value)
     if (column >= 1 && column <= kSummaryYears)
         r->m[column - 1] = value;
     return *r;
+}
+
+void Summary::addYear(int column, const QList<SummaryRow>& lines)
+{
+    int previous = -1; // index of the row of the year's previous line
+    for (const SummaryRow& line : lines) {
+        auto it = std::find_if(rows.begin(), rows.end(), [&line](const SummaryRow& x) { return x.key == line.key; });
+        if (it == rows.end()) {
+            SummaryRow fresh = line;
+            fresh.m = {};
+            fresh.m0 = 0;
+            it = rows.insert(rows.begin() + (previous + 1), fresh);
+        }
+        previous = int(it - rows.begin());
+        if (column >= 1 && column <= kSummaryYears) {
+            it->m[column - 1] = line.m[column - 1];
+            if (column == 1)
+                it->m0 = line.m0;
+        }
+    }
 }
 
 std::array<QString, kSummaryYears> yearHeadings(int firstYear, int years)
@@ -70,6 +91,74 @@ Summary cashflowSummary(const engine::Cashflow& c)
 Summary cashflowSummary(store::Database& db, store::Database& sys)
 {
     return cashflowSummary(engine::runCashflow(db, sys));
+}
+
+Summary profitLossSummary(const engine::Plan& plan, const ProfitLossOptions& options)
+{
+    Summary s;
+    s.years = std::min(plan.years(), kSummaryYears);
+    s.mtt = yearHeadings(plan.settings.firstYear, s.years);
+    // A trading line and a chart line may share an order: the kind keeps them apart.
+    auto keyOf = [](const PlLine& l) { return int(l.kind) * 100000000 + l.norder; };
+    auto rowOf = [&](const PlLine& l, int column) {
+        SummaryRow r;
+        r.key = keyOf(l);
+        r.nglid = l.nglid;
+        r.norder = l.norder;
+        r.npr = l.npr;
+        r.band = l.band;
+        r.section = l.level1;
+        r.cname = l.ledger;
+        r.bandname = l.levelname;
+        if (column >= 1 && column <= kSummaryYears)
+            r.m[column - 1] = l.amt;
+        return r;
+    };
+    for (int j = 1; j <= s.years; ++j) {
+        const ProfitLoss pl = buildProfitLoss(plan, plan.settings.firstYear + j - 1, options);
+        QList<SummaryRow> lines;
+        for (const PlLine& l : pl.lines)
+            lines << rowOf(l, j);
+        s.addYear(j, lines);
+        s.total[j - 1] = pl.intamt;
+        s.total2[j - 1] = pl.beforeamt + pl.intamt;
+    }
+    // The fixed lines show in every summary, 0 where no year has them, with
+    // texts short enough for the summary's line names.
+    const int band3 = 3, band4 = 4;
+    QString band3Name, band4Name;
+    for (const engine::ChartRow& c : plan.chart) {
+        if (c.band == band3 && band3Name.isEmpty())
+            band3Name = c.bandname;
+        if (c.band == band4 && band4Name.isEmpty())
+            band4Name = c.bandname;
+    }
+    struct Fixed { PlLine::Kind kind; int band, order, npr; QString name, bandname; };
+    const SummaryRow* charge = s.row(int(PlLine::Kind::Charge) * 100000000 + kChargeOrder);
+    const bool replacement = charge && charge->cname.startsWith(QLatin1String("Replacement"));
+    const Fixed fixed[] = {
+        {PlLine::Kind::Charge, band4, kChargeOrder, -1,
+         replacement ? QStringLiteral("Replacement cost") : QStringLiteral("Depreciation"), band4Name},
+        {PlLine::Kind::Loss, band4, kLossOrder, -1, QStringLiteral("Loss on asset sale"), band4Name},
+        {PlLine::Kind::Gain, band3, kGainOrder, 1, QStringLiteral("Profit on asset sale"), band3Name},
+    };
+    for (const Fixed& f : fixed) {
+        const int key = int(f.kind) * 100000000 + f.order;
+        SummaryRow* r = s.row(key);
+        if (!r) {
+            SummaryRow x;
+            x.key = key;
+            x.norder = f.order;
+            x.npr = f.npr;
+            x.band = f.band;
+            x.section = f.band + 1;
+            x.bandname = f.bandname;
+            s.rows << x;
+            r = &s.rows.last();
+        }
+        r->cname = f.name;
+    }
+    return s;
 }
 
 } // namespace tv::statements

@@ -11,6 +11,7 @@ class Database;
 }
 namespace tv::engine {
 struct Cashflow;
+struct Plan;
 }
 
 namespace tv::statements {
@@ -38,7 +39,8 @@ struct SummaryRow {
 struct Summary {
     QList<SummaryRow> rows;
     std::array<QString, kSummaryYears> mtt; // column headings: the year as four characters, blank after the last
-    YearColumns total{};                    // cashflow summary: the year-end bank balance of each year
+    YearColumns total{};                    // cashflow: the year-end bank balance; profit and loss: the interest charge
+    YearColumns total2{};                   // profit and loss: the profit before interest
     int years = 0;                          // columns filled
 
     SummaryRow* row(int key);
@@ -47,6 +49,10 @@ struct Summary {
     // whose key is new joins the rows before the first row of higher order,
     // so a line found in a later year only keeps every other line on its row.
     SummaryRow& put(int column, const SummaryRow& line, double value);
+    // Puts a whole year: each line's value is its m[column - 1] (and its m0
+    // in column 1). A line whose key is new joins right after the line that
+    // precedes it in that year, so each column reads as its year's statement.
+    void addYear(int column, const QList<SummaryRow>& lines);
 };
 
 // Headings for the plan years first..first+years-1, blank after the last.
@@ -58,5 +64,13 @@ std::array<QString, kSummaryYears> yearHeadings(int firstYear, int years);
 Summary cashflowSummary(const engine::Cashflow& c);
 // Reads the plan, rebuilds GST and runs the interest walk once, then as above.
 Summary cashflowSummary(store::Database& db, store::Database& sys);
+
+struct ProfitLossOptions;
+// The profit and loss of every plan year side by side, each column the
+// one-year statement of its year. Lines are the union of all years' lines (a
+// line missing from a year shows 0 there); the three fixed lines are always
+// present. `total` holds each year's interest charge, `total2` the profit
+// before it.
+Summary profitLossSummary(const engine::Plan& plan, const ProfitLossOptions& options);
 
 } // namespace tv::statements

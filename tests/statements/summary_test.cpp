@@ -1,5 +1,6 @@
 #include "../engine/planbuilder.h"
 #include "engine/cashflow.h"
+#include "statements/profitloss.h"
 #include "statements/summary.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,35 @@ Plan busyPlan()
     addLine(p, Repairs, 900, 2, 2027);
     addLine(p, Sales, 70000, 13, 2028);
     addLine(p, Drawings, 6000, 13, 2028);
+    return p;
+}
+
+constexpr int kAccount = 520, kOwnedSales = 120, kOwnedPurchases = 220;
+
+// The busy plan with a trading account that has a year in 2027 only, owning
+// its own sales and purchase rows.
+Plan withAccountIn2027()
+{
+    Plan p = busyPlan();
+    for (auto [id, band, npr] : {std::tuple{kOwnedSales, 1, 1.0}, {kOwnedPurchases, 2, -1.0}, {kAccount, 5, 1.0}}) {
+        ChartRow c;
+        c.nglid = id;
+        c.band = band;
+        c.npr = npr;
+        c.norder = 100 + id;
+        c.cname = QStringLiteral("Owned %1").arg(id);
+        if (id != kAccount)
+            c.nsc = kAccount;
+        p.chart << c;
+    }
+    p.reindex();
+    trading::AccountYear a;
+    a.nyear = 2027;
+    a.nglid = trading::AccountId(kAccount);
+    a.entid = trading::EnterpriseId(4);
+    a.bplman = 900, a.bpltax = 800, a.bsalev = 1000, a.bpurchv = 400;
+    p.accounts << a;
+    p.movements = {{kOwnedSales, 2027, 16, 0, 1000, 1}, {kOwnedPurchases, 2027, 3, 0, 400, -1}};
     return p;
 }
 
@@ -142,4 +172,90 @@ TEST(SummaryModel, ALineOfOneYearOnlyJoinsInOrderAndKeepsTheOthersOnTheirRows)
     EXPECT_EQ(s.row(30)->m[1], 310);
     EXPECT_EQ(s.row(10)->m[4], 0);
     EXPECT_EQ(s.row(99), nullptr);
+}
+
+TEST(ProfitLossSummary, EachColumnIsTheOneYearStatementOnBothBasesAndViews)
+{
+    const Plan p = withAccountIn2027();
+    for (Basis basis : {Basis::Management, Basis::Taxation})
+        for (TradingView view : {TradingView::TradingProfit, TradingView::ValuationDifferences}) {
+            ProfitLossOptions o;
+            o.basis = basis;
+            o.view = view;
+            const Summary s = profitLossSummary(p, o);
+            ASSERT_EQ(s.years, 3);
+            for (int j = 1; j <= 3; ++j) {
+                const ProfitLoss pl = buildProfitLoss(p, 2025 + j, o);
+                double seen = 0, signedSum = 0;
+                for (const PlLine& l : pl.lines) {
+                    const SummaryRow* r = s.row(int(l.kind) * 100000000 + l.norder);
+                    ASSERT_NE(r, nullptr) << l.ledger.toStdString();
+                    EXPECT_DOUBLE_EQ(r->m[j - 1], l.amt) << l.ledger.toStdString() << " year " << j;
+                    seen += l.amt;
+                }
+                double all = 0;
+                for (const SummaryRow& r : s.rows) {
+                    all += r.m[j - 1];
+                    signedSum += r.m[j - 1] * r.npr;
+                }
+                EXPECT_DOUBLE_EQ(all, seen) << "a line outside the year carries nothing";
+                EXPECT_DOUBLE_EQ(s.total[j - 1], pl.intamt);
+                EXPECT_DOUBLE_EQ(s.total2[j - 1] - s.total[j - 1], signedSum);
+            }
+            // The account's trading line shows in 2027 only, and keeps its row.
+            const SummaryRow* trading = s.row(int(PlLine::Kind::Trading) * 100000000 + 100 + kAccount);
+            ASSERT_NE(trading, nullptr);
+            EXPECT_NE(trading->m[1], 0);
+            EXPECT_EQ(trading->m[0], 0);
+            EXPECT_EQ(trading->m[2], 0);
+            EXPECT_EQ(s.total[3], 0);
+            EXPECT_EQ(s.total2[9], 0);
+            EXPECT_TRUE(s.mtt[3].isEmpty());
+        }
+}
+
+TEST(ProfitLossSummary, TheThreeFixedLinesAlwaysWithTheirShortTexts)
+{
+    const Summary s = profitLossSummary(busyPlan(), {});
+    struct Want { PlLine::Kind kind; int order; const char* text; int section; } want[] = {
+        {PlLine::Kind::Charge, kChargeOrder, "Depreciation", 5},
+        {PlLine::Kind::Loss, kLossOrder, "Loss on asset sale", 5},
+        {PlLine::Kind::Gain, kGainOrder, "Profit on asset sale", 4},
+    };
+    for (const Want& w : want) {
+        const SummaryRow* r = s.row(int(w.kind) * 100000000 + w.order);
+        ASSERT_NE(r, nullptr) << w.text;
+        EXPECT_EQ(r->cname, QString::fromLatin1(w.text));
+        EXPECT_LE(r->cname.size(), 20);
+        EXPECT_EQ(r->section, w.section);
+        for (double v : r->m)
+            EXPECT_EQ(v, 0);
+    }
+    Plan replacing = busyPlan();
+    replacing.settings.replacementCosts = true;
+    EXPECT_EQ(profitLossSummary(replacing, {}).row(int(PlLine::Kind::Charge) * 100000000 + kChargeOrder)->cname,
+              "Replacement cost");
+}
+
+TEST(SummaryModel, AYearsNewLineJoinsAfterItsPredecessorInThatYear)
+{
+    auto line = [](int key, int column, double v) {
+        SummaryRow r;
+        r.key = key;
+        r.m[column - 1] = v;
+        return r;
+    };
+    Summary s;
+    s.addYear(1, {line(1, 1, 10), line(3, 1, 30), line(9, 1, 90)});
+    s.addYear(2, {line(1, 2, 11), line(2, 2, 21), line(3, 2, 31), line(9, 2, 91)}); // one line more in year 2
+    s.addYear(3, {line(5, 3, 53), line(9, 3, 93)});
+    const int keys[] = {5, 1, 2, 3, 9};
+    ASSERT_EQ(s.rows.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(s.rows[i].key, keys[i]);
+    EXPECT_EQ(s.row(3)->m[0], 30);
+    EXPECT_EQ(s.row(3)->m[1], 31);
+    EXPECT_EQ(s.row(2)->m[0], 0);
+    EXPECT_EQ(s.row(9)->m[2], 93);
+    EXPECT_EQ(s.row(5)->m[1], 0);
 }
