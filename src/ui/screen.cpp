@@ -1,5 +1,7 @@
 #include "ui/screen.h"
 
+#include <algorithm>
+
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -10,6 +12,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -20,6 +23,9 @@
 namespace tv::ui {
 
 namespace {
+// The title bar's icon, its boxes and the margins beside the title.
+constexpr int kTitleChrome = 120;
+
 QString css(int c) { return QColor(shell::redOf(c), shell::greenOf(c), shell::blueOf(c)).name(); }
 } // namespace
 
@@ -87,7 +93,13 @@ int Screen::run()
 {
     // Centred over the main window, whatever the window manager does.
     if (QWidget* main = mainWindow()) {
-        const QSize size = testAttribute(Qt::WA_Resized) ? this->size() : sizeHint().expandedTo(minimumSizeHint());
+        QSize size = testAttribute(Qt::WA_Resized) ? this->size() : sizeHint().expandedTo(minimumSizeHint());
+        // A window manager cuts a title that is wider than the frame down to
+        // "...": a small screen opens wide enough to show its title whole.
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleChrome;
+        size.setWidth(std::max(size.width(), std::min(titleWidth, main->width())));
         move(main->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
         // A window manager offers a maximise box on any window it can resize,
         // whatever the hints say: a screen keeps the size it opens at.

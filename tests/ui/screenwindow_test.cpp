@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -113,4 +114,18 @@ TEST(ScreenWindow, AScreenThatIsNotMovableGoesBack)
     }
     EXPECT_EQ(fixed.pos(), QPoint(100, 100));
     EXPECT_EQ(free.pos(), QPoint(300, 250));
+}
+
+TEST(ScreenWindow, ASmallScreenOpensWideEnoughForItsTitle)
+{
+    test::SessionFixture f;
+    Desk desk;
+    PlainScreen s(f.s, desk.hub);
+    s.setWindowTitle("Create folder and backup current data");
+    QTimer::singleShot(0, &s, [&] { s.exit->click(); });
+    QObject::connect(s.exit, &QPushButton::clicked, &s, &QDialog::accept);
+    s.run();
+    QFont bold = s.font();
+    bold.setBold(true);
+    EXPECT_GT(s.width(), QFontMetrics(bold).horizontalAdvance(s.windowTitle()));
 }
