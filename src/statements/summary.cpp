@@ -1,7 +1,10 @@
 #include "statements/summary.h"
 
 #include "engine/cashflow.h"
+#include "statements/balancesheet.h"
 #include "statements/profitloss.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -158,6 +161,85 @@ Summary profitLossSummary(const engine::Plan& plan, const ProfitLossOptions& opt
         }
         r->cname = f.name;
     }
+    return s;
+}
+
+int balanceSide(const SummaryRow& r)
+{
+    if (r.kind == 1)
+        return 1;
+    return r.band == 12 ? 1 : -1;
+}
+
+namespace {
+constexpr int kBankCredit = -1, kBankOverdrawn = -2;
+
+int bandOf(BsLine::Section s)
+{
+    using S = BsLine::Section;
+    switch (s) {
+    case S::NonCurrent: return 7;
+    case S::Bank:
+    case S::CurrentAsset: return 6;
+    case S::TradingAccount: return 5;
+    case S::CurrentLiability: return 8;
+    case S::NonCurrentLiability: return 9;
+    case S::PrivateIncome: return 11;
+    case S::PrivateExpenses: return 12;
+    default: return 10;
+    }
+}
+} // namespace
+
+Summary balanceSheetSummary(const engine::Plan& plan, const engine::Walk& walk, const BalanceSheetOptions& options)
+{
+    using S = BsLine::Section;
+    Summary s;
+    s.years = std::min(plan.years(), kSummaryYears);
+    s.mtt = yearHeadings(plan.settings.firstYear, s.years);
+    QHash<int, QString> bandNames;
+    for (const engine::ChartRow& c : plan.chart)
+        if (!bandNames.contains(c.band) && !c.bandname.isEmpty())
+            bandNames.insert(c.band, c.bandname);
+    auto make = [&](int key, int band, const QString& name, int column, double closing, double opening) {
+        SummaryRow r;
+        r.key = key;
+        r.band = band;
+        r.kind = band == 8 || band == 9 ? 2 : band >= 10 ? 3 : 1;
+        r.cname = name;
+        r.bandname = bandNames.value(band);
+        r.m[column - 1] = closing;
+        r.m0 = opening;
+        return r;
+    };
+    for (int j = 1; j <= s.years; ++j) {
+        const BalanceSheet bs = buildBalanceSheet(plan, walk, plan.settings.firstYear + j - 1, options);
+        const BsLine* bank = bs.line(S::Bank);
+        const bool credit = !bs.overdrawn();
+        const double bankClose = bank ? bank->closing : 0, bankOpen = bank ? bank->opening : 0;
+        QList<SummaryRow> lines;
+        bool overdraftPlaced = false;
+        auto placeOverdraft = [&] {
+            if (!overdraftPlaced)
+                lines << make(kBankOverdrawn, 8, QStringLiteral("Bank Overdrawn"), j, credit ? 0 : -bankClose, credit ? 0 : -bankOpen);
+            overdraftPlaced = true;
+        };
+        for (const BsLine& l : bs.lines) {
+            if (l.section == S::Bank) {
+                lines << make(kBankCredit, 6, QStringLiteral("Bank in Credit"), j, credit ? bankClose : 0, credit ? bankOpen : 0);
+                continue;
+            }
+            if (l.section >= S::CurrentLiability)
+                placeOverdraft();
+            // An account's row keys its line, so a year with one account more
+            // moves no other line.
+            lines << make(int(l.section) * 100000000 + l.nglid, bandOf(l.section), l.name.trimmed(), j, l.closing, l.opening);
+        }
+        placeOverdraft();
+        s.addYear(j, lines);
+    }
+    for (int i = 0; i < s.rows.size(); ++i)
+        s.rows[i].norder = i + 1;
     return s;
 }
 

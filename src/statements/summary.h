@@ -12,6 +12,7 @@ class Database;
 namespace tv::engine {
 struct Cashflow;
 struct Plan;
+struct Walk;
 }
 
 namespace tv::statements {
@@ -72,5 +73,19 @@ struct ProfitLossOptions;
 // present. `total` holds each year's interest charge, `total2` the profit
 // before it.
 Summary profitLossSummary(const engine::Plan& plan, const ProfitLossOptions& options);
+
+struct BalanceSheetOptions;
+// The closing balance sheet of every plan year side by side, each column the
+// one-year statement of its year and the opening column the opening of year 1.
+// The bank shows on two rows, in credit among the assets and overdrawn among
+// the liabilities, each year on the side its closing puts it. Rows: `kind` 1
+// asset, 2 liability, 3 capital; `band` the section's band (7 non-current, 6
+// current and the bank in credit, 5 trading accounts, 8 current liabilities
+// and the bank overdrawn, 9 non-current liabilities, 10 capital, 11 private
+// income, 12 private expenses); `norder` the row's place.
+Summary balanceSheetSummary(const engine::Plan& plan, const engine::Walk& walk, const BalanceSheetOptions& options);
+// The side a balance-sheet summary row counts on: every column sums to 0 over
+// the rows' values times their sides.
+int balanceSide(const SummaryRow& r);
 
 } // namespace tv::statements

@@ -1,5 +1,6 @@
 #include "../engine/planbuilder.h"
 #include "engine/cashflow.h"
+#include "statements/balancesheet.h"
 #include "statements/profitloss.h"
 #include "statements/summary.h"
 
@@ -50,6 +51,8 @@ Plan withAccountIn2027()
     a.nglid = trading::AccountId(kAccount);
     a.entid = trading::EnterpriseId(4);
     a.bplman = 900, a.bpltax = 800, a.bsalev = 1000, a.bpurchv = 400;
+    a.clps = QStringLiteral("L");
+    a.bopenvm = 500, a.bclosvman = 800, a.bopenvt = 400, a.bclosvtax = 700;
     p.accounts << a;
     p.movements = {{kOwnedSales, 2027, 16, 0, 1000, 1}, {kOwnedPurchases, 2027, 3, 0, 400, -1}};
     return p;
@@ -258,4 +261,80 @@ TEST(SummaryModel, AYearsNewLineJoinsAfterItsPredecessorInThatYear)
     EXPECT_EQ(s.row(2)->m[0], 0);
     EXPECT_EQ(s.row(9)->m[2], 93);
     EXPECT_EQ(s.row(5)->m[1], 0);
+}
+
+TEST(BalanceSheetSummary, EachColumnIsTheOneYearClosingAndBalances)
+{
+    Plan p = withAccountIn2027();
+    p.settings.openbal = 2000; // in credit at the start, overdrawn by the end of year 1
+    addLine(p, Debtors, 300, 1, 2026);
+    addLine(p, Loan, 1500, 1, 2028);
+    const Walk w = walkInterest(p);
+    for (Basis basis : {Basis::Management, Basis::Taxation}) {
+        BalanceSheetOptions o;
+        o.basis = basis;
+        const Summary s = balanceSheetSummary(p, w, o);
+        ASSERT_EQ(s.years, 3);
+        const Summary cash = cashflowSummary(run(p));
+        for (int j = 1; j <= 3; ++j) {
+            const BalanceSheet bs = buildBalanceSheet(p, w, 2025 + j, o);
+            for (const BsLine& l : bs.lines) {
+                if (l.section == BsLine::Section::Bank)
+                    continue;
+                const SummaryRow* r = s.row(int(l.section) * 100000000 + l.nglid);
+                ASSERT_NE(r, nullptr) << l.name.toStdString();
+                EXPECT_DOUBLE_EQ(r->m[j - 1], l.closing) << l.name.toStdString() << " year " << j;
+                if (j == 1) {
+                    EXPECT_DOUBLE_EQ(r->m0, l.opening) << l.name.toStdString();
+                }
+            }
+            // The bank on the side its closing puts it, and the cashflow
+            // summary's year-end balance is the balance sheet's closing bank.
+            const double bank = bs.line(BsLine::Section::Bank)->closing;
+            double credit = 0, overdrawn = 0;
+            for (const SummaryRow& r : s.rows) {
+                if (r.cname == "Bank in Credit")
+                    credit = r.m[j - 1];
+                if (r.cname == "Bank Overdrawn")
+                    overdrawn = r.m[j - 1];
+            }
+            EXPECT_DOUBLE_EQ(credit - overdrawn, bank);
+            EXPECT_TRUE(credit == 0 || overdrawn == 0);
+            EXPECT_DOUBLE_EQ(cash.total[j - 1], bank) << "year " << j;
+        }
+        // Every column, the opening one included, sums to 0 by the sides.
+        for (int k = 0; k <= kSummaryYears; ++k) {
+            double sum = 0;
+            for (const SummaryRow& r : s.rows)
+                sum += balanceSide(r) * (k == 0 ? r.m0 : r.m[k - 1]);
+            EXPECT_NEAR(sum, 0, 1e-6) << "column " << k;
+        }
+    }
+}
+
+TEST(BalanceSheetSummary, AYearWithOneAccountMoreKeepsEveryOtherLineOnItsRow)
+{
+    const Plan p = withAccountIn2027();
+    const Walk w = walkInterest(p);
+    const Summary s = balanceSheetSummary(p, w, {});
+    const BalanceSheet y1 = buildBalanceSheet(p, w, 2026, {});
+    // Year 1's lines keep their order; the account of 2027 sits among the
+    // trading accounts, before the liabilities.
+    int last = 0;
+    for (const BsLine& l : y1.lines) {
+        if (l.section == BsLine::Section::Bank)
+            continue;
+        const SummaryRow* r = s.row(int(l.section) * 100000000 + l.nglid);
+        ASSERT_NE(r, nullptr);
+        EXPECT_GT(r->norder, last) << l.name.toStdString();
+        last = r->norder;
+    }
+    const SummaryRow* account = s.row(int(BsLine::Section::TradingAccount) * 100000000 + kAccount);
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->kind, 1);
+    EXPECT_EQ(account->m[0], 0);
+    for (const SummaryRow& r : s.rows)
+        if (r.kind == 2) {
+            EXPECT_GT(r.norder, account->norder) << r.cname.toStdString();
+        }
 }
