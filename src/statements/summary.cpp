@@ -66,6 +66,11 @@ std::array<QString, kSummaryYears> yearHeadings(int firstYear, int years)
 
 Summary cashflowSummary(const engine::Cashflow& c)
 {
+    return cashflowSummary(c, engine::MonthOptions::report());
+}
+
+Summary cashflowSummary(const engine::Cashflow& c, const engine::MonthOptions& options)
+{
     const engine::Plan& p = c.plan;
     Summary s;
     for (const engine::ChartRow& r : p.chart) {
@@ -81,7 +86,7 @@ Summary cashflowSummary(const engine::Cashflow& c)
     s.years = std::min(p.years(), kSummaryYears);
     s.mtt = yearHeadings(p.settings.firstYear, s.years);
     for (int i = 1; i <= s.years; ++i) {
-        const engine::YearCash y = engine::cashOfYear(c, p.settings.firstYear + i - 1, engine::MonthOptions::report());
+        const engine::YearCash y = engine::cashOfYear(c, p.settings.firstYear + i - 1, options);
         for (SummaryRow& r : s.rows) {
             const engine::MonthRow* m = y.table.row(r.nglid);
             r.m[i - 1] = m ? m->total() : 0;

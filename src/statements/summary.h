@@ -13,7 +13,8 @@ namespace tv::engine {
 struct Cashflow;
 struct Plan;
 struct Walk;
-}
+struct MonthOptions;
+} // namespace tv::engine
 
 namespace tv::statements {
 
@@ -63,6 +64,8 @@ std::array<QString, kSummaryYears> yearHeadings(int firstYear, int years);
 // order, each year the year total of the row's month fill as the one-year
 // cashflow report makes it (no GST settled), and the month-12 balance.
 Summary cashflowSummary(const engine::Cashflow& c);
+// The same with another caller's month options (an export's cash view).
+Summary cashflowSummary(const engine::Cashflow& c, const engine::MonthOptions& options);
 // Reads the plan, rebuilds GST and runs the interest walk once, then as above.
 Summary cashflowSummary(store::Database& db, store::Database& sys);
 
