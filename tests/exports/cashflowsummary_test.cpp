@@ -187,3 +187,35 @@ TEST(CashflowSummaryScreen, WritesTheWorkbookAndRefusesAMissingFolder)
     EXPECT_FALSE(QDir(f.pf.root() + "/nowhere").exists());
     EXPECT_TRUE(ui::hasTarget("expcashflow2"));
 }
+
+TEST(CashflowSummaryExport, OnlyAStoredOneSettlesMonthly)
+{
+    SessionFixture f;
+    // GST in months 10 and 11, so monthly and quarterly differ in the base year.
+    const QVariantMap taxable =
+        f.s.db.rows("SELECT nglid, npr, nband FROM nominal WHERE nband=1 AND cvatcode='S' ORDER BY rid LIMIT 1").front();
+    for (int k : {10, 11})
+        f.s.db.exec("INSERT INTO items (num, nglid, npr, nyear, entid, nband, descp, amt, nmth) VALUES "
+                    "((SELECT MAX(num)+1 FROM items), ?, ?, (SELECT firstyear FROM general), 0, ?, 'test', 1100, ?)",
+                    {taxable["nglid"], taxable["npr"], taxable["nband"], k});
+    for (int num2 : {1, 3, 0}) {
+        f.s.db.exec("UPDATE general SET num2=?", {num2});
+        const engine::Cashflow c = exports::openSummaryCashflow(f.s.db, f.s.sys);
+        const engine::Plan& p = c.plan;
+        const int base = p.settings.firstYear;
+        const engine::ChartRow* gst = p.row(p.settings.gstRow);
+        ASSERT_TRUE(gst);
+        // The base year's settlements by hand: minus the opening value, then
+        // months 1-11 (monthly) or the first three quarters (quarterly).
+        double expected = -gst->bopenvm;
+        for (int k = 1; k <= (num2 == 1 ? 11 : 9); ++k)
+            expected += c.gst.value(engine::gstKey(base, k));
+        for (const engine::CashLine& l : p.cashLinesOf(base))
+            if (l.nglid == gst->nglid)
+                expected += l.amt * l.npr * (gst->npr < 0 ? -1 : 1) * store::BudgetLine{.nmth = l.nmth}.months().size();
+        const QList<QVariantList> rows =
+            exports::summaryRows(statements::cashflowSummary(c, exports::summaryCashOptions()));
+        EXPECT_EQ(lineOf(rows, gst->norder).value("m1").toDouble(), roundTo(expected, 0)) << "num2 " << num2;
+        EXPECT_NE(c.gst.value(engine::gstKey(base, 10)) + c.gst.value(engine::gstKey(base, 11)), 0);
+    }
+}
