@@ -36,7 +36,7 @@ enum class CleanUp {
 enum class SizeRefresh {
     None,
     Livestock,           // 1 on every livestock movement
-    LivestockAndProduce, // and the enterprise-year's area, whole, on produce ones
+    LivestockAndProduce, // and the enterprise-year's area, to two decimals, on produce ones
 };
 
 // How the purchase, sale, death and ration sums of the subclass-years are made.

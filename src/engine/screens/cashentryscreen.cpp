@@ -86,7 +86,6 @@ CashEntryScreen::CashEntryScreen(shell::Session& s, QWidget* parent)
     grid_->setLineBackground([this, shade](int row) -> QVariant {
         return entry_.rows[grid_->value(row, QStringLiteral("idx")).toInt()].level1 ? QVariant(shade) : QVariant(QColor(Qt::white));
     });
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->verticalHeader()->hide();
 
     QList<ui::GridRow> rows;
