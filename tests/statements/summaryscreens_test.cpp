@@ -1,0 +1,53 @@
+#include "sessionfixture.h"
+#include "statements/screens/summaryscreens.h"
+#include "store/database.h"
+#include "ui/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+using namespace tv;
+using tv::statements::screens::SummaryScreen;
+using St = SummaryScreen::Statement;
+
+TEST(SummaryScreens, EachStatementInBothLayoutsToPdf)
+{
+    const bool pdf = !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+    test::SessionFixture f;
+    struct Case { St which; const char* title; const char* portrait; const char* landscape; const char* line; } cases[] = {
+        {St::Cashflow, "Cashflow summary over years", "cashflow3", "cashflow2", "Bank balance at year end"},
+        {St::ProfitLoss, "Profit and Loss summary", "pl3", "pl2", "Profit before tax"},
+        {St::BalanceSheet, "Balance Sheet summary", "bs3", "bs2", "Bank in Credit"},
+    };
+    for (const Case& c : cases) {
+        SummaryScreen w(f.s, c.which);
+        EXPECT_EQ(w.windowTitle(), c.title);
+        EXPECT_EQ(w.scenarioBox()->text(), "Original");
+        for (bool landscape : {false, true}) {
+            (landscape ? w.landscapeOption() : w.portraitOption())->setChecked(true);
+            const ui::ReportJob j = w.job();
+            EXPECT_EQ(j.layout, landscape ? c.landscape : c.portrait);
+            // The demonstration farm's three years fill three columns.
+            EXPECT_EQ(w.lastSummary().years, 3);
+            EXPECT_EQ(j.data.params.value("mtt1").toString(), "2026");
+            EXPECT_TRUE(j.data.params.value("mtt4").toString().isEmpty());
+            if (!pdf)
+                continue;
+            const QString path = f.pf.root() + QStringLiteral("/EXPORT/%1.pdf").arg(j.layout);
+            w.buttons()->setPdfFileChooser([&](const QString&) { return path; });
+            ASSERT_EQ(w.buttons()->pdf(), path);
+            const QString text = test::pdfText(path);
+            for (const char* s : {"2026", "2028", c.line})
+                EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << j.layout.toStdString() << ": " << s;
+        }
+    }
+}
+
+TEST(SummaryScreens, RegisteredUnderTheirTargetNames)
+{
+    for (const char* name : {"cashflow2", "pl2", "balsheet2"})
+        EXPECT_TRUE(ui::hasTarget(QString::fromLatin1(name))) << name;
+}
