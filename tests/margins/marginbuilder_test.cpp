@@ -1,5 +1,6 @@
 #include "margins/marginbuilder.h"
 #include "margins/screens/marginreports.h"
+#include "platform/report.h"
 #include "sessionfixture.h"
 #include "store/numbers.h"
 #include "ui/reportbuttons.h"
@@ -246,7 +247,7 @@ TEST(MarginScreens, EveryLayoutPrintsOnTheDemonstrationFarm)
         ASSERT_EQ(gm.buttons()->pdf(), file);
         const QString text = test::pdfText(file);
         EXPECT_TRUE(text.contains(c.enterprise)) << c.file;
-        EXPECT_TRUE(text.contains(QString("Gross margin %1").arg(gm.margin().gross))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString("Gross margin %1").arg(platform::formatNumber(gm.margin().gross, "#,##0")))) << text.toStdString();
     }
     // An Other enterprise with nothing to print (no lines, no shares).
     f.s.db.exec("DELETE FROM items WHERE entid = 10");

@@ -2,6 +2,7 @@
 
 #include "businesssetup/scenarioname.h"
 #include "fixedassets/period.h"
+#include "platform/report.h"
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -129,6 +130,8 @@ ui::ReportJob GrossMarginScreen::fill()
                                      {"descp", r.descp},   {"qnt", r.qnt},       {"ave", r.ave},
                                      {"total", r.total},   {"signed", r.signedTotal()}, {"paddname", r.paddname}};
     const QString ha = s_.g.gblha.trimmed();
+    // The margin lines print in whole units with separators, as the columns above them do.
+    const auto whole = [](double v) { return platform::formatNumber(v, QStringLiteral("#,##0")); };
     job.data.params = {{"busname", busname(s_.db)},
                        {"year", QString::number(chosenYear())},
                        {"entname", m.ent.cname},
@@ -138,12 +141,12 @@ ui::ReportJob GrossMarginScreen::fill()
                        {"perarea", QStringLiteral("/") + ha},
                        {"divisor", m.ent.size()},
                        {"dse", m.ent.isCrop() ? m.ent.paddockDse : m.ent.dsePerHead},
-                       {"gm", m.gross},
-                       {"gmunit", m.grossPerUnit},
-                       {"gmdse", m.grossPerDse},
-                       {"nm", m.net},
-                       {"nmunit", m.netPerUnit},
-                       {"nmdse", m.netPerDse},
+                       {"gm", whole(m.gross)},
+                       {"gmunit", whole(m.grossPerUnit)},
+                       {"gmdse", whole(m.grossPerDse)},
+                       {"nm", whole(m.net)},
+                       {"nmunit", whole(m.netPerUnit)},
+                       {"nmdse", whole(m.netPerDse)},
                        {"nmflag", m.hasDeductions ? 1 : 0}};
     return job;
 }
