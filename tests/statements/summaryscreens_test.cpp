@@ -46,6 +46,22 @@ TEST(SummaryScreens, EachStatementInBothLayoutsToPdf)
     }
 }
 
+TEST(SummaryScreens, TheBalanceSheetPrintoutTotalsItsCapitalAsTheNetAssets)
+{
+    test::SessionFixture f;
+    SummaryScreen w(f.s, St::BalanceSheet);
+    const ui::ReportJob j = w.job();
+    for (const char* col : {"m0", "m1", "m2", "m3"}) {
+        double assets = 0, liabilities = 0, capital = 0;
+        for (const QVariantMap& r : j.data.rows) {
+            const int kind = r.value("kind").toInt();
+            const double v = r.value(col).toDouble();
+            (kind == 1 ? assets : kind == 2 ? liabilities : capital) += v;
+        }
+        EXPECT_NEAR(assets - liabilities, capital, 0.01) << col;
+    }
+}
+
 TEST(SummaryScreens, RegisteredUnderTheirTargetNames)
 {
     for (const char* name : {"cashflow2", "pl2", "balsheet2"})

@@ -146,7 +146,9 @@ platform::ReportData summaryReportData(const Summary& s, bool signedByNpr)
     });
     for (const SummaryRow* p : rows) {
         const SummaryRow& r = *p;
-        const double sign = signedByNpr ? r.npr : 1;
+        // Private expenses print in brackets, so the capital total is the
+        // capital the lines make up.
+        const double sign = signedByNpr ? r.npr : (r.kind == 3 && r.band == 12 ? -1 : 1);
         QVariantMap row{{"cname", r.cname}, {"bandname", r.bandname}, {"band", r.band}, {"section", r.section},
                         {"kind", r.kind}, {"kindname", QString::fromLatin1(kinds[std::clamp(r.kind, 0, 3)])},
                         {"nglid", r.nglid}, {"norder", r.norder}, {"npr", r.npr}, {"m0", r.m0 * sign}};
