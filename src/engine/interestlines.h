@@ -31,11 +31,11 @@ inline const QString kCreditInterestText = QStringLiteral("Interest received");
 bool isComputedInterestLine(const Settings& s, int nglid, int nyear, int nmth);
 bool isComputedInterestLine(const Settings& s, const store::BudgetLine& l);
 
-// The check every entry screen and import makes before it writes a line:
-// throws tv::Error with a message when the walk owns that place.
-void refuseComputedInterestLine(store::Database& db, const store::BudgetLine& l);
-// That message, for a row by its name in a plan year.
-QString computedInterestMessage(const QString& rowName, int year);
+// The check every entry screen and import makes before it writes a line, and
+// its message: the one rule lives with the budget-line record, so that every
+// writer of lines may call it.
+using store::computedInterestMessage;
+using store::refuseComputedInterestLine;
 
 // The computed interest lines of a year as the walk writes them: twelve per
 // nominated interest row that the chart holds (amounts of 0 included).

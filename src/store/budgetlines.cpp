@@ -130,4 +130,47 @@ bool markBudgetLineDeleted(Database& db, int num)
 
 void removeDeletedBudgetLines(Database& db) { db.pack(QStringLiteral("items")); }
 
+InterestRows loadInterestRows(Database& db)
+{
+    InterestRows r;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT num3, num5, firstyear FROM general ORDER BY rid LIMIT 1"));
+    if (q.next()) {
+        r.overdraftRow = q.value(0).toInt();
+        r.creditRow = q.value(1).toInt();
+        r.firstYear = q.value(2).toInt();
+    }
+    return r;
+}
+
+bool isComputedInterestLine(const InterestRows& r, int nglid, int nyear, int nmth)
+{
+    if (nglid <= 0 || (nglid != r.overdraftRow && nglid != r.creditRow))
+        return false;
+    const int code = storedTimingCode(nmth);
+    return nyear > r.firstYear && code >= 1 && code <= 12;
+}
+
+void refuseComputedInterestLine(Database& db, const BudgetLine& l)
+{
+    refuseComputedInterestLine(db, loadInterestRows(db), l);
+}
+
+void refuseComputedInterestLine(Database& db, const InterestRows& r, const BudgetLine& l)
+{
+    if (!isComputedInterestLine(r, l.nglid, l.nyear, l.nmth))
+        return;
+    const QString row =
+        db.scalar(QStringLiteral("SELECT cname FROM nominal WHERE nglid = ? ORDER BY rid LIMIT 1"), {l.nglid}).toString();
+    throw Error(computedInterestMessage(row.trimmed().isEmpty() ? QString::number(l.nglid) : row, l.nyear));
+}
+
+QString computedInterestMessage(const QString& rowName, int year)
+{
+    return QStringLiteral("The interest on \"%1\" is worked out month by month for every year after the base year, "
+                          "so a line of one month cannot be entered on it in %2. Use a quarterly or "
+                          "\"All mths\" timing, or another row.")
+        .arg(rowName.trimmed())
+        .arg(year);
+}
+
 } // namespace tv::store

@@ -68,4 +68,26 @@ bool markBudgetLineDeleted(Database& db, int num);
 // Removes the marked lines for good.
 void removeDeletedBudgetLines(Database& db);
 
+// The places whose lines the interest walk computes: the nominated overdraft
+// and interest-received rows (general.num3, num5; 0 for none) after the base
+// year.
+struct InterestRows {
+    int overdraftRow = 0;
+    int creditRow = 0;
+    int firstYear = 0;
+};
+InterestRows loadInterestRows(Database& db);
+
+// True for a line the interest walk owns: a line of one of those rows in a
+// year after the base year with a timing of one month (1-12; no timing counts
+// as 1, as it is stored). Lines of codes 13-16 there are ordinary lines.
+bool isComputedInterestLine(const InterestRows& r, int nglid, int nyear, int nmth);
+
+// The check every entry screen and import makes before it writes a line:
+// throws tv::Error naming the row and year when the walk owns that place.
+void refuseComputedInterestLine(Database& db, const BudgetLine& l);
+void refuseComputedInterestLine(Database& db, const InterestRows& r, const BudgetLine& l);
+// That message, for a row by its name in a plan year.
+QString computedInterestMessage(const QString& rowName, int year);
+
 } // namespace tv::store

@@ -1,10 +1,13 @@
 #include "store/budgetlines.h"
 #include "store/database.h"
+#include "store/error.h"
 #include "store/schema.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <tuple>
 
 using namespace tv::store;
 
@@ -108,4 +111,23 @@ TEST(BudgetLineTiming, MonthsAndYearAmountFollowTheCode)
     EXPECT_EQ(storedTimingCode(0), 1);
     EXPECT_EQ(storedTimingCode(17), 1);
     EXPECT_EQ(storedTimingCode(15), 15);
+}
+
+TEST_F(BudgetLinesTest, OneMonthLinesOnTheInterestRowsAfterTheBaseYearAreRefused)
+{
+    db.exec("INSERT INTO general (firstyear, num3, num5) VALUES (2026, 406, 301)");
+    db.exec("INSERT INTO nominal (nglid, cname) VALUES (406, 'Overdraft interest')");
+    // No timing is stored as code 1, so it is refused like one.
+    for (auto [row, year, code] : {std::tuple{406, 2027, 5}, {406, 2027, 0}, {301, 2028, 12}}) {
+        BudgetLine l = line(row, 10, code, year);
+        try {
+            refuseComputedInterestLine(db, l);
+            ADD_FAILURE() << "no refusal " << row << " " << year << " " << code;
+        } catch (const tv::Error& e) {
+            EXPECT_TRUE(e.text().contains(row == 406 ? "\"Overdraft interest\"" : "\"301\"")) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QString::number(year)));
+        }
+    }
+    for (auto [row, year, code] : {std::tuple{406, 2027, 13}, {406, 2026, 5}, {301, 2028, 16}, {402, 2027, 5}})
+        EXPECT_NO_THROW(refuseComputedInterestLine(db, line(row, 10, code, year))) << row << " " << year << " " << code;
 }
