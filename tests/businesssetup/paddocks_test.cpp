@@ -71,6 +71,7 @@ TEST(PaddockRegister, APaddockAnythingPointsToIsInUse)
     test::SessionFixture f;
     store::Database& db = f.s.db;
     db.exec("DELETE FROM padd");
+    db.exec("UPDATE items SET paddid = 0"); // the demonstration's lines by paddock
     EXPECT_TRUE(businesssetup::paddocksInUse(db).isEmpty());
     db.exec("INSERT INTO padd (paddid, nyear, entid, lorp) VALUES (1, 2026, 1, 'C')");
     db.exec("INSERT INTO items (num, nglid, nyear, entid, paddid) VALUES (900, 207, 2026, 1, 2)");
