@@ -24,6 +24,8 @@ struct MonthOptions {
 
     static MonthOptions report() { return {}; }
     static MonthOptions statements() { return {true, true, true}; }
+    // The summary exports' cash view: GST settled, no tax or replacement cost posted.
+    static MonthOptions summaryExports() { return {true, false, false}; }
 };
 
 // The monthly replacement cost of a later year: each asset's increase in

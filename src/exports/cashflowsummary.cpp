@@ -20,7 +20,7 @@ const store::TableDef& summaryTable()
     return *def;
 }
 
-engine::MonthOptions summaryCashOptions() { return engine::MonthOptions{true, false, false}; }
+engine::MonthOptions summaryCashOptions() { return engine::MonthOptions::summaryExports(); }
 
 engine::Cashflow openSummaryCashflow(store::Database& db, store::Database& sys)
 {

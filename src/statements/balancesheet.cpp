@@ -1,5 +1,6 @@
 #include "statements/balancesheet.h"
 
+#include "engine/gst.h"
 #include "fixedassets/depreciation.h"
 #include "store/plancalendar.h"
 
@@ -55,7 +56,42 @@ double rowAmount(const engine::CashLine& c, const engine::ChartRow& r)
 }
 } // namespace
 
-BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& walk, int year, const BalanceSheetOptions& o)
+BalanceSheetOptions BalanceSheetOptions::summaryExport(engine::Basis basis)
+{
+    BalanceSheetOptions o;
+    o.basis = basis;
+    o.taxLine = false;
+    o.replacementIncrease = false;
+    o.depreciationAlways = true;
+    o.gstOwed = true;
+    o.bank = BankView::CashView;
+    return o;
+}
+
+BalanceSheet::Pair cashViewBank(const engine::Plan& plan, const engine::Walk& walk, const engine::GstTable& gst, int year)
+{
+    const engine::Settings& s = plan.settings;
+    BalanceSheet::Pair bank{s.openbal, s.openbal};
+    // No replacement cost is posted in this view, so the asset figures are not needed.
+    const QList<fixedassets::AssetFigures> none;
+    for (int y = s.firstYear; y <= year && y <= s.lastYear; ++y) {
+        const engine::YearWalk* w = walk.year(y);
+        const engine::MonthTable t = engine::fillYear(plan, y, engine::MonthOptions::summaryExports(), 0, none,
+                                                      w && plan.isLaterYear(y) ? &w->interest : nullptr, &gst);
+        bank.opening = y == s.firstYear ? s.openbal : bank.closing;
+        bank.closing = t.balances(bank.opening)[11];
+    }
+    return bank;
+}
+
+double gstOwedAt(const engine::Plan& plan, const engine::GstTable& gst, int year)
+{
+    auto at = [&](int m) { return gst.value(engine::gstKey(year, m), 0); };
+    return plan.settings.gstMonthly ? -at(12) : -(at(10) + at(11) + at(12));
+}
+
+BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& walk, int year, const BalanceSheetOptions& o,
+                               const engine::GstTable* gstGiven)
 {
     BalanceSheet bs;
     bs.year = year;
@@ -66,6 +102,11 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
     const QDate first = plan.calendar.isValid() ? plan.calendar.firstDay(q) : QDate();
     const QDate last = plan.calendar.isValid() ? plan.calendar.lastDay(q) : QDate();
     const QList<fixedassets::AssetFigures> figures = engine::assetFiguresOf(plan, year);
+    engine::GstTable gstOwn;
+    const bool needsGst = o.gstOwed || o.bank == BankView::CashView;
+    if (needsGst && !gstGiven)
+        gstOwn = engine::computeGst(plan);
+    const engine::GstTable& gst = gstGiven ? *gstGiven : gstOwn;
 
     QList<const engine::ChartRow*> chart;
     for (const engine::ChartRow& c : plan.chart)
@@ -123,9 +164,15 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
         BsLine b;
         b.section = BsLine::Section::Bank;
         b.name = QStringLiteral("Bank Account");
-        b.opening = walk.openingOf(plan, year);
-        const engine::YearWalk* w = walk.year(year);
-        b.closing = w ? w->closing : 0;
+        if (o.bank == BankView::CashView) {
+            const BalanceSheet::Pair p = cashViewBank(plan, walk, gst, year);
+            b.opening = p.opening;
+            b.closing = p.closing;
+        } else {
+            b.opening = walk.openingOf(plan, year);
+            const engine::YearWalk* w = walk.year(year);
+            b.closing = w ? w->closing : 0;
+        }
         bs.lines << b;
     }
 
@@ -139,7 +186,7 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
         bs.lines << l;
         return l;
     };
-    const bool replacementOn = s.replacementRow > 0 && s.inflationRate > 0;
+    const bool replacementOn = o.replacementIncrease && s.replacementRow > 0 && s.inflationRate > 0;
     for (const engine::ChartRow* c : chart) {
         const double open = c->bopenvm + before.value(c->nglid);
         if (c->band == 6) {
@@ -167,10 +214,16 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
         bs.lines << l;
     }
     for (const engine::ChartRow* c : chart) {
-        const bool gst = c->nglid == s.gstRow && s.gstRow > 0;
-        if (c->band == 8 || gst) {
+        const bool gstRow = c->nglid == s.gstRow && s.gstRow > 0;
+        if (gstRow && o.gstOwed) {
+            // What the settlements leave owed, moved by the lines posted to the
+            // account as the bank is, so a payment entered there balances.
+            const double open = (year <= s.firstYear ? c->bopenvm : gstOwedAt(plan, gst, year - 1)) + before.value(c->nglid);
+            chartLine(BsLine::Section::CurrentLiability, *c, open,
+                      gstOwedAt(plan, gst, year) + before.value(c->nglid) + during.value(c->nglid));
+        } else if (c->band == 8 || gstRow) {
             // The GST account takes its lines as they come; other liabilities fall by what is paid off them.
-            const double sign = gst ? 1 : -1;
+            const double sign = gstRow ? 1 : -1;
             const double open = c->bopenvm + sign * before.value(c->nglid);
             chartLine(BsLine::Section::CurrentLiability, *c, open, open + sign * during.value(c->nglid));
         } else if (c->band == 9) {
@@ -215,7 +268,9 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
 
     // The capital section: profit, the year's capital rows, private income and
     // expenses with the tax, and the capital line that balances them.
-    bs.profit = engine::profitOf(plan, year, figures, {o.basis, engine::AssetPart::ReplacementVariant}).total();
+    bs.profit = engine::profitOf(plan, year, figures,
+                                 {o.basis, o.depreciationAlways ? engine::AssetPart::Plain : engine::AssetPart::ReplacementVariant})
+                    .total();
     if (o.taxLine && s.taxRow > 0)
         bs.tax = engine::taxOn(s, engine::profitOf(plan, year, figures, {engine::Basis::Management}).total());
     QList<BsLine> capital;

@@ -46,9 +46,29 @@ struct BsLine {
     double printedOpening = 0;
 };
 
+// Where the bank line's figures come from.
+enum class BankView {
+    Walk,     // as the interest walk left it: tax and replacement cost paid, no GST settled
+    CashView, // the summary exports' cash view (GST settled, no tax or replacement cost),
+              // walked year to year from the business's opening balance
+};
+
+// The default set is the screens'; summaryExport() is the exports' set.
 struct BalanceSheetOptions {
     engine::Basis basis = engine::Basis::Management;
     bool taxLine = true; // the year's tax among the private expenses
+    // The replacement-cost row (while replacement costs are indexed) shows the
+    // year's increase of the replacement values; off, it is an ordinary band-6 row.
+    bool replacementIncrease = true;
+    // The profit charges the basis's depreciation whatever the replacement-cost setting.
+    bool depreciationAlways = false;
+    // The GST account holds the GST still owed at the year end, as the settled
+    // cash view leaves it (its opening balance in the base year); off, its
+    // opening balance and the lines posted to it.
+    bool gstOwed = false;
+    BankView bank = BankView::Walk;
+
+    static BalanceSheetOptions summaryExport(engine::Basis basis = engine::Basis::Management);
 };
 
 struct BalanceSheet {
@@ -68,7 +88,17 @@ struct BalanceSheet {
 // rows of bands 6, 8 and 9 from their openings and lines, assets and land for
 // that very year, the trading accounts, the profit and the capital line that
 // balances it.
+// The GST by month is read only by the cash view and the GST owed; when not
+// given it is worked out from the plan.
 BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& walk, int year,
-                               const BalanceSheetOptions& options = {});
+                               const BalanceSheetOptions& options = {}, const engine::GstTable* gst = nullptr);
+
+// The bank's opening and closing of a year through the cash view, from the
+// business's opening balance carried through every year before it.
+BalanceSheet::Pair cashViewBank(const engine::Plan& plan, const engine::Walk& walk, const engine::GstTable& gst, int year);
+
+// The GST still owed at the end of a year: the last settlement period's GST,
+// its sign turned (the last month, or the last quarter).
+double gstOwedAt(const engine::Plan& plan, const engine::GstTable& gst, int year);
 
 } // namespace tv::statements

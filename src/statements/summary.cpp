@@ -1,6 +1,7 @@
 #include "statements/summary.h"
 
 #include "engine/cashflow.h"
+#include "engine/gst.h"
 #include "statements/balancesheet.h"
 #include "statements/profitloss.h"
 
@@ -196,9 +197,15 @@ int bandOf(BsLine::Section s)
 }
 } // namespace
 
-Summary balanceSheetSummary(const engine::Plan& plan, const engine::Walk& walk, const BalanceSheetOptions& options)
+Summary balanceSheetSummary(const engine::Plan& plan, const engine::Walk& walk, const BalanceSheetOptions& options,
+                            const QHash<int, double>* gst)
 {
     using S = BsLine::Section;
+    engine::GstTable ownGst;
+    if (!gst && (options.gstOwed || options.bank == BankView::CashView)) {
+        ownGst = engine::computeGst(plan);
+        gst = &ownGst;
+    }
     Summary s;
     s.years = std::min(plan.years(), kSummaryYears);
     s.mtt = yearHeadings(plan.settings.firstYear, s.years);
@@ -218,7 +225,7 @@ Summary balanceSheetSummary(const engine::Plan& plan, const engine::Walk& walk, 
         return r;
     };
     for (int j = 1; j <= s.years; ++j) {
-        const BalanceSheet bs = buildBalanceSheet(plan, walk, plan.settings.firstYear + j - 1, options);
+        const BalanceSheet bs = buildBalanceSheet(plan, walk, plan.settings.firstYear + j - 1, options, gst);
         const BsLine* bank = bs.line(S::Bank);
         const bool credit = !bs.overdrawn();
         const double bankClose = bank ? bank->closing : 0, bankOpen = bank ? bank->opening : 0;

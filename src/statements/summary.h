@@ -1,6 +1,7 @@
 #pragma once
 #include "businesssetup/enterprises.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -86,7 +87,9 @@ struct BalanceSheetOptions;
 // current and the bank in credit, 5 trading accounts, 8 current liabilities
 // and the bank overdrawn, 9 non-current liabilities, 10 capital, 11 private
 // income, 12 private expenses); `norder` the row's place.
-Summary balanceSheetSummary(const engine::Plan& plan, const engine::Walk& walk, const BalanceSheetOptions& options);
+// `gst`, when given, is the GST by month the cash view and the GST owed read.
+Summary balanceSheetSummary(const engine::Plan& plan, const engine::Walk& walk, const BalanceSheetOptions& options,
+                            const QHash<int, double>* gst = nullptr);
 // The side a balance-sheet summary row counts on: every column sums to 0 over
 // the rows' values times their sides.
 int balanceSide(const SummaryRow& r);

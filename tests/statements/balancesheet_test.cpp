@@ -1,4 +1,5 @@
 #include "engine/cashflow.h"
+#include "engine/gst.h"
 #include "sessionfixture.h"
 #include "statements/balancesheet.h"
 #include "store/database.h"
@@ -101,12 +102,20 @@ TEST_F(DemoBalanceSheet, ALineOnABalanceSheetRowLeavesTheCapitalLineAlone)
     // The replacement-cost row shows the year's increase of the replacement
     // values, which a new machine raises: kept out of this check.
     db.exec("UPDATE general SET num14 = 0");
-    const BalanceSheet first = build(2027);
-    const double before = first.capitalLine;
-    const double bought = first.line(Section::NonCurrent, 702)->purchases; // the telehandler
+    struct Set { const char* name; BalanceSheetOptions options; } sets[] = {
+        {"screen", {}}, {"export", BalanceSheetOptions::summaryExport()}};
+    auto capital = [&](const BalanceSheetOptions& o) {
+        const engine::Cashflow c = engine::runCashflow(db, f.s.sys);
+        const engine::Plan plan = engine::loadPlan(db, f.s.sys);
+        const BalanceSheet bs = buildBalanceSheet(plan, c.walk, 2027, o);
+        return std::pair{bs.capitalLine, bs.line(Section::NonCurrent, 702)->purchases};
+    };
+    double before[2], bought = capital({}).second; // the telehandler
+    for (int k = 0; k < 2; ++k)
+        before[k] = capital(sets[k].options).first;
     struct Case { const char* what; int nglid; int band; double npr; double amt; int nmth; } cases[] = {
         {"debtors rise", 601, 6, -1, 5000, 16},
-        {"GST paid over", 2, 8, 1, -3000, 4},
+        {"GST paid over", 2, 8, 1, -3000, 5},
         {"creditors paid", 801, 8, -1, 2500, 13},
         {"loan repaid", 901, 9, -1, 10000, 6},
         {"more borrowed", 901, 9, -1, -40000, 2},
@@ -115,16 +124,21 @@ TEST_F(DemoBalanceSheet, ALineOnABalanceSheetRowLeavesTheCapitalLineAlone)
     for (const auto& c : cases) {
         db.exec("INSERT INTO items (num, nglid, npr, nyear, entid, nband, descp, amt, nmth) VALUES (?, ?, ?, 2027, 0, ?, 'case', ?, ?)",
                 {++num, c.nglid, c.npr, c.band, c.amt, c.nmth});
-        EXPECT_NEAR(build(2027).capitalLine, before, 0.01) << c.what;
+        for (int k = 0; k < 2; ++k)
+            EXPECT_NEAR(capital(sets[k].options).first, before[k], 0.01) << c.what << " " << sets[k].name;
     }
     // A machine bought in the year with its capital line: its cost leaves the
     // bank, its end value stands among the assets, its depreciation lowers the profit.
     db.exec("INSERT INTO assets (nnom, nglid, cname, bpurvalue, dpurdate, ctypeman, nyrman, nrateman, ctypetax, nyrtax, nratetax) "
             "VALUES (50, 702, 'Baler', 60000, '2027-10-15', 'S', 10, 10, 'S', 10, 10)");
     db.exec("INSERT INTO items (num, nglid, npr, nyear, entid, nband, descp, amt, nmth, nca) VALUES (9100, 702, -1, 2027, 0, 7, 'Baler', 60000, 4, 1)");
-    const BalanceSheet bs = build(2027);
-    EXPECT_NEAR(bs.capitalLine, before, 0.01);
-    EXPECT_NEAR(bs.line(Section::NonCurrent, 702)->purchases, bought + 60000, 1);
+    // The settled cash view also gets the GST of the price back, which the
+    // asset's stored cost still holds: the capital line takes that much.
+    const double refund = engine::gstContent(60000, engine::loadPlan(db, f.s.sys).gstRate);
+    ASSERT_GT(refund, 0);
+    EXPECT_NEAR(capital(sets[0].options).first, before[0], 0.01);
+    EXPECT_NEAR(capital(sets[1].options).first, before[1] + refund, 0.01);
+    EXPECT_NEAR(capital({}).second, bought + 60000, 1);
 }
 
 TEST(AssetGroupFigures, BoughtMixedAndHeldRows)
@@ -159,4 +173,104 @@ TEST(AssetGroupFigures, BoughtMixedAndHeldRows)
     EXPECT_NEAR(l->opening, 50000 + f[2].man.wdv, 0.01);                            // the older asset at its start value
     EXPECT_GT(f[2].man.wdv, 0);
     EXPECT_NEAR(bs.nonCurrent.opening, l->opening, 0.01);
+}
+
+TEST_F(DemoBalanceSheet, TheExportSetDiffersFromTheScreensOnlyOnItsOwnLines)
+{
+    const engine::Cashflow c = engine::runCashflow(db, f.s.sys);
+    const engine::Plan plan = engine::loadPlan(db, f.s.sys);
+    const int gstRow = plan.settings.gstRow, replacementRow = plan.settings.replacementRow;
+    bool bankDiffers = false, gstDiffers = false, expensesDiffer = false, replacementDiffers = false;
+    for (int y : {2026, 2027, 2028})
+        for (auto basis : {engine::Basis::Management, engine::Basis::Taxation}) {
+            const BalanceSheet screen = buildBalanceSheet(plan, c.walk, y, {basis}, &c.gst);
+            const BalanceSheet ex = buildBalanceSheet(plan, c.walk, y, BalanceSheetOptions::summaryExport(basis), &c.gst);
+            ASSERT_EQ(screen.lines.size(), ex.lines.size());
+            for (int i = 0; i < screen.lines.size(); ++i) {
+                const BsLine &a = screen.lines[i], &b = ex.lines[i];
+                ASSERT_EQ(a.section, b.section);
+                ASSERT_EQ(a.nglid, b.nglid);
+                const bool own = a.section == Section::Bank || a.section == Section::CapitalLine || a.section == Section::Profit ||
+                                 a.section == Section::PrivateExpenses || a.nglid == gstRow || a.nglid == replacementRow;
+                const bool differs = std::abs(a.opening - b.opening) > 0.01 || std::abs(a.closing - b.closing) > 0.01;
+                if (!own) {
+                    EXPECT_FALSE(differs) << y << " " << a.name.toStdString();
+                    continue;
+                }
+                bankDiffers |= a.section == Section::Bank && differs;
+                gstDiffers |= a.nglid == gstRow && differs;
+                expensesDiffer |= a.section == Section::PrivateExpenses && differs;
+                replacementDiffers |= a.nglid == replacementRow && differs;
+            }
+            // No tax among the private expenses; the capital line still balances.
+            EXPECT_EQ(ex.tax, 0);
+            EXPECT_NEAR(ex.privateExpenses, screen.privateExpenses - screen.tax, 0.01) << y;
+            EXPECT_NEAR(ex.capitalLine + ex.otherCapital + ex.privateIncome + ex.profit - ex.privateExpenses, ex.businessCapital.closing, 0.01);
+            EXPECT_NEAR(ex.nonCurrentLiabilities.opening + ex.businessCapital.opening, ex.netAssets.opening, 0.01);
+        }
+    EXPECT_TRUE(bankDiffers);
+    EXPECT_TRUE(gstDiffers);
+    EXPECT_TRUE(expensesDiffer);
+    EXPECT_TRUE(replacementDiffers);
+}
+
+TEST_F(DemoBalanceSheet, TheCashViewBankOpensEachYearWhereTheLastClosed)
+{
+    const engine::Cashflow c = engine::runCashflow(db, f.s.sys);
+    const engine::Plan plan = engine::loadPlan(db, f.s.sys);
+    const auto ex = BalanceSheetOptions::summaryExport();
+    double expectedOpening = plan.settings.openbal;
+    for (int y : {2026, 2027, 2028}) {
+        const BalanceSheet bs = buildBalanceSheet(plan, c.walk, y, ex, &c.gst);
+        const BsLine* bank = bs.line(Section::Bank);
+        EXPECT_NEAR(bank->opening, expectedOpening, 0.01) << y;
+        // The year's cash movement is that of the cash view's month table.
+        const engine::YearCash view = engine::cashOfYear(c, y, engine::MonthOptions::summaryExports());
+        EXPECT_NEAR(bank->closing - bank->opening, view.closing() - view.opening, 0.01) << y;
+        expectedOpening = bank->closing;
+    }
+    // The walk's bank carries the tax: the two views part from the second year.
+    EXPECT_GT(std::abs(expectedOpening - c.walk.year(2027)->closing), 1);
+}
+
+TEST_F(DemoBalanceSheet, TheGstAccountHoldsWhatIsStillOwedAtTheYearEnd)
+{
+    const engine::Cashflow c = engine::runCashflow(db, f.s.sys);
+    engine::Plan plan = engine::loadPlan(db, f.s.sys);
+    engine::GstTable gst;
+    // Tax collected is negative, tax paid positive.
+    gst[engine::gstKey(2026, 9)] = -900;
+    gst[engine::gstKey(2026, 10)] = -100;
+    gst[engine::gstKey(2026, 11)] = -200;
+    gst[engine::gstKey(2026, 12)] = -300;
+    gst[engine::gstKey(2027, 10)] = 40;
+    gst[engine::gstKey(2027, 12)] = -50;
+    struct Case { bool monthly; double close2026, close2027; } cases[] = {
+        {false, 100 + 200 + 300, -40 + 50},
+        {true, 300, 50},
+    };
+    for (const auto& k : cases) {
+        plan.settings.gstMonthly = k.monthly;
+        const auto ex = BalanceSheetOptions::summaryExport();
+        const BalanceSheet a = buildBalanceSheet(plan, c.walk, 2026, ex, &gst), b = buildBalanceSheet(plan, c.walk, 2027, ex, &gst);
+        const BsLine* ga = a.line(Section::CurrentLiability, 2);
+        const BsLine* gb = b.line(Section::CurrentLiability, 2);
+        EXPECT_DOUBLE_EQ(ga->opening, 1450) << k.monthly; // the row's opening balance
+        EXPECT_DOUBLE_EQ(ga->closing, k.close2026) << k.monthly;
+        EXPECT_DOUBLE_EQ(gb->opening, k.close2026) << k.monthly;
+        EXPECT_DOUBLE_EQ(gb->closing, k.close2027) << k.monthly;
+    }
+}
+
+TEST_F(DemoBalanceSheet, TheExportSetChargesDepreciationWhateverTheReplacementSetting)
+{
+    db.exec("UPDATE general SET num17 = 2");
+    const engine::Cashflow c = engine::runCashflow(db, f.s.sys);
+    const engine::Plan plan = engine::loadPlan(db, f.s.sys);
+    const QList<fixedassets::AssetFigures> fig = engine::assetFiguresOf(plan, 2027);
+    const double plain = engine::profitOf(plan, 2027, fig, {engine::Basis::Management, engine::AssetPart::Plain}).total();
+    const double variant = engine::profitOf(plan, 2027, fig).total();
+    ASSERT_GT(std::abs(plain - variant), 1);
+    EXPECT_NEAR(buildBalanceSheet(plan, c.walk, 2027, BalanceSheetOptions::summaryExport(), &c.gst).profit, plain, 0.01);
+    EXPECT_NEAR(buildBalanceSheet(plan, c.walk, 2027, {}, &c.gst).profit, variant, 0.01);
 }

@@ -1,5 +1,7 @@
 #include "sessionfixture.h"
+#include "platform/report.h"
 #include "statements/screens/balancesheetscreen.h"
+#include "store/plancalendar.h"
 #include "store/database.h"
 #include "ui/registry.h"
 
@@ -69,4 +71,94 @@ TEST(BalanceSheetScreen, WithoutPlanYearsTheScreenDoesNotOpen)
     f.s.db.exec("UPDATE general SET lastyear = 0");
     ASSERT_TRUE(ui::openTarget("balsheet", f.s, nullptr));
     EXPECT_TRUE(messages.last().contains("Create plan years first"));
+}
+
+namespace {
+// A one-year plan in memory: a machine bought in the year on a band-7 row, a
+// band-6 and a band-9 row with opening balances, the bank closing at `closing`.
+statements::BalanceSheet smallSheet(double closing)
+{
+    engine::Plan p;
+    p.settings.firstYear = p.settings.lastYear = 2027;
+    p.settings.yrstartdate = QDate(2027, 7, 1);
+    p.settings.openbal = 1000;
+    p.calendar = store::PlanCalendar(p.settings.yrstartdate);
+    auto row = [&](int nglid, int band, const char* name, double open) {
+        engine::ChartRow r;
+        r.nglid = nglid, r.norder = nglid, r.band = band, r.npr = -1, r.cname = name, r.bopenvm = open;
+        p.chart << r;
+    };
+    row(1, 10, "Capital account", 0);
+    row(601, 6, "Debtors", 300);
+    row(702, 7, "Plant", 0);
+    row(901, 9, "Farm loan", 5000);
+    fixedassets::Asset a;
+    a.nglid = 702, a.bpurvalue = 10000, a.dpurdate = QDate(2027, 9, 1), a.nyrman = 10, a.nrateman = 10, a.nyrtax = 10, a.nratetax = 10;
+    p.assets << a;
+    p.reindex();
+    engine::Walk w;
+    engine::YearWalk y;
+    y.year = 2027, y.closing = closing;
+    w.years << y;
+    return statements::buildBalanceSheet(p, w, 2027);
+}
+
+int rowOf(const platform::ReportData& d, const QString& cname, int from = 0)
+{
+    for (int i = from; i < d.rows.size(); ++i)
+        if (d.rows[i].value("cname").toString() == cname)
+            return i;
+    return -1;
+}
+} // namespace
+
+TEST(BalanceSheetPrintLines, FollowTheLineListWithRulesAndTheBankOnItsSide)
+{
+    struct Case { double closing; bool credit; } cases[] = {{0, true}, {2000, true}, {-500, false}};
+    for (const auto& k : cases) {
+        const statements::BalanceSheet bs = smallSheet(k.closing);
+        const platform::ReportData d = tv::statements::screens::balanceSheetReportData(bs, "Farm", "Original");
+        const auto& r = d.rows;
+        ASSERT_GT(r.size(), 60);
+        for (int i = 0; i < r.size(); ++i)
+            EXPECT_EQ(r[i].value("nlevel").toInt(), i + 1);
+        EXPECT_EQ(r[0].value("cname"), "NON-CURRENT ASSETS");
+        EXPECT_EQ(r[1].value("cname"), QString(20, '='));
+        EXPECT_EQ(r[2].value("cname"), "");
+        // The machine's schedule: bought in the year, so its purchases show.
+        EXPECT_EQ(r[3].value("cname"), "Plant");
+        EXPECT_EQ(r[3].value("descrip"), "      WDV/last val.");
+        EXPECT_EQ(r[4].value("descrip"), "      Add purchases");
+        EXPECT_NEAR(r[4].value("tot1").toDouble(), 10000, 0.5);
+        EXPECT_EQ(r[5].value("descrip"), "Less depn. for year");
+        EXPECT_EQ(r[6].value("opening"), QString(20, '.'));
+        EXPECT_EQ(r[6].value("tot1"), QString(20, '.'));
+        EXPECT_FALSE(r[6].value("tot2").isValid());
+        EXPECT_FALSE(r[7].value("tot1").isValid()); // the row's net line carries O and T2
+        EXPECT_NEAR(r[7].value("tot2").toDouble(), bs.nonCurrent.closing, 0.01);
+        EXPECT_EQ(r[8].value("tot2"), QString(20, '.'));
+
+        // The bank prints once, under the heading its closing puts it.
+        const int credit = rowOf(d, "Bank in Credit"), overdrawn = rowOf(d, "Bank Overdrawn");
+        const int bank = rowOf(d, "Bank Account");
+        ASSERT_GE(bank, 0);
+        EXPECT_EQ(rowOf(d, "Bank Account", bank + 1), -1);
+        EXPECT_EQ(bank, (k.credit ? credit : overdrawn) + 2) << k.closing;
+        EXPECT_DOUBLE_EQ(r[bank].value("opening").toDouble(), k.credit ? 1000 : -1000);
+        EXPECT_DOUBLE_EQ(r[bank].value("tot2").toDouble(), k.credit ? k.closing : -k.closing);
+        EXPECT_EQ(r[rowOf(d, "Debtors")].value("tot1").toDouble(), 300);
+
+        // The statement balances by construction: finance capital equals net assets in both columns.
+        const QVariantMap net = r[rowOf(d, "TOTAL NET ASSETS")], finance = r[rowOf(d, "TOTAL FINANCE")];
+        EXPECT_EQ(finance.value("descrip"), "CAPITAL");
+        EXPECT_NEAR(net.value("opening").toDouble(), finance.value("opening").toDouble(), 0.01);
+        EXPECT_NEAR(net.value("tot3").toDouble(), finance.value("tot3").toDouble(), 0.01);
+        EXPECT_NEAR(net.value("tot3").toDouble(), bs.netAssets.closing, 0.01);
+        EXPECT_EQ(r[rowOf(d, "TOTAL NET ASSETS") + 1].value("tot3"), QString(16, '='));
+        EXPECT_EQ(r.last().value("tot3"), QString(16, '='));
+        // Capital line, private income and profit are added up; the private expenses come off.
+        const int profit = rowOf(d, "Profit / Loss");
+        EXPECT_NEAR(r[profit + 2].value("tot2").toDouble(), bs.capitalLine + bs.privateIncome + bs.profit, 0.01);
+        EXPECT_EQ(r[profit + 4].value("cname"), "Private expenses");
+    }
 }

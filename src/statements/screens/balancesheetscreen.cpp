@@ -30,16 +30,33 @@ const ui::TargetRegistration registration(QStringLiteral("balsheet"), [](shell::
     w.run();
 });
 
-// One print line: texts and the values of the columns it carries.
+// The print lines in the order they are written: texts, the values of the
+// columns the line carries, and the rules drawn in the value columns.
+enum Column { O, T1, T2, T3 };
 struct Printer {
     platform::ReportData& d;
-    void line(const QString& name, const QString& descrip = QString(), QVariant opening = {}, QVariant t1 = {}, QVariant t2 = {},
-              QVariant t3 = {})
+    int nlevel = 0;
+    struct Cell { Column column; double value; };
+    void line(const QString& name, const QString& descrip, std::initializer_list<Cell> values = {},
+              const QList<Column>& ruled = {}, const QString& rule = QString())
     {
-        d.rows << QVariantMap{{"cname", name}, {"descrip", descrip}, {"opening", opening}, {"tot1", t1}, {"tot2", t2}, {"tot3", t3}};
+        static const char* fields[] = {"opening", "tot1", "tot2", "tot3"};
+        QVariantMap r{{"nlevel", ++nlevel}, {"cname", name}, {"descrip", descrip}};
+        for (const char* f : fields)
+            r.insert(QLatin1String(f), QVariant());
+        for (const Cell& c : values)
+            r.insert(QLatin1String(fields[c.column]), c.value);
+        for (Column c : ruled)
+            r.insert(QLatin1String(fields[c]), rule);
+        d.rows << r;
     }
-    void blank() { line(QString()); }
+    void heading(const QString& name, const QString& descrip = QString()) { line(name, descrip); }
+    void blank() { line(QString(), QString()); }
+    void rule(const QList<Column>& columns, const QString& text) { line(QString(), QString(), {}, columns, text); }
 };
+const QString kDots = QString(20, QLatin1Char('.'));
+const QString kEquals16 = QString(16, QLatin1Char('='));
+QString rep(char c, int n) { return QString(n, QLatin1Char(c)); }
 } // namespace
 
 BalanceSheetScreen::BalanceSheetScreen(shell::Session& s, QWidget* parent)
@@ -75,65 +92,113 @@ platform::ReportData balanceSheetReportData(const BalanceSheet& bs, const QStrin
                 out << &l;
         return out;
     };
-    auto group = [&](const QString& title, const QString& title2, S s, double& open, double& close) {
-        p.line(title, title2);
-        open = close = 0;
+    // One line per row in the first column, their sums in the second.
+    auto rows = [&](S s) {
+        double open = 0, close = 0;
         for (const BsLine* l : section(s)) {
-            p.line(QLatin1Char(' ') + l->name.trimmed(), l->descrip, l->opening, l->closing);
+            p.line(l->name.trimmed(), l->descrip.isEmpty() ? QString() : l->descrip.rightJustified(20), {{O, l->opening}, {T1, l->closing}});
             open += l->opening;
             close += l->closing;
         }
-        p.line(QString(), QString(), open, QVariant(), close);
+        p.rule({O, T1}, kDots);
+        p.line(QString(), QString(), {{O, open}, {T2, close}});
+        return std::pair{open, close};
     };
     const BsLine* bank = bs.line(S::Bank);
-    const bool credit = !bs.overdrawn();
+    const double openbal = bank ? bank->opening : 0, closebal = bank ? bank->closing : 0;
+    const bool credit = closebal >= 0;
 
-    p.line(QStringLiteral("NON-CURRENT ASSETS"));
+    p.heading(QStringLiteral("NON-CURRENT ASSETS"));
+    p.heading(rep('=', 20));
     for (const BsLine* l : section(S::NonCurrent)) {
+        // The opening column reads down to the row's last value: the previous
+        // last value is raised by what the opening falls short of it.
+        const double opening = l->prevLastValue - l->prevDepreciation;
+        const double prevLast = l->prevLastValue + (l->lastValue - opening);
         p.blank();
-        p.line(l->name.trimmed(), QStringLiteral("WDV/last val."), l->prevLastValue + (l->printedOpening - (l->prevLastValue - l->prevDepreciation)),
-               l->lastValue);
+        p.line(l->name.trimmed(), QStringLiteral("      WDV/last val."), {{O, prevLast}, {T1, l->lastValue}});
         if (l->purchases > 0)
-            p.line(QString(), QStringLiteral("Add purchases"), 0.0, l->purchases);
-        p.line(QString(), QStringLiteral("Less depn. for year"), l->prevDepreciation, l->depreciation);
-        p.line(QString(), QString(), l->printedOpening, QVariant(), l->closing);
+            p.line(QString(), QStringLiteral("      Add purchases"), {{O, 0}, {T1, l->purchases}});
+        p.line(QString(), QStringLiteral("Less depn. for year"), {{O, l->prevDepreciation}, {T1, l->depreciation}});
+        p.rule({O, T1}, kDots);
+        p.line(QString(), QString(), {{O, prevLast - l->prevDepreciation}, {T2, l->closing}});
     }
-    p.line(QStringLiteral("TOTAL NON-CURRENT"), QStringLiteral("ASSETS"), bs.nonCurrent.opening, QVariant(), QVariant(), bs.nonCurrent.closing);
+    p.rule({T2}, kDots);
+    p.line(QStringLiteral("TOTAL NON-CURRENT"), QStringLiteral("ASSETS"), {{O, bs.nonCurrent.opening}, {T3, bs.nonCurrent.closing}});
+
     p.blank();
-    p.line(QStringLiteral("CURRENT ASSETS"));
-    p.line(QStringLiteral("Bank in Credit"));
-    if (credit && bank)
-        p.line(QStringLiteral(" Bank Account"), QString(), bank->opening, QVariant(), bank->closing);
-    double o = 0, c = 0;
-    group(QStringLiteral("OTHER CURRENT"), QStringLiteral("ASSETS"), S::CurrentAsset, o, c);
-    group(QStringLiteral("TRADING ACCs"), QString(), S::TradingAccount, o, c);
-    p.line(QStringLiteral("TOTAL CURRENT"), QStringLiteral("ASSETS"), bs.currentAssets.opening, QVariant(), QVariant(), bs.currentAssets.closing);
-    p.line(QStringLiteral("TOTAL ASSETS"), QString(), bs.totalAssets.opening, QVariant(), QVariant(), bs.totalAssets.closing);
+    p.heading(QStringLiteral("CURRENT ASSETS"));
+    p.heading(rep('=', 16));
+    p.heading(QStringLiteral("Bank in Credit"));
+    p.heading(rep('-', 19));
+    if (credit)
+        p.line(QStringLiteral("Bank Account"), QString(), {{O, openbal}, {T2, closebal}});
     p.blank();
-    p.line(QStringLiteral("CURRENT LIABILITIES"));
-    p.line(QStringLiteral("Bank Overdrawn"));
-    if (!credit && bank)
-        p.line(QStringLiteral(" Bank Account"), QString(), -bank->opening, QVariant(), -bank->closing);
-    group(QStringLiteral("OTHER CURRENT"), QStringLiteral("LIABILITIES"), S::CurrentLiability, o, c);
-    p.line(QStringLiteral("TOTAL CURRENT"), QStringLiteral("LIABILITIES"), bs.currentLiabilities.opening, QVariant(), QVariant(),
-           bs.currentLiabilities.closing);
-    p.line(QStringLiteral("TOTAL NET ASSETS"), QString(), bs.netAssets.opening, QVariant(), QVariant(), bs.netAssets.closing);
+    p.heading(QStringLiteral("OTHER CURRENT"), QStringLiteral("ASSETS"));
+    p.heading(rep('-', 20), rep('-', 13));
+    const auto other = rows(S::CurrentAsset);
     p.blank();
-    group(QStringLiteral("NON-CURRENT"), QStringLiteral("LIABILITIES"), S::NonCurrentLiability, o, c);
+    p.heading(QStringLiteral("TRADING ACCs"));
+    p.heading(rep('-', 22));
+    const auto trading = rows(S::TradingAccount);
     p.blank();
-    p.line(QStringLiteral("BUSINESS CAPITAL"));
-    if (const BsLine* cap = bs.line(S::CapitalLine))
-        p.line(QLatin1Char(' ') + cap->name.trimmed(), QString(), bs.businessCapital.opening, QVariant(), bs.capitalLine);
-    for (const BsLine* l : section(S::OtherCapital))
-        p.line(QLatin1Char(' ') + l->name.trimmed(), QString(), 0.0, QVariant(), l->closing);
-    p.line(QStringLiteral(" Private income"), QString(), 0.0, QVariant(), bs.privateIncome);
-    p.line(QStringLiteral(" Profit / Loss"), QString(), 0.0, QVariant(), bs.profit);
-    p.line(QString(), QString(), QVariant(), QVariant(), bs.capitalLine + bs.otherCapital + bs.privateIncome + bs.profit);
-    p.line(QStringLiteral(" Private expenses"), QString(), 0.0, QVariant(), bs.privateExpenses);
-    p.line(QStringLiteral("TOTAL BUSINESS"), QStringLiteral("CAPITAL"), bs.businessCapital.opening, QVariant(), QVariant(),
-           bs.businessCapital.closing);
-    p.line(QStringLiteral("TOTAL FINANCE"), QStringLiteral("CAPITAL"), bs.nonCurrentLiabilities.opening + bs.businessCapital.opening,
-           QVariant(), QVariant(), bs.nonCurrentLiabilities.closing + bs.businessCapital.closing);
+    const double caOpen = (credit ? openbal : 0) + other.first + trading.first;
+    const double caClose = (credit ? closebal : 0) + other.second + trading.second;
+    p.line(QStringLiteral("TOTAL CURRENT"), QStringLiteral("ASSETS"), {{O, caOpen}, {T3, caClose}});
+    p.rule({T3}, kDots);
+    p.blank();
+    const double taOpen = bs.nonCurrent.opening + caOpen, taClose = bs.nonCurrent.closing + caClose;
+    p.line(QStringLiteral("TOTAL ASSETS"), QString(), {{O, taOpen}, {T3, taClose}});
+
+    p.blank();
+    p.heading(QStringLiteral("CURRENT LIABILITIES"));
+    p.heading(rep('=', 19));
+    p.heading(QStringLiteral("Bank Overdrawn"));
+    p.heading(rep('-', 19));
+    if (!credit)
+        p.line(QStringLiteral("Bank Account"), QString(), {{O, -openbal}, {T2, -closebal}});
+    p.blank();
+    p.heading(QStringLiteral("OTHER CURRENT"), QStringLiteral("LIABILITIES"));
+    p.heading(rep('-', 20), rep('-', 18));
+    const auto liabilities = rows(S::CurrentLiability);
+    p.blank();
+    const double clOpen = (credit ? 0 : -openbal) + liabilities.first, clClose = (credit ? 0 : -closebal) + liabilities.second;
+    p.line(QStringLiteral("TOTAL CURRENT"), QStringLiteral("LIABILITIES"), {{O, clOpen}, {T3, clClose}});
+    p.rule({T3}, kDots);
+    p.blank();
+    p.line(QStringLiteral("TOTAL NET ASSETS"), QString(), {{O, taOpen - clOpen}, {T3, taClose - clClose}});
+    p.rule({T3}, kEquals16);
+
+    p.blank();
+    p.heading(QStringLiteral("NON-CURRENT"), QStringLiteral("LIABILITIES"));
+    p.heading(rep('=', 12), rep('=', 10));
+    const auto loans = rows(S::NonCurrentLiability);
+
+    p.blank();
+    p.heading(QStringLiteral("BUSINESS CAPITAL"));
+    p.heading(rep('=', 16));
+    const BsLine* cap = bs.line(S::CapitalLine);
+    p.line(cap ? cap->name.trimmed() : QString(), QString(), {{O, bs.businessCapital.opening}, {T2, bs.capitalLine}});
+    double subtotal = bs.capitalLine;
+    for (const BsLine* l : section(S::OtherCapital)) {
+        p.line(l->name.trimmed(), QString(), {{O, 0}, {T2, l->closing}});
+        subtotal += l->closing;
+    }
+    p.line(QStringLiteral("Private income"), QString(), {{O, 0}, {T2, bs.privateIncome}});
+    p.line(QStringLiteral("Profit / Loss"), QString(), {{O, 0}, {T2, bs.profit}});
+    subtotal += bs.privateIncome + bs.profit;
+    p.rule({T2}, kDots);
+    p.line(QString(), QString(), {{T2, subtotal}});
+    p.rule({T2}, kDots);
+    p.line(QStringLiteral("Private expenses"), QString(), {{O, 0}, {T2, bs.privateExpenses}});
+    p.rule({T2}, kDots);
+    const double capitalClose = subtotal - bs.privateExpenses;
+    p.line(QStringLiteral("TOTAL BUSINESS"), QStringLiteral("CAPITAL"), {{O, bs.businessCapital.opening}, {T3, capitalClose}});
+    p.rule({T3}, kDots);
+    p.blank();
+    p.line(QStringLiteral("TOTAL FINANCE"), QStringLiteral("CAPITAL"),
+           {{O, loans.first + bs.businessCapital.opening}, {T3, loans.second + capitalClose}});
+    p.rule({T3}, kEquals16);
 
     const bool man = bs.options.basis == engine::Basis::Management;
     d.params = {{"busname", busname},
