@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace tv;
 using namespace tv::helpdocs;
@@ -120,6 +121,10 @@ TEST_F(BrowserTest, ConceptsAndAbout)
     EXPECT_EQ(a.version->text(), "5.093");
     EXPECT_EQ(a.date->text(), "01/07/2018");
     EXPECT_FALSE(a.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    // No close box, but Escape leaves as on every other screen.
+    a.show();
+    QTest::keyClick(&a, Qt::Key_Escape);
+    EXPECT_FALSE(a.isVisible());
 }
 
 TEST_F(BrowserTest, ALongPagePrintsWholeAcrossPages)

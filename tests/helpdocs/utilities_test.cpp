@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace tv;
 using tv::helpdocs::screens::UtilitiesScreen;
@@ -92,4 +93,19 @@ TEST(Utilities, CopyQuestionAndCountry)
     EXPECT_EQ(shell::storedCountry(f.s.db), "NZ");
     EXPECT_TRUE(msgs.last().contains("next time Tillvane starts")) << msgs.last();
     EXPECT_EQ(f.s.g.gblcountry, "AUS") << "the words in force change at the next start";
+}
+
+TEST(Utilities, EscapeLeavesButNotWhileAStepRuns)
+{
+    test::SessionFixture f;
+    UtilitiesScreen w(f.s);
+    EXPECT_FALSE(w.hasCloseBox());
+    w.show();
+    {
+        UtilitiesScreen::BusyScope busy(w);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_TRUE(w.isVisible());
+    }
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }

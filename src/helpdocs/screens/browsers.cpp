@@ -170,7 +170,8 @@ void printOnDefaultPrinter(shell::Session& s, const QString& layout, const QList
 
 AboutScreen::AboutScreen(shell::Session& s, QWidget* parent) : ui::Screen(s, parent, QStringLiteral("help"), QStringLiteral("About"))
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // No close box; Exit or Escape closes it, as on every other screen.
+    setCloseBox(false);
     version = new QLineEdit(this);
     version->setObjectName(QStringLiteral("version"));
     version->setReadOnly(true);

@@ -60,9 +60,6 @@ public:
     QLineEdit* version;
     QLineEdit* date;
     QPushButton* exitButton;
-
-protected:
-    void reject() override {} // no close box and no Escape: Exit only
 };
 
 } // namespace tv::helpdocs::screens

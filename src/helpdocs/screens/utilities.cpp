@@ -32,7 +32,8 @@ const ui::TargetRegistration registration(QStringLiteral("utils"), [](shell::Ses
 UtilitiesScreen::UtilitiesScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("utils"), QStringLiteral("Utilities"))
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // No close box; Exit or Escape closes it, as on every other screen.
+    setCloseBox(false);
     auto* boxes = new QHBoxLayout;
     for (int k = 0; k < 4; ++k) {
         codeBox[k] = new QLineEdit(this);

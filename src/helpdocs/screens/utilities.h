@@ -39,9 +39,6 @@ public:
     // A click on a country.
     void chooseCountry(const QString& code);
 
-protected:
-    void reject() override {} // no close box and no Escape: Exit only
-
 private:
     CodeEntry entry_;
     bool unlocked_ = false;
