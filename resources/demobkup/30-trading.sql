@@ -15,21 +15,22 @@
 -- herd as heifers, or are sold; the trade steers and lambs are bought in and
 -- sold.
 
--- Base-year subclasses: opening number and management value as entered on
--- the opening trading accounts screen (the taxation opening is stored as 0),
--- and the average closing values per head or tonne of the base year.
+-- Base-year subclasses: opening number, management and taxation values as
+-- entered on the opening trading accounts screen (each value the number at
+-- the base year's average closing value of its basis), and those averages
+-- per head or tonne.
 INSERT INTO trad (ntradno, nglid, nyear, yrno, cname, clps, nsc, npc, entid, lused, bopenn, bopenvm, bopenvt, bclosavem, bclosavet) VALUES
-  (1, 501, 2026, 10001, 'Wheat', 'P', 101, 201, 1, 1, 40, 12000, 0, 300, 220),
+  (1, 501, 2026, 10001, 'Wheat', 'P', 101, 201, 1, 1, 40, 12000, 8800, 300, 220),
   (2, 502, 2026, 10002, 'Canola', 'P', 102, 202, 2, 1, 0, 0, 0, 580, 400),
-  (3, 503, 2026, 10003, 'Ewes', 'L', 103, 203, 5, 1, 1900, 228000, 0, 120, 40),
-  (4, 503, 2026, 10004, 'Rams', 'L', 103, 203, 5, 0, 40, 24000, 0, 600, 200),
-  (5, 503, 2026, 10005, 'Ewe lambs', 'L', 103, 203, 5, 0, 420, 37800, 0, 90, 30),
+  (3, 503, 2026, 10003, 'Ewes', 'L', 103, 203, 5, 1, 1900, 228000, 76000, 120, 40),
+  (4, 503, 2026, 10004, 'Rams', 'L', 103, 203, 5, 0, 40, 24000, 8000, 600, 200),
+  (5, 503, 2026, 10005, 'Ewe lambs', 'L', 103, 203, 5, 0, 420, 37800, 12600, 90, 30),
   (11, 503, 2026, 10011, 'Wether lambs', 'L', 103, 203, 5, 0, 0, 0, 0, 100, 30),
-  (6, 504, 2026, 10006, 'Cows', 'L', 104, 204, 6, 1, 140, 196000, 0, 1400, 500),
-  (7, 504, 2026, 10007, 'Bulls', 'L', 104, 204, 6, 0, 5, 20000, 0, 4000, 1500),
+  (6, 504, 2026, 10006, 'Cows', 'L', 104, 204, 6, 1, 140, 196000, 70000, 1400, 500),
+  (7, 504, 2026, 10007, 'Bulls', 'L', 104, 204, 6, 0, 5, 20000, 7500, 4000, 1500),
   (8, 504, 2026, 10008, 'Calves', 'L', 104, 204, 6, 0, 0, 0, 0, 600, 200),
-  (9, 505, 2026, 10009, 'Steers', 'L', 105, 205, 7, 1, 150, 135000, 0, 900, 700),
-  (10, 506, 2026, 10010, 'Lambs', 'L', 106, 206, 8, 1, 500, 50000, 0, 100, 80);
+  (9, 505, 2026, 10009, 'Steers', 'L', 105, 205, 7, 1, 150, 135000, 105000, 900, 700),
+  (10, 506, 2026, 10010, 'Lambs', 'L', 106, 206, 8, 1, 500, 50000, 40000, 100, 80);
 UPDATE counter SET nprevno = 12 WHERE cfilename = 'trad';
 
 -- Own averages of later years typed on the closing-values screen; the other
@@ -228,12 +229,12 @@ UPDATE trad SET bpurchn = 200, bpurchv = 170000, bsalen = 257, bsalev = 372650, 
 UPDATE trad SET bpurchn = 400, bpurchv = 48000, bsalen = 1180, bsalev = 194700, bdeathn = 20, bratn = 0, bratv = 0, btinn = 800, btinv = 88000, btoutn = 0, btoutv = 0, bclosn = 500, bclosavem = 100, bclosavet = 80 WHERE yrno = 10010;
 UPDATE trad SET bopenn = 150, bopenvm = 135000, bopenvt = 105000, bpurchn = 200, bpurchv = 176000, bsalen = 257, bsalev = 380360, bdeathn = 3, bratn = 0, bratv = 0, btinn = 60, btinv = 39000, btoutn = 0, btoutv = 0, bclosn = 150, bclosavem = 950, bclosavet = 700 WHERE yrno = 20009;
 UPDATE trad SET bopenn = 1840, bopenvm = 220800, bopenvt = 73600, bpurchn = 0, bpurchv = 0, bsalen = 380, bsalev = 60800, bdeathn = 60, bratn = 10, bratv = 1200, btinn = 420, btinv = 37800, btoutn = 0, btoutv = 0, bclosn = 1810, bclosavem = 125, bclosavet = 40 WHERE yrno = 30003;
-UPDATE tradpl SET bopenn = 40, bopenvm = 12000, bopenvt = 0, bpurchn = 0, bpurchv = 0, bsalen = 812, bsalev = 277820, bdeathn = 11.6, bratn = 23.2, bratv = 7888, btinn = 928, btinv = 0, btoutn = 40, btoutv = 13600, bbthnout = 928, bclosn = 81.2, bclosavem = 300, bclosavet = 220, bclosvman = 24360, bclosvtax = 17864, bplman = 311668, bpltax = 317172 WHERE nglidno = 10501;
+UPDATE tradpl SET bopenn = 40, bopenvm = 12000, bopenvt = 8800, bpurchn = 0, bpurchv = 0, bsalen = 812, bsalev = 277820, bdeathn = 11.6, bratn = 23.2, bratv = 7888, btinn = 928, btinv = 0, btoutn = 40, btoutv = 13600, bbthnout = 928, bclosn = 81.2, bclosavem = 300, bclosavet = 220, bclosvman = 24360, bclosvtax = 17864, bplman = 311668, bpltax = 308372 WHERE nglidno = 10501;
 UPDATE tradpl SET bopenn = 0, bopenvm = 0, bopenvt = 0, bpurchn = 0, bpurchv = 0, bsalen = 285, bsalev = 176700, bdeathn = 3.8, bratn = 0.76, bratv = 471.2, btinn = 304, btinv = 0, btoutn = 0, btoutv = 0, bbthnout = 304, bclosn = 14.44, bclosavem = 580, bclosavet = 400, bclosvman = 8375, bclosvtax = 5776, bplman = 185546.2, bpltax = 182947.2 WHERE nglidno = 10502;
-UPDATE tradpl SET bopenn = 2360, bopenvm = 289800, bopenvt = 0, bpurchn = 8, bpurchv = 12000, bsalen = 826, bsalev = 115600, bdeathn = 112, bratn = 10, bratv = 1200, btinn = 2120, btinv = 37800, btoutn = 1220, btoutv = 125800, bbthnout = 1700, bclosn = 2320, bclosavem = 122.97, bclosavet = 40.99, bclosvman = 285290, bclosvtax = 95097, bplman = 188290, bpltax = 287897 WHERE nglidno = 10503;
-UPDATE tradpl SET bopenn = 145, bopenvm = 216000, bopenvt = 0, bpurchn = 1, bpurchv = 6000, bsalen = 56, bsalev = 56000, bdeathn = 7, bratn = 0, bratv = 0, btinn = 145, btinv = 27500, btoutn = 85, btoutv = 66500, bbthnout = 120, bclosn = 143, bclosavem = 1490.91, bclosavet = 534.97, bclosvman = 213200, bclosvtax = 76501, bplman = 86200, bpltax = 165501 WHERE nglidno = 10504;
-UPDATE tradpl SET bopenn = 150, bopenvm = 135000, bopenvt = 0, bpurchn = 200, bpurchv = 170000, bsalen = 257, bsalev = 372650, bdeathn = 3, bratn = 0, bratv = 0, btinn = 60, btinv = 39000, btoutn = 0, btoutv = 0, bbthnout = 0, bclosn = 150, bclosavem = 900, bclosavet = 700, bclosvman = 135000, bclosvtax = 105000, bplman = 163650, bpltax = 268650 WHERE nglidno = 10505;
-UPDATE tradpl SET bopenn = 500, bopenvm = 50000, bopenvt = 0, bpurchn = 400, bpurchv = 48000, bsalen = 1180, bsalev = 194700, bdeathn = 20, bratn = 0, bratv = 0, btinn = 800, btinv = 88000, btoutn = 0, btoutv = 0, bbthnout = 0, bclosn = 500, bclosavem = 100, bclosavet = 80, bclosvman = 50000, bclosvtax = 40000, bplman = 58700, bpltax = 98700 WHERE nglidno = 10506;
+UPDATE tradpl SET bopenn = 2360, bopenvm = 289800, bopenvt = 96600, bpurchn = 8, bpurchv = 12000, bsalen = 826, bsalev = 115600, bdeathn = 112, bratn = 10, bratv = 1200, btinn = 2120, btinv = 37800, btoutn = 1220, btoutv = 125800, bbthnout = 1700, bclosn = 2320, bclosavem = 122.97, bclosavet = 40.99, bclosvman = 285290, bclosvtax = 95097, bplman = 188290, bpltax = 191297 WHERE nglidno = 10503;
+UPDATE tradpl SET bopenn = 145, bopenvm = 216000, bopenvt = 77500, bpurchn = 1, bpurchv = 6000, bsalen = 56, bsalev = 56000, bdeathn = 7, bratn = 0, bratv = 0, btinn = 145, btinv = 27500, btoutn = 85, btoutv = 66500, bbthnout = 120, bclosn = 143, bclosavem = 1490.91, bclosavet = 534.97, bclosvman = 213200, bclosvtax = 76501, bplman = 86200, bpltax = 88001 WHERE nglidno = 10504;
+UPDATE tradpl SET bopenn = 150, bopenvm = 135000, bopenvt = 105000, bpurchn = 200, bpurchv = 170000, bsalen = 257, bsalev = 372650, bdeathn = 3, bratn = 0, bratv = 0, btinn = 60, btinv = 39000, btoutn = 0, btoutv = 0, bbthnout = 0, bclosn = 150, bclosavem = 900, bclosavet = 700, bclosvman = 135000, bclosvtax = 105000, bplman = 163650, bpltax = 163650 WHERE nglidno = 10505;
+UPDATE tradpl SET bopenn = 500, bopenvm = 50000, bopenvt = 40000, bpurchn = 400, bpurchv = 48000, bsalen = 1180, bsalev = 194700, bdeathn = 20, bratn = 0, bratv = 0, btinn = 800, btinv = 88000, btoutn = 0, btoutv = 0, bbthnout = 0, bclosn = 500, bclosavem = 100, bclosavet = 80, bclosvman = 50000, bclosvtax = 40000, bplman = 58700, bpltax = 58700 WHERE nglidno = 10506;
 UPDATE tradpl SET bopenn = 81.2, bopenvm = 24360, bopenvt = 17864, bpurchn = 0, bpurchv = 0, bsalen = 1022, bsalev = 365000, bdeathn = 14.6, bratn = 29.2, bratv = 10366, btinn = 1058.5, btinv = 0, btoutn = 40, btoutv = 14200, bbthnout = 1058.5, bclosn = 33.9, bclosavem = 300, bclosavet = 220, bclosvman = 10170, bclosvtax = 7458, bplman = 375376, bpltax = 379160 WHERE nglidno = 20501;
 UPDATE tradpl SET bopenn = 14.44, bopenvm = 8375, bopenvt = 5776, bpurchn = 0, bpurchv = 0, bsalen = 149.5, bsalev = 97175, bdeathn = 2.3, bratn = 0.46, bratv = 299, btinn = 161, btinv = 0, btoutn = 0, btoutv = 0, bbthnout = 161, bclosn = 23.18, bclosavem = 580, bclosavet = 400, bclosvman = 13444, bclosvtax = 9272, bplman = 102543, bpltax = 100970 WHERE nglidno = 20502;
 UPDATE tradpl SET bopenn = 2320, bopenvm = 285290, bopenvt = 95097, bpurchn = 8, bpurchv = 12000, bsalen = 801, bsalev = 114500, bdeathn = 87, bratn = 10, bratv = 1200, btinn = 2070, btinv = 37800, btoutn = 1220, btoutv = 125800, bbthnout = 1650, bclosn = 2280, bclosavem = 123.16, bclosavet = 41.05, bclosvman = 280805, bclosvtax = 93594, bplman = 187215, bpltax = 190197 WHERE nglidno = 20503;

@@ -32,4 +32,18 @@ TEST(TradingDemonstration, IsAsTheRecalculationLeavesIt)
     // The crop sizes are the enterprises' hectares: wheat on 290 ha in 2026.
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT min(nsize) FROM ltradmov WHERE entid = 1")).toDouble(), 290);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT max(nsize) FROM ltradmov WHERE entid = 1")).toDouble(), 290);
+
+    // Each year opens where the year before closed, on both bases, and the
+    // base year opens with stock on both bases: a taxation opening of 0 would
+    // put the whole closing stock into the first year's taxation profit.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM trad a JOIN trad b ON b.ntradno = a.ntradno AND b.yrno = a.yrno + 10000 "
+                                       "WHERE b.bopenn <> a.bclosn OR abs(b.bopenvm - a.bclosn * a.bclosavem) > 0.5 "
+                                       "OR abs(b.bopenvt - a.bclosn * a.bclosavet) > 0.5"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM tradpl a JOIN tradpl b ON b.nglid = a.nglid AND b.nyear = a.nyear + 1 "
+                                       "WHERE b.bopenn <> a.bclosn OR b.bopenvm <> a.bclosvman OR b.bopenvt <> a.bclosvtax"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM trad WHERE nyear = 2026 AND bopenn > 0 AND (bopenvm <= 0 OR bopenvt <= 0)")).toInt(), 0);
 }
