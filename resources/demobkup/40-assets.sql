@@ -10,7 +10,8 @@
 -- quad bike, machinery shed, shearing shed, silos.
 -- Bought in the plan: chaser bin (Nov 2026), new farm truck (Mar 2027),
 -- telehandler (Sep 2027), the neighbour's 80 ha (Feb 2028), hay shed (Oct 2028).
--- Sold in the plan: the old farm truck, 20 March 2027, for 18,000.
+-- Sold in the plan: the old farm truck (bought June 2018, still on the books),
+-- 20 March 2027, for 18,000.
 
 -- Land: methods S, years and rates 0, price = price per hectare x hectares.
 INSERT INTO assets (nnom, nglid, nglidname, cname, cserial, bp, bpurvalue, dpurdate, purnum, ctypeman, nyrman, nrateman,
@@ -37,7 +38,7 @@ INSERT INTO assets (nnom, nglid, nglidname, cname, cserial, bp, bpurvalue, dpurd
    'S', 8, 12.5, 0, NULL, 0, 0, 0, 0, 0, 0, NULL, 0, 0, 0, 0, 0),
   (10, 703, 'Vehicles', 'LandCruiser ute', 'YNC-482', 0, 72500, '2022-04-01', 0, 'D', 4, 25,
    'D', 4, 25, 0, NULL, 0, 0, 0, 0, 0, 0, NULL, 0, 0, 0, 0, 0),
-  (11, 703, 'Vehicles', 'Farm truck (Isuzu)', 'XKT-907', 0, 58000, '2014-06-10', 0, 'S', 10, 10,
+  (11, 703, 'Vehicles', 'Farm truck (Isuzu)', 'XKT-907', 0, 58000, '2018-06-10', 0, 'S', 10, 10,
    'D', 4, 25, 18000, '2027-03-20', 2026, 0, 0, 0, 0, 0, NULL, 0, 0, 0, 1, 0),
   (12, 703, 'Vehicles', 'Quad bike', 'Honda TRX420', 0, 14800, '2020-12-05', 0, 'S', 5, 20,
    'S', 5, 20, 0, NULL, 0, 0, 0, 0, 0, 0, NULL, 0, 0, 0, 0, 0),

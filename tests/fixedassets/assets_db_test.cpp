@@ -2,6 +2,7 @@
 // business database.
 #include "fixedassets/assetrecord.h"
 #include "fixedassets/depreciation.h"
+#include "fixedassets/schedule.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/plancalendar.h"
@@ -309,14 +310,22 @@ TEST_F(DemoAssets, EveryKindOfAssetOverThePlanYears)
     EXPECT_DOUBLE_EQ(byName(y1, "Neighbour's 80 ha").figures.man.end, 0);
     EXPECT_DOUBLE_EQ(byName(y2, "Neighbour's 80 ha").figures.man.end, 416000);
 
-    // The old truck, long written off on the management basis, sold in year 1.
+    // The old truck, still on the books, sold in year 1 for 18,000: its
+    // written-down value at the start (58,000 less 2,942 days at 10 %) is what
+    // puts it on the schedule that explains the profit on its sale.
     const Asset truck = byName(y1, "Farm truck (Isuzu)");
-    EXPECT_DOUBLE_EQ(truck.figures.man.wdv, 0);
-    EXPECT_DOUBLE_EQ(truck.figures.man.profit, 18000);
+    EXPECT_DOUBLE_EQ(truck.figures.man.wdv, 11250);
+    EXPECT_DOUBLE_EQ(truck.figures.man.dep, 4163); // 5,800 x 262 / 365
+    EXPECT_DOUBLE_EQ(truck.figures.man.profit, 18000 - 11250 + 4163);
+    EXPECT_GT(truck.figures.tax.wdv, 0);
     EXPECT_DOUBLE_EQ(truck.figures.tax.profit, 18000 - truck.figures.tax.wdv + truck.figures.tax.dep);
     EXPECT_DOUBLE_EQ(truck.figures.man.end, 0);
     EXPECT_EQ(truck.figures.saleDateInPeriod, QDate(2027, 3, 20));
-    EXPECT_EQ(byName(y2, "Farm truck (Isuzu)").figures.man, BasisFigures{});
+    // Gone in year 2, where only the year before still shows it.
+    const BasisFigures gone = byName(y2, "Farm truck (Isuzu)").figures.man;
+    EXPECT_EQ((BasisFigures{.prevWdv = gone.prevWdv, .prevDep = gone.prevDep}), gone);
+    EXPECT_DOUBLE_EQ(gone.prevWdv, 11250);
+    EXPECT_DOUBLE_EQ(gone.prevDep, 4163);
 
     // A purchase of year 1 starts at 0 and ends depreciated.
     const Asset bin = byName(y1, "Chaser bin 30 t");
@@ -346,6 +355,29 @@ TEST_F(DemoAssets, EveryKindOfAssetOverThePlanYears)
             EXPECT_NEAR(next.figures.tax.wdv, now.figures.tax.end - day(now.nratetax) / 2, day(now.nratetax) / 2 + 1);
         }
     }
+}
+
+// The statements take a profit or loss on sale from the engine; on the demonstration
+// farm the schedule of that year and basis lists every asset that makes one.
+TEST_F(DemoAssets, EverySaleResultIsOnTheSchedule)
+{
+    int results = 0;
+    for (int q = 1; q <= 3; ++q) {
+        const QList<Asset> year = depnForYear(db, q);
+        for (const Basis basis : {Basis::Management, Basis::Taxation}) {
+            QStringList listed;
+            for (const QVariantMap& r : scheduleRows(year, basis))
+                listed << r.value("cname").toString();
+            for (const Asset& a : year) {
+                const double pl = basis == Basis::Taxation ? a.figures.tax.profit : a.figures.man.profit;
+                if (pl == 0)
+                    continue;
+                ++results;
+                EXPECT_TRUE(listed.contains(a.cname)) << a.cname.toStdString() << " year " << q << " basis " << int(basis);
+            }
+        }
+    }
+    EXPECT_EQ(results, 2); // the old truck, on each basis
 }
 
 TEST_F(DemoAssets, PlanPurchasesAndSalesHaveTheirCapitalItems)
