@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace tv::imports {
 
 namespace {
@@ -208,109 +210,119 @@ QHash<int, int> choicesFromChart(store::Database& db)
     return out;
 }
 
-CashflowImportResult importCashflow(store::Database& db, const Template& t, const QHash<int, int>& choices,
-                                    bool salesAndPurchases)
-{
-    CashflowImportResult result;
-    const BaseYear base = BaseYear::load(db);
+namespace {
 
-    // The capital lines an asset's purchase or sale names stay; a band-7 row
-    // holding them takes no amounts, or the deal would count twice.
-    QSet<int> keptNums;
-    for (const QVariantMap& r : db.rows(QStringLiteral(
-             "SELECT num FROM items WHERE nca=1 AND num IN (SELECT purnum FROM assets WHERE purnum>0 UNION SELECT salnum FROM assets WHERE salnum>0)")))
-        keptNums.insert(r.value("num").toInt());
+struct PlannedLine {
+    const ChartRow* row;
+    SplitLine line;
+};
+struct PlannedMovement {
+    const ChartRow* row;
+    SplitMovement mv;
+};
+
+// What every cashflow import reads before it routes a row: the base year, the
+// chart, and the capital lines an asset's purchase or sale names (they stay,
+// and a band-7 row holding them takes no amounts, or the deal would count
+// twice).
+struct Context {
+    BaseYear base;
     QList<ChartRow> chart;
-    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT nglid, nband, npr, nsc, cname, clps FROM nominal ORDER BY rid")))
-        chart << ChartRow{r.value("nglid").toInt(), r.value("nband").toInt(), r.value("nsc").toInt(), r.value("npr").toDouble(),
-                          r.value("cname").toString(), r.value("clps").toString().trimmed()};
-    QSet<int> keptRows;
-    if (!keptNums.isEmpty())
-        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT DISTINCT nglid FROM items WHERE nca=1 AND nband=7")))
-            keptRows.insert(r.value("nglid").toInt());
-    for (const ChartRow& r : chart) {
-        if (!keptRows.contains(r.nglid))
-            continue;
-        for (int i : t.rowsNamed(r.cname))
-            if (t.rows[i].hasAmounts())
-                throw refused(r, QStringLiteral("it holds the capital lines of an asset's purchase or sale, and amounts "
-                                                "there would count the deal twice. Remove the amounts from sheet row %1")
-                                     .arg(t.rows[i].sheetRow));
-    }
+    QHash<int, qsizetype> byId;
+    QSet<int> keptNums, keptRows;
 
-    // Every sales and purchase row routed in memory first.
-    struct PlannedLine {
-        const ChartRow* row;
-        SplitLine line;
-    };
-    struct PlannedMovement {
-        const ChartRow* row;
-        SplitMovement mv;
-    };
-    QList<PlannedLine> lines;
-    QList<PlannedMovement> movements;
-    if (salesAndPurchases) {
-        for (const ChartRow& r : chart) {
-            if (r.nband != 1 && r.nband != 2)
-                continue;
-            for (int i : t.rowsNamed(r.cname)) {
-                const TemplateRow& tr = t.rows[i];
-                if (!tr.hasAmounts())
-                    continue;
-                bool guard = false;
-                if (r.nsc > 0) {
-                    if (r.clps != QLatin1String("P") && r.clps != QLatin1String("L"))
-                        continue;
-                    if (!base.subclassOf.contains(r.nsc))
-                        throw refused(r, QStringLiteral("its trading account %1 has no subclass in the base year %2").arg(r.nsc).arg(base.year));
-                    const auto [ntradno, master] = base.subclassOf.value(r.nsc);
-                    if (!base.byMaster.contains(master))
-                        throw refused(r, QStringLiteral("the enterprise %1 of its trading account has no row in the base year %2").arg(master).arg(base.year));
-                    const EntYear e = base.byMaster.value(master);
-                    QList<SplitMovement> mvs = r.clps == QLatin1String("P")
-                                                   ? splitProduce(tr.months, e.avev, e.yield, base.area(e), &guard)
-                                                   : splitLivestock(tr.months, e.num, &guard);
-                    for (SplitMovement& mv : mvs) {
-                        mv.ntradno = ntradno;
-                        mv.trad = r.nsc;
-                        mv.entid = e.entid;
-                        mv.lorp = e.lorp;
-                        movements << PlannedMovement{&r, mv};
-                    }
-                } else {
-                    const int choice = choices.value(r.nglid, kCropGroup);
-                    QList<SplitLine> split;
-                    if (choice > 0) {
-                        if (!base.byMaster.contains(choice))
-                            throw refused(r, QStringLiteral("its enterprise %1 has no row in the base year %2").arg(choice).arg(base.year));
-                        const EntYear e = base.byMaster.value(choice);
-                        double n = e.num;
-                        if (n == 0 && (e.lorp == QLatin1String("C") || e.lorp == QLatin1String("P")))
-                            n = base.area(e); // a crop or pasture counts its area, not head
-                        if (n == 0 || yearTotal(tr.months) == 0)
-                            guard = true;
-                        split = splitSingle(tr.months, e.entid, n);
-                    } else {
-                        QList<GroupMember> members;
-                        for (const EntYear& e : choice == kPastureGroup ? base.pastures : base.crops)
-                            members << GroupMember{e.entid, base.area(e)};
-                        split = splitGroup(tr.months, members, &guard);
-                        if (split.isEmpty())
-                            result.notes << QStringLiteral("%1: the %2 group has no area, so the row got no lines.")
-                                                .arg(r.cname.trimmed(), choice == kPastureGroup ? QStringLiteral("pasture") : QStringLiteral("crop"));
-                    }
-                    for (const SplitLine& l : split)
-                        lines << PlannedLine{&r, l};
-                }
-                if (guard)
-                    result.notes << QStringLiteral("%1: a divisor was 0 (no head, no area, no price or a year total of 0), "
-                                                   "so its months went with quantity 1.")
-                                        .arg(r.cname.trimmed());
-            }
+    static Context load(store::Database& db)
+    {
+        Context c;
+        c.base = BaseYear::load(db);
+        for (const QVariantMap& r : db.rows(QStringLiteral(
+                 "SELECT num FROM items WHERE nca=1 AND num IN (SELECT purnum FROM assets WHERE purnum>0 UNION SELECT salnum FROM assets WHERE salnum>0)")))
+            c.keptNums.insert(r.value("num").toInt());
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT nglid, nband, npr, nsc, cname, clps FROM nominal ORDER BY rid")))
+            c.chart << ChartRow{r.value("nglid").toInt(), r.value("nband").toInt(), r.value("nsc").toInt(), r.value("npr").toDouble(),
+                                r.value("cname").toString(), r.value("clps").toString().trimmed()};
+        for (qsizetype i = 0; i < c.chart.size(); ++i)
+            if (!c.byId.contains(c.chart[i].nglid))
+                c.byId.insert(c.chart[i].nglid, i);
+        if (!c.keptNums.isEmpty())
+            for (const QVariantMap& r : db.rows(QStringLiteral("SELECT DISTINCT nglid FROM items WHERE nca=1 AND nband=7")))
+                c.keptRows.insert(r.value("nglid").toInt());
+        return c;
+    }
+    const ChartRow* row(int nglid) const
+    {
+        const auto it = byId.constFind(nglid);
+        return it == byId.cend() ? nullptr : &chart[*it];
+    }
+};
+
+Error keptCapital(const ChartRow& r, const QString& where)
+{
+    return refused(r, QStringLiteral("it holds the capital lines of an asset's purchase or sale, and amounts "
+                                     "there would count the deal twice. Remove the amounts from %1")
+                          .arg(where));
+}
+
+// Routes one sales or purchase row's months: by its trading account when it
+// has one, else by its enterprise choice. Throws when a base-year record the
+// route needs is missing.
+void routeSalesRow(const Context& c, const ChartRow& r, const std::array<double, 12>& months, int choice,
+                   QList<PlannedLine>& lines, QList<PlannedMovement>& movements, QStringList& notes)
+{
+    const BaseYear& base = c.base;
+    bool guard = false;
+    if (r.nsc > 0) {
+        if (r.clps != QLatin1String("P") && r.clps != QLatin1String("L"))
+            return;
+        if (!base.subclassOf.contains(r.nsc))
+            throw refused(r, QStringLiteral("its trading account %1 has no subclass in the base year %2").arg(r.nsc).arg(base.year));
+        const auto [ntradno, master] = base.subclassOf.value(r.nsc);
+        if (!base.byMaster.contains(master))
+            throw refused(r, QStringLiteral("the enterprise %1 of its trading account has no row in the base year %2").arg(master).arg(base.year));
+        const EntYear e = base.byMaster.value(master);
+        QList<SplitMovement> mvs = r.clps == QLatin1String("P") ? splitProduce(months, e.avev, e.yield, base.area(e), &guard)
+                                                                 : splitLivestock(months, e.num, &guard);
+        for (SplitMovement& mv : mvs) {
+            mv.ntradno = ntradno;
+            mv.trad = r.nsc;
+            mv.entid = e.entid;
+            mv.lorp = e.lorp;
+            movements << PlannedMovement{&r, mv};
         }
+    } else {
+        QList<SplitLine> split;
+        if (choice > 0) {
+            if (!base.byMaster.contains(choice))
+                throw refused(r, QStringLiteral("its enterprise %1 has no row in the base year %2").arg(choice).arg(base.year));
+            const EntYear e = base.byMaster.value(choice);
+            double n = e.num;
+            if (n == 0 && (e.lorp == QLatin1String("C") || e.lorp == QLatin1String("P")))
+                n = base.area(e); // a crop or pasture counts its area, not head
+            if (n == 0 || yearTotal(months) == 0)
+                guard = true;
+            split = splitSingle(months, e.entid, n);
+        } else {
+            QList<GroupMember> members;
+            for (const EntYear& e : choice == kPastureGroup ? base.pastures : base.crops)
+                members << GroupMember{e.entid, base.area(e)};
+            split = splitGroup(months, members, &guard);
+            if (split.isEmpty())
+                notes << QStringLiteral("%1: the %2 group has no area, so the row got no lines.")
+                             .arg(r.cname.trimmed(), choice == kPastureGroup ? QStringLiteral("pasture") : QStringLiteral("crop"));
+        }
+        for (const SplitLine& l : split)
+            lines << PlannedLine{&r, l};
     }
+    if (guard)
+        notes << QStringLiteral("%1: a divisor was 0 (no head, no area, no price or a year total of 0), "
+                                "so its months went with quantity 1.")
+                     .arg(r.cname.trimmed());
+}
 
-    store::Transaction tx(db);
+// Every budget line and movement goes but the kept capital lines; no link is
+// left naming a line that is gone.
+void clearOwnedLines(store::Database& db, const QSet<int>& keptNums)
+{
     if (keptNums.isEmpty()) {
         db.exec(QStringLiteral("DELETE FROM items"));
     } else {
@@ -319,11 +331,14 @@ CashflowImportResult importCashflow(store::Database& db, const Template& t, cons
             nums << QString::number(n);
         db.exec(QStringLiteral("DELETE FROM items WHERE num NOT IN (%1)").arg(nums.join(u',')));
     }
-    // No link is left naming a line that is gone.
     db.exec(QStringLiteral("UPDATE assets SET purnum=0 WHERE purnum>0 AND purnum NOT IN (SELECT num FROM items)"));
     db.exec(QStringLiteral("UPDATE assets SET salnum=0 WHERE salnum>0 AND salnum NOT IN (SELECT num FROM items)"));
     db.exec(QStringLiteral("DELETE FROM ltradmov"));
-    result.lines = writeNonEnterpriseLines(db, t, base.year);
+}
+
+void writeRouted(store::Database& db, int year, const QList<PlannedLine>& lines, const QList<PlannedMovement>& movements,
+                 CashflowImportResult& result)
+{
     QList<store::BudgetLine> written;
     written.reserve(lines.size());
     for (const PlannedLine& p : lines) {
@@ -332,7 +347,7 @@ CashflowImportResult importCashflow(store::Database& db, const Template& t, cons
         l.nband = p.row->nband;
         l.npr = p.row->npr;
         l.entid = p.line.entid;
-        l.nyear = base.year;
+        l.nyear = year;
         l.qnt = p.line.qnt;
         l.amt = p.line.amt;
         l.nmth = p.line.month;
@@ -354,7 +369,7 @@ CashflowImportResult importCashflow(store::Database& db, const Template& t, cons
         m.mth = p.mv.month;
         m.entid = trading::EntYearId(p.mv.entid);
         m.trad = trading::AccountId(p.mv.trad);
-        m.nyear = base.year;
+        m.nyear = year;
         m.lorp = p.mv.lorp;
         m.yrno = trading::subclassYearKey(1, m.ntradno);
         m.nsize = p.mv.nsize;
@@ -362,7 +377,112 @@ CashflowImportResult importCashflow(store::Database& db, const Template& t, cons
         trading::insertMovement(db, m);
         ++result.movements;
     }
+}
+
+} // namespace
+
+CashflowImportResult importCashflow(store::Database& db, const Template& t, const QHash<int, int>& choices,
+                                    bool salesAndPurchases)
+{
+    CashflowImportResult result;
+    const Context c = Context::load(db);
+    for (const ChartRow& r : c.chart) {
+        if (!c.keptRows.contains(r.nglid))
+            continue;
+        for (int i : t.rowsNamed(r.cname))
+            if (t.rows[i].hasAmounts())
+                throw keptCapital(r, QStringLiteral("sheet row %1").arg(t.rows[i].sheetRow));
+    }
+
+    // Every sales and purchase row routed in memory first.
+    QList<PlannedLine> lines;
+    QList<PlannedMovement> movements;
+    if (salesAndPurchases) {
+        for (const ChartRow& r : c.chart) {
+            if (r.nband != 1 && r.nband != 2)
+                continue;
+            for (int i : t.rowsNamed(r.cname)) {
+                const TemplateRow& tr = t.rows[i];
+                if (tr.hasAmounts())
+                    routeSalesRow(c, r, tr.months, choices.value(r.nglid, kCropGroup), lines, movements, result.notes);
+            }
+        }
+    }
+
+    store::Transaction tx(db);
+    clearOwnedLines(db, c.keptNums);
+    result.lines = writeNonEnterpriseLines(db, t, c.base.year);
+    writeRouted(db, c.base.year, lines, movements, result);
     trading::recalculateTrading(db, trading::RecalcOptions::afterImportOrCopy());
+    tx.commit();
+    return result;
+}
+
+CashflowImportResult importCashflowLines(store::Database& db, const QList<CashflowFileLine>& fileLines,
+                                         const QString& file, bool post)
+{
+    CashflowImportResult result;
+    const Context c = Context::load(db);
+    const QHash<int, int> choices = choicesFromChart(db);
+    auto atLine = [&](const CashflowFileLine& l, const QString& what) {
+        return Error(QStringLiteral("Line %1 of %2: %3 Nothing was imported.").arg(l.line).arg(file, what));
+    };
+
+    // Plain lines first, in file order, then the enterprise split in file order.
+    QList<store::BudgetLine> plain;
+    QList<PlannedLine> lines;
+    QList<PlannedMovement> movements;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const CashflowFileLine& l : fileLines) {
+            const bool split = l.band < 3;
+            if (split != (pass == 1))
+                continue;
+            const ChartRow* r = c.row(l.nglid);
+            if (!r)
+                throw atLine(l, QStringLiteral("field 2 (nglid) %1 names no cashflow row.").arg(l.nglid));
+            if (split && r->nband >= 3 && r->nsc <= 0)
+                throw atLine(l, QStringLiteral("field 3 (band) %1 asks for the enterprise split, but the cashflow row %2 (%3) "
+                                               "is of band %4 and has no trading account.")
+                                    .arg(l.band)
+                                    .arg(r->cname.trimmed())
+                                    .arg(r->nglid)
+                                    .arg(r->nband));
+            const bool hasAmounts = std::any_of(l.months.begin(), l.months.end(), [](double a) { return a != 0; });
+            if (!hasAmounts)
+                continue;
+            auto onLine = [&](const Error& e) { return Error(QStringLiteral("Line %1 of %2: %3").arg(l.line).arg(file, e.text())); };
+            if (c.keptRows.contains(r->nglid))
+                throw onLine(keptCapital(*r, QStringLiteral("this line")));
+            if (!split) {
+                for (int m = 0; m < 12; ++m) {
+                    if (l.months[size_t(m)] == 0)
+                        continue;
+                    store::BudgetLine b;
+                    b.nglid = r->nglid;
+                    b.nband = r->nband;
+                    b.npr = r->npr;
+                    b.nyear = c.base.year;
+                    b.amt = l.months[size_t(m)];
+                    b.nmth = m + 1;
+                    plain << b;
+                }
+                continue;
+            }
+            try {
+                routeSalesRow(c, *r, l.months, choices.value(r->nglid, kCropGroup), lines, movements, result.notes);
+            } catch (const Error& e) {
+                throw onLine(e);
+            }
+        }
+    }
+    if (!post)
+        return result;
+
+    store::Transaction tx(db);
+    clearOwnedLines(db, c.keptNums);
+    store::insertBudgetLines(db, plain);
+    result.lines = int(plain.size());
+    writeRouted(db, c.base.year, lines, movements, result);
     tx.commit();
     return result;
 }

@@ -68,6 +68,28 @@ struct CashflowImportResult {
 CashflowImportResult importCashflow(store::Database& db, const Template& t, const QHash<int, int>& choices,
                                     bool salesAndPurchases);
 
+// One line of a delimited cashflow file: a chart row by id, the line's own
+// band, and the twelve base-year months in whole units.
+struct CashflowFileLine {
+    int line = 0; // file line, for messages
+    int nglid = 0;
+    int band = 0;
+    std::array<double, 12> months{};
+};
+
+// The cashflow of a delimited file, line by line in file order: a line of
+// band 3 and above writes one plain line per month with an amount on its row
+// (band and sign from the row), a line below 3 takes the enterprise split of
+// its row (its trading account, else the row's `entone` choice). Refused,
+// naming the file, the line and the field: an id that names no row; a band
+// below 3 on a row of band 3 or above without a trading account; a route whose
+// base-year record is missing; amounts on a band-7 row that holds an asset's
+// kept capital lines. With post false only the checks run; with post true the
+// budget lines and movements are replaced as importCashflow replaces them (the
+// caller's transaction; no trading recalculation, which the caller runs).
+CashflowImportResult importCashflowLines(store::Database& db, const QList<CashflowFileLine>& lines, const QString& file,
+                                         bool post);
+
 // The choices of the one-step import: each row's `nominal.entone`.
 QHash<int, int> choicesFromChart(store::Database& db);
 

@@ -52,15 +52,7 @@ QVariantList row(const char* code, const char* name, std::initializer_list<std::
 
 QStringList state(store::Database& db)
 {
-    QStringList out;
-    for (const char* t : {"nominal", "counter", "items", "ltradmov", "trad", "tradpl", "assets"})
-        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(QLatin1String(t)))) {
-            QStringList cells;
-            for (auto it = r.cbegin(); it != r.cend(); ++it)
-                cells << it.key() + '=' + it.value().toString();
-            out << QLatin1String(t) + ':' + cells.join(',');
-        }
-    return out;
+    return test::tableRows(db, {"nominal", "counter", "items", "ltradmov", "trad", "tradpl", "assets"});
 }
 
 } // namespace

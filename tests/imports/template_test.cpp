@@ -46,15 +46,7 @@ std::string refusal(const QList<QStringList>& rows)
 
 QStringList state(store::Database& db)
 {
-    QStringList out;
-    for (const char* t : {"nominal", "counter", "items", "ltradmov", "trad", "tradpl", "assets"})
-        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(QLatin1String(t)))) {
-            QStringList cells;
-            for (auto it = r.cbegin(); it != r.cend(); ++it)
-                cells << it.key() + '=' + it.value().toString();
-            out << QLatin1String(t) + ':' + cells.join(',');
-        }
-    return out;
+    return test::tableRows(db, {"nominal", "counter", "items", "ltradmov", "trad", "tradpl", "assets"});
 }
 
 } // namespace

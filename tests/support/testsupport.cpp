@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "store/database.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +20,19 @@ namespace tv::test {
 
 QString shippedDir() { return QStringLiteral(TV_SHIPPED_DIR); }
 QString sourceDir() { return QStringLiteral(TV_SOURCE_DIR); }
+
+QStringList tableRows(store::Database& db, const QStringList& tables)
+{
+    QStringList out;
+    for (const QString& t : tables)
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(t))) {
+            QStringList cells;
+            for (auto it = r.cbegin(); it != r.cend(); ++it)
+                cells << it.key() + u'=' + it.value().toString();
+            out << t + u':' + cells.join(u',');
+        }
+    return out;
+}
 
 void layShipped(const QString& root)
 {

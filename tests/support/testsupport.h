@@ -7,7 +7,15 @@
 
 #include <optional>
 
+namespace tv::store {
+class Database;
+}
+
 namespace tv::test {
+
+// Every row of the tables in stored order, one text per row naming its table
+// and every field: two equal lists mean the tables hold the same data.
+QStringList tableRows(store::Database& db, const QStringList& tables);
 
 // A fresh program folder in a temporary directory, with the shipped folders
 // (sysdata, demobkup, bmps, reports) laid into it as ./run lays them.

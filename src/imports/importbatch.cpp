@@ -1,0 +1,420 @@
+#include "imports/importbatch.h"
+
+#include "businesssetup/enterprisesizes.h"
+#include "fixedassets/assetrecord.h"
+#include "imports/cashflowimport.h"
+#include "imports/openingvalues.h"
+#include "platform/delimited.h"
+#include "platform/files.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/numbers.h"
+#include "store/schema.h"
+#include "trading/recalc.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <optional>
+
+namespace tv::imports {
+
+namespace {
+
+enum FileIndex { Business, Crops, Land, Plant, Structures, Vehicles, Water, Ncl, Cashentry, FileCount };
+
+// Tables whose rows belong to a plan year and that the batch neither writes
+// nor replaces: with any of them holding rows, the base year cannot move.
+const char* const kYearBound[][2] = {{"ent", "nyear"},          {"entsize", "nyear"},  {"padd", "nyear"},
+                                     {"trad", "nyear"},         {"tradpl", "nyear"},   {"transfers", "nyear"},
+                                     {"adjustyear", "nyear"},   {"area", "nyear"},     {"loansched", "nyear"},
+                                     {"loan", "startyear"},     {"assets", "nyear"},   {"assets", "saleyear"},
+                                     {"scenariorisk", "baseyear"}};
+
+Error lineError(const QString& file, int line, int field, const char* name, const QString& what)
+{
+    return Error(QStringLiteral("Line %1 of %2, field %3 (%4): %5 Nothing was imported.")
+                     .arg(line)
+                     .arg(file)
+                     .arg(field)
+                     .arg(QLatin1String(name), what));
+}
+
+QString plural(int n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+bool yearBoundDataExists(store::Database& db, bool cashflowReplaced)
+{
+    QList<std::pair<QString, QString>> fields;
+    for (const auto& [t, c] : kYearBound)
+        fields << std::pair{QString::fromLatin1(t), QString::fromLatin1(c)};
+    if (!cashflowReplaced)
+        fields << std::pair{QStringLiteral("items"), QStringLiteral("nyear")} << std::pair{QStringLiteral("ltradmov"), QStringLiteral("nyear")};
+    for (const auto& [t, c] : fields) {
+        if (!db.tableExists(t) || !db.columnNames(t).contains(c))
+            continue;
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2<>0").arg(t, c)).toInt() > 0)
+            return true;
+    }
+    return false;
+}
+
+struct Staged {
+    BatchFileReport report;
+    QList<QVariantMap> rows;
+};
+
+} // namespace
+
+const QList<BatchFileDef>& batchFiles()
+{
+    static const QList<BatchFileDef> f{{"busname.csv", "busname"}, {"crops.csv", "crops"},   {"land.csv", "land"},
+                                       {"plant.csv", "plant"},     {"structures.csv", "plant"}, {"vehicles.csv", "plant"},
+                                       {"water.csv", "plant"},     {"NCL.csv", "ncl"},       {"cashentry.csv", "cashentry"}};
+    return f;
+}
+
+int yearsOfRate(double rate)
+{
+    if (rate <= 0)
+        return 0;
+    return int(std::min(99.0, roundTo(100.0 / rate, 0)));
+}
+
+QString ImportBatchResult::report() const
+{
+    QStringList out;
+    out << (imported ? QStringLiteral("Data has been imported from %1.").arg(QLatin1String(kAutoEntryFolder))
+                     : QStringLiteral("Nothing was imported."));
+    for (const BatchFileReport& f : files) {
+        if (!f.found) {
+            out << QStringLiteral("%1: not found.").arg(f.file);
+            continue;
+        }
+        QString line = QStringLiteral("%1: %2 posted").arg(f.file, plural(f.posted, "line", "lines"));
+        if (!f.notes.isEmpty())
+            line += QStringLiteral("; ") + f.notes.join(QStringLiteral("; "));
+        out << line + u'.';
+    }
+    return out.join(u'\n');
+}
+
+ImportBatchResult importBatch(store::Database& db, const QString& programFolder, const ImportBatchHooks& hooks)
+{
+    const QString folderName = platform::findCaseless(programFolder, QLatin1String(kAutoEntryFolder));
+    const QString dir = folderName.isEmpty() ? QString() : QDir(programFolder).filePath(folderName);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        throw Error(QStringLiteral("The program folder %1 has no %2 folder, so there is nothing to import. Nothing was changed.")
+                        .arg(QDir::toNativeSeparators(programFolder), QLatin1String(kAutoEntryFolder)));
+
+    ImportBatchResult result;
+    store::Transaction tx(db);
+
+    // Each file into its staging table, emptied first, and read back.
+    QList<Staged> staged;
+    for (const BatchFileDef& def : batchFiles()) {
+        Staged s;
+        s.report.file = QString::fromLatin1(def.file);
+        const QString table = QString::fromLatin1(def.table);
+        db.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        const QString name = platform::findCaseless(dir, s.report.file);
+        if (!name.isEmpty() && QFileInfo(QDir(dir).filePath(name)).isFile()) {
+            s.report.found = true;
+            s.report.lines = platform::appendDelimited(db, store::businessTable(table), QDir(dir).filePath(name));
+            s.rows = db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(table));
+        }
+        staged << s;
+    }
+    const bool cashflow = staged[Cashentry].report.found;
+
+    // Every line checked before anything is posted.
+    const QVariantMap general = db.rows(QStringLiteral("SELECT rid, firstyear, lastyear FROM general ORDER BY rid LIMIT 1")).value(0);
+    if (general.isEmpty())
+        throw Error(QStringLiteral("The business record is missing from the data set. Nothing was imported."));
+    const int firstYear = general.value("firstyear").toInt();
+    int newFirstYear = firstYear;
+    {
+        const Staged& s = staged[Business];
+        int line = 0;
+        for (const QVariantMap& r : s.rows) {
+            ++line;
+            const QDate d = r.value("sdate").toDate();
+            if (!d.isValid())
+                throw lineError(s.report.file, line, 2, "sdate", QStringLiteral("the start date of the base year is empty."));
+            if (d.year() != firstYear && yearBoundDataExists(db, cashflow))
+                throw lineError(s.report.file, line, 2, "sdate",
+                                QStringLiteral("the start date %1 lies in %2, but the plan begins in %3 and holds data of its "
+                                               "plan years. Change the base year first.")
+                                    .arg(d.toString(QStringLiteral("dd/MM/yyyy")))
+                                    .arg(d.year())
+                                    .arg(firstYear));
+            newFirstYear = d.year();
+        }
+    }
+    QHash<int, QVariantMap> enterprises;
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT entid, cname, lorp FROM entone ORDER BY rid")))
+        if (!enterprises.contains(r.value("entid").toInt()))
+            enterprises.insert(r.value("entid").toInt(), r);
+    {
+        const Staged& s = staged[Crops];
+        int line = 0;
+        for (const QVariantMap& r : s.rows) {
+            ++line;
+            const int entid = r.value("entid").toInt();
+            const QString lorp = enterprises.value(entid).value("lorp").toString().trimmed();
+            if (lorp != QLatin1String("C") && lorp != QLatin1String("P"))
+                throw lineError(s.report.file, line, 2, "entid", QStringLiteral("%1 names no crop or pasture enterprise.").arg(entid));
+            const double ha = r.value("hectares").toDouble();
+            if (ha < 0 || ha > businesssetup::kMaxSize)
+                throw lineError(s.report.file, line, 9, "hectares",
+                                QStringLiteral("%1 is not a whole area from 0 to 99,999.").arg(ha));
+        }
+    }
+    QHash<int, std::pair<int, QString>> chart; // nglid -> band, name
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT nglid, nband, cname FROM nominal ORDER BY rid")))
+        if (!chart.contains(r.value("nglid").toInt()))
+            chart.insert(r.value("nglid").toInt(), {r.value("nband").toInt(), r.value("cname").toString().trimmed()});
+    auto checkAssetRow = [&](const Staged& s, int line, const QVariantMap& r, int dateField) {
+        const int nglid = r.value("nglid").toInt();
+        if (!chart.contains(nglid) || chart.value(nglid).first != 7)
+            throw lineError(s.report.file, line, 2, "nglid", QStringLiteral("%1 is not a cashflow row of band 7 (assets).").arg(nglid));
+        if (!r.value("pdate").toDate().isValid())
+            throw lineError(s.report.file, line, dateField, "pdate", QStringLiteral("the purchase date is empty."));
+    };
+    {
+        const Staged& s = staged[Land];
+        int line = 0;
+        for (const QVariantMap& r : s.rows)
+            checkAssetRow(s, ++line, r, 7);
+    }
+    for (int f : {Plant, Structures, Vehicles, Water}) {
+        const Staged& s = staged[f];
+        int line = 0;
+        for (const QVariantMap& r : s.rows) {
+            ++line;
+            if (r.value("pprice").toDouble() <= 0)
+                continue; // posts nothing
+            checkAssetRow(s, line, r, 6);
+            try {
+                fixedassets::checkedMethod(r.value("dtype").toString().trimmed(), QStringLiteral("management"));
+            } catch (const Error& e) {
+                throw lineError(s.report.file, line, 7, "dtype", e.text());
+            }
+            const double rate = r.value("drate").toDouble();
+            if (rate < 0 || rate > 100)
+                throw lineError(s.report.file, line, 8, "drate", QStringLiteral("%1 is not a depreciation rate from 0 to 100 %.").arg(rate));
+        }
+    }
+    QList<CashflowFileLine> cashLines;
+    {
+        int line = 0;
+        for (const QVariantMap& r : staged[Cashentry].rows) {
+            CashflowFileLine l;
+            l.line = ++line;
+            l.nglid = r.value("nglid").toInt();
+            l.band = r.value("band").toInt();
+            for (int m = 0; m < 12; ++m)
+                l.months[size_t(m)] = r.value(QStringLiteral("mth%1").arg(m + 1)).toDouble();
+            cashLines << l;
+        }
+    }
+    if (cashflow)
+        importCashflowLines(db, cashLines, staged[Cashentry].report.file, false);
+
+    // The one question.
+    QStringList q{QStringLiteral("Import data from the %1 folder into this plan?").arg(QLatin1String(kAutoEntryFolder))};
+    QStringList missing;
+    auto say = [&](int f, const QString& what) {
+        if (staged[f].report.found)
+            q << QStringLiteral("%1: %2").arg(staged[f].report.file, what);
+        else
+            missing << staged[f].report.file;
+    };
+    say(Business, QStringLiteral("replaces the business name, the start date, the opening bank balance and the fibre diameter."));
+    say(Crops, QStringLiteral("replaces the sizes of %1 in every plan year, and their base-year prices and yields.")
+                   .arg(plural(int(staged[Crops].rows.size()), "enterprise", "enterprises")));
+    say(Land, QStringLiteral("adds %1 to the assets.").arg(plural(int(staged[Land].rows.size()), "land holding", "land holdings")));
+    for (int f : {Plant, Structures, Vehicles, Water}) {
+        int n = 0;
+        for (const QVariantMap& r : staged[f].rows)
+            n += r.value("pprice").toDouble() > 0;
+        say(f, QStringLiteral("adds %1 to the assets.").arg(plural(n, "asset", "assets")));
+    }
+    say(Ncl, QStringLiteral("replaces the opening values of %1.").arg(plural(int(staged[Ncl].rows.size()), "cashflow row", "cashflow rows")));
+    say(Cashentry, QStringLiteral("replaces every budget line and trading movement of every plan year (the capital lines of "
+                                  "assets stay) with the base year of its %1.")
+                       .arg(plural(int(cashLines.size()), "line", "lines")));
+    if (!missing.isEmpty())
+        q << QStringLiteral("Not found, so nothing comes from them: %1.").arg(missing.join(QStringLiteral(", ")));
+    q << QStringLiteral("Go ahead?");
+    if (!hooks.ask || !hooks.ask(q.join(u'\n'))) {
+        for (const Staged& s : staged)
+            result.files << s.report;
+        return result; // the transaction rolls back: the staging tables too
+    }
+
+    // The business line: the last one wins. The base year follows the start
+    // date only where no plan-year data holds it (checked above).
+    {
+        Staged& s = staged[Business];
+        for (const QVariantMap& r : s.rows) {
+            db.update(QStringLiteral("general"), general.value("rid").toLongLong(),
+                      {{QStringLiteral("busname"), r.value("busname")},
+                       {QStringLiteral("yrstartdate"), r.value("sdate")},
+                       {QStringLiteral("openbal"), r.value("obal")},
+                       {QStringLiteral("num37"), r.value("fd")}});
+            ++s.report.posted;
+        }
+        if (newFirstYear != firstYear) {
+            const int lastYear = general.value("lastyear").toInt();
+            const int shift = newFirstYear - firstYear;
+            db.exec(QStringLiteral("UPDATE general SET firstyear=?, lastyear=? WHERE rid=?"),
+                    {newFirstYear, lastYear >= firstYear && lastYear > 0 ? lastYear + shift : lastYear, general.value("rid")});
+            db.exec(QStringLiteral("UPDATE nominal SET nyear=?"), {newFirstYear});
+            s.report.notes << QStringLiteral("the base year is now %1").arg(newFirstYear);
+        }
+    }
+    const QVariantMap years = db.rows(QStringLiteral("SELECT firstyear, lastyear FROM general ORDER BY rid LIMIT 1")).value(0);
+    const int baseYear = years.value("firstyear").toInt();
+    const int lastYear = years.value("lastyear").toInt();
+
+    // Sizes of every plan year, ten years a call, and the base-year price and yield.
+    {
+        Staged& s = staged[Crops];
+        for (int start = baseYear; start <= lastYear; start += businesssetup::kSizeYears) {
+            businesssetup::EnterpriseSizes sizes;
+            sizes.firstYear = start;
+            sizes.years = std::min(businesssetup::kSizeYears, lastYear - start + 1);
+            int num = 0;
+            for (const QVariantMap& r : s.rows) {
+                businesssetup::EnterpriseSizeRow row;
+                row.num = ++num;
+                row.cname = r.value("cname").toString();
+                row.entone = r.value("entid").toInt();
+                row.lorp = enterprises.value(row.entone).value("lorp").toString().trimmed();
+                for (double& v : row.sizes)
+                    v = r.value("hectares").toDouble();
+                sizes.rows << row;
+            }
+            businesssetup::saveEnterpriseSizes(db, sizes);
+        }
+        QList<int> noBaseYear;
+        for (const QVariantMap& r : s.rows) {
+            const int entid = r.value("entid").toInt();
+            const QSqlQuery u = db.exec(QStringLiteral("UPDATE ent SET avev=?, yield=? WHERE entone=? AND nyear=?"),
+                                        {roundTo(r.value("sprice").toDouble(), 2), roundTo(r.value("yield").toDouble(), 3), entid, baseYear});
+            if (u.numRowsAffected() <= 0 && !noBaseYear.contains(entid))
+                noBaseYear << entid;
+            ++s.report.posted;
+        }
+        if (lastYear < baseYear)
+            s.report.notes << QStringLiteral("no plan years, so no sizes");
+        for (int entid : noBaseYear)
+            s.report.notes << QStringLiteral("enterprise %1 has no base-year row, so it got sizes and no price or yield").arg(entid);
+    }
+
+    // Land and the other assets, numbered from the sequence.
+    auto addAsset = [&](const QVariantMap& r, fixedassets::Asset a) {
+        a.nglid = r.value("nglid").toInt();
+        a.nglidname = chart.value(a.nglid).second;
+        a.cname = r.value("cname").toString();
+        a.dpurdate = r.value("pdate").toDate();
+        a.ctypetax = QStringLiteral("S");
+        fixedassets::addAsset(db, a);
+    };
+    {
+        Staged& s = staged[Land];
+        for (const QVariantMap& r : s.rows) {
+            fixedassets::Asset a;
+            a.purperha = r.value("perh").toInt();
+            a.ha = r.value("hectares").toInt();
+            a.bpurvalue = double(a.purperha) * a.ha;
+            a.ctypeman = QStringLiteral("S");
+            addAsset(r, a);
+            ++s.report.posted;
+        }
+    }
+    for (int f : {Plant, Structures, Vehicles, Water}) {
+        Staged& s = staged[f];
+        QStringList passed;
+        int line = 0;
+        for (const QVariantMap& r : s.rows) {
+            ++line;
+            if (r.value("pprice").toDouble() <= 0) {
+                passed << QString::number(line);
+                continue;
+            }
+            fixedassets::Asset a;
+            a.bpurvalue = r.value("pprice").toDouble();
+            const QString method = fixedassets::checkedMethod(r.value("dtype").toString().trimmed(), QStringLiteral("management"));
+            a.ctypeman = method.isEmpty() ? QStringLiteral("S") : method;
+            a.nrateman = r.value("drate").toDouble();
+            a.nyrman = yearsOfRate(a.nrateman);
+            addAsset(r, a);
+            ++s.report.posted;
+        }
+        if (!passed.isEmpty())
+            s.report.notes << QStringLiteral("%1 %2 passed over (no purchase price)")
+                                  .arg(QLatin1String(passed.size() == 1 ? "line" : "lines"), passed.join(QStringLiteral(", ")));
+    }
+
+    // Opening values by the one rule the trial balance uses.
+    {
+        Staged& s = staged[Ncl];
+        QList<OpeningValue> values;
+        QList<int> notAbove0;
+        int line = 0;
+        for (const QVariantMap& r : s.rows) {
+            ++line;
+            const int id = r.value("nglid").toInt();
+            if (id <= 0) {
+                if (!notAbove0.contains(id))
+                    notAbove0 << id;
+                continue;
+            }
+            values << OpeningValue{id, r.value("amount").toDouble(), line};
+        }
+        const OpeningValuesResult o = setOpeningValues(db, values);
+        QList<int> skipped = notAbove0 + o.skipped;
+        for (const OpeningValue& v : values)
+            if (!o.skipped.contains(v.id))
+                ++s.report.posted;
+        auto ids = [](const QList<int>& xs) {
+            QStringList t;
+            for (int x : xs)
+                t << QString::number(x);
+            return t.join(QStringLiteral(", "));
+        };
+        if (!skipped.isEmpty())
+            s.report.notes << QStringLiteral("ids skipped (no such row): %1").arg(ids(skipped));
+        if (!o.outsideBands.isEmpty())
+            s.report.notes << QStringLiteral("set outside bands 6 to 10, so the opening-balances screen does not show them: %1")
+                                  .arg(ids(o.outsideBands));
+    }
+
+    if (hooks.cashflowStarts)
+        hooks.cashflowStarts();
+    if (cashflow) {
+        Staged& s = staged[Cashentry];
+        const CashflowImportResult c = importCashflowLines(db, cashLines, s.report.file, true);
+        for (const CashflowFileLine& l : cashLines)
+            s.report.posted += std::any_of(l.months.begin(), l.months.end(), [](double a) { return a != 0; });
+        s.report.notes << QStringLiteral("%1 and %2 written")
+                              .arg(plural(c.lines, "budget line", "budget lines"), plural(c.movements, "trading movement", "trading movements"));
+        s.report.notes << c.notes;
+    }
+    trading::recalculateTrading(db, trading::RecalcOptions::afterImportOrCopy());
+    tx.commit();
+    result.imported = true;
+    for (const Staged& s : staged)
+        result.files << s.report;
+    return result;
+}
+
+} // namespace tv::imports
