@@ -103,8 +103,12 @@ ReportScreen::ReportScreen(shell::Session& s, QWidget* parent, const QString& na
     scenario_->setObjectName(QStringLiteral("scenario"));
     scenario_->setReadOnly(true);
     scenario_->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(new QLabel(QStringLiteral("Scenario"), this), row, 0);
-    grid->addWidget(scenario_, row++, 1);
+    if (o.scenarioBox) {
+        grid->addWidget(new QLabel(QStringLiteral("Scenario"), this), row, 0);
+        grid->addWidget(scenario_, row++, 1);
+    } else {
+        scenario_->hide();
+    }
     grid->setColumnStretch(1, 1);
 
     buttons_ = new ReportButtons(s.g, [this] { return job(); }, o.buttons, this);

@@ -45,6 +45,7 @@ public:
         int helpDoc = 0; // 0: no help button
         // The current scenario's name for the "Scenario" box.
         QString scenario;
+        bool scenarioBox = true; // false: no Scenario box and label at all
     };
 
     ReportScreen(shell::Session& s, QWidget* parent, const QString& name, const QString& title, const Options& o);
