@@ -35,7 +35,7 @@ LineFigures totalTyped(LineFigures f, double by)
 
 double loadedPrice(double amt, double qnt, double by) { return qnt > 0 && by > 0 ? roundTo(amt / qnt / by, 2) : 0.0; }
 
-ShortcutFound lookUpShortcut(store::Database& db, const QString& typed)
+ShortcutFound lookUpShortcut(store::Database& db, const QString& typed, const QList<int>& bands, const QString& refusal)
 {
     ShortcutFound out;
     const QString key = typed.trimmed().toUpper();
@@ -51,8 +51,8 @@ ShortcutFound lookUpShortcut(store::Database& db, const QString& typed)
         return out;
     }
     const int band = rows.first().value("nband").toInt();
-    if (band > 4 || band < 1) {
-        out.message = QStringLiteral("The shortcut    %1\n\nis for a ledger not in a gross margin").arg(typed);
+    if (!bands.contains(band)) {
+        out.message = refusal.arg(typed);
         return out;
     }
     out.nglid = rows.first().value("nglid").toInt();

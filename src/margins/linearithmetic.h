@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 namespace tv::store {
@@ -24,14 +25,17 @@ LineFigures totalTyped(LineFigures f, double by = 1);    // ave := amt / qnt / b
 double loadedPrice(double amt, double qnt, double by = 1);
 
 // The lookup of a typed shortcut: the trimmed text in upper case must equal a
-// chart row's shortcut exactly (no prefix). A row of bands 1 to 4 is taken;
-// anything else clears the line's row and says why.
+// chart row's shortcut exactly (no prefix). A row of the grid's bands (1 to 4
+// unless given) is taken; anything else clears the line's row and says why.
 struct ShortcutFound {
     int nglid = 0; // 0: the line's row is cleared
     int band = 0;
     QString title;   // the message when not taken, else empty
     QString message;
 };
-ShortcutFound lookUpShortcut(store::Database& db, const QString& typed);
+// The message for a row of a band the grid does not take; %1 is the typed text.
+inline constexpr const char* kNotInGrossMargin = "The shortcut    %1\n\nis for a ledger not in a gross margin";
+ShortcutFound lookUpShortcut(store::Database& db, const QString& typed, const QList<int>& bands = {1, 2, 3, 4},
+                             const QString& refusal = QString::fromLatin1(kNotInGrossMargin));
 
 } // namespace tv::margins

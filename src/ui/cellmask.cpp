@@ -20,6 +20,13 @@ CellMask CellMask::text(int n)
     return m;
 }
 
+CellMask CellMask::upperText(int n)
+{
+    CellMask m = text(n);
+    m.upper_ = true;
+    return m;
+}
+
 CellMask CellMask::number(const QString& mask, bool allowSign)
 {
     CellMask m;
@@ -105,6 +112,7 @@ std::optional<QVariant> CellMask::read(const QString& text) const
         return std::nullopt;
     switch (kind_) {
     case Kind::Text:
+        return QVariant(upper_ ? text.toUpper() : text);
     case Kind::Pick:
         return QVariant(text);
     case Kind::Date: {
@@ -161,6 +169,8 @@ QString CellMask::editText(const QVariant& v) const
 
 QValidator::State CellMaskValidator::validate(QString& input, int&) const
 {
+    if (mask_.upperCase())
+        input = input.toUpper();
     return mask_.accepts(input) ? Acceptable : Invalid;
 }
 

@@ -19,7 +19,7 @@ struct Choice {
 };
 
 // What a grid cell takes while it is typed into, and how its value is shown.
-//   text:   at most n characters;
+//   text:   at most n characters (in upper case, when the mask says so);
 //   number: a mask such as "999.99", "9,999.99" or "99,999": the number of 9s
 //           before the point is the most digits, after it the decimals; a comma
 //           in the mask shows thousands separators. A leading minus may be typed
@@ -34,6 +34,8 @@ public:
 
     CellMask() = default; // text without a length limit
     static CellMask text(int n);
+    // Text of at most n characters turned to upper case as it is typed.
+    static CellMask upperText(int n);
     static CellMask number(const QString& mask, bool allowSign = true);
     static CellMask date();
     static CellMask pick(QList<Choice> choices = {});
@@ -44,6 +46,7 @@ public:
     int digits() const { return digits_; }     // number: most digits before the point
     double largest() const;                    // number: the mask read as a value
     bool allowsSign() const { return sign_; }
+    bool upperCase() const { return upper_; }
     const QList<Choice>& choices() const { return choices_; }
     void setChoices(QList<Choice> c) { choices_ = std::move(c); }
 
@@ -67,6 +70,7 @@ private:
     int decimals_ = 0;
     bool sign_ = true;
     bool separators_ = false;
+    bool upper_ = false;
     QList<Choice> choices_;
 };
 

@@ -296,7 +296,8 @@ void GridEditor::commit(int row, int column, const QVariant& v)
     model_->lineChanged(row);
     if (c.rule)
         c.rule(row);
-    emit changed();
+    if (c.entersEdit)
+        emit changed();
 }
 
 void GridEditor::commitChoiceValue(int row, int column, const QVariant& v)
@@ -373,13 +374,28 @@ void GridEditor::downArrow()
 
 void GridEditor::rightClick(int position, int column)
 {
-    if (!deletable_ || column != 0 || position < 0 || position >= shown_.size())
+    if (position < 0 || position >= shown_.size())
+        return;
+    if (column != 0) {
+        const auto it = rightClicks_.find(column);
+        if (it != rightClicks_.end() && it->second)
+            it->second(shown_.at(position));
+        return;
+    }
+    if (!deletable_)
         return;
     if (editingScreen()) {
         warn(this, deleteTitle_, QStringLiteral("Save or reject changes before deleting a row"));
         return;
     }
     if (!askYesNo(this, deleteTitle_, deleteQuestion_))
+        return;
+    deleteShown(position);
+}
+
+void GridEditor::deleteShown(int position)
+{
+    if (position < 0 || position >= shown_.size())
         return;
     const int row = shown_.at(position);
     if (deleteHook_) {

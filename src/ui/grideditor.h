@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <map>
 
 namespace tv::ui {
 
@@ -48,6 +49,12 @@ struct GridColumn {
         rule = std::move(f);
         return *this;
     }
+    // A choice in this column does not enter the edit state (a band window).
+    GridColumn& quiet(bool on = true)
+    {
+        entersEdit = !on;
+        return *this;
+    }
 
     QString field;
     QString heading;
@@ -56,6 +63,7 @@ struct GridColumn {
     int width = 0;
     QString valueField;
     std::function<void(int row)> rule;
+    bool entersEdit = true;
 };
 
 // The grid editor every line-entry screen is built on. It holds all of the
@@ -106,6 +114,9 @@ public:
     void setDeleteQuestion(const QString& title, const QString& question);
     // A grid whose lines are removed some other way takes no right-click delete.
     void setDeletable(bool on) { deletable_ = on; }
+    // What a right-click on a cell of another column than the first does
+    // (a pick-list opened for the line); row is the line's index in rows().
+    void setRightClickAction(int column, std::function<void(int row)> f) { rightClicks_[column] = std::move(f); }
     // Lines that cannot be typed into: the hook gives the reason for a locked
     // line (empty for an open one), shown under the title when the user tries.
     void setLineLock(const QString& title, std::function<QString(int row)> reason)
@@ -159,6 +170,9 @@ public:
     bool pick(int position, int column, const QString& choice);
     void downArrow();
     void rightClick(int position, int column);
+    // Deletes a shown line after its question was answered Yes elsewhere (a
+    // Delete button): the delete hook, the mark, the line before it current.
+    void deleteShown(int position);
 
 signals:
     void changed();
@@ -202,6 +216,7 @@ private:
     std::function<QString(int)> lock_;
     std::function<QVariant(int)> background_;
     bool appendable_ = true;
+    std::map<int, std::function<void(int)>> rightClicks_;
 };
 
 } // namespace tv::ui

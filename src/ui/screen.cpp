@@ -270,11 +270,20 @@ bool EditScreen::doSave()
         showError(this, e);
         return false;
     }
+    committed();
     reload();
     return true;
 }
 
-void EditScreen::doReject() { reload(); }
+void EditScreen::doReject()
+{
+    try {
+        rejected();
+    } catch (const Error& e) {
+        showError(this, e);
+    }
+    reload();
+}
 
 void EditScreen::doExit()
 {

@@ -139,6 +139,11 @@ protected:
     virtual void remove() {}
     // Clean-up when the screen is left (pack, drop work tables).
     virtual void leave() {}
+    // After Save's transaction has committed, before the reload: a buffer that
+    // may take what Save wrote only once it is stored takes it here.
+    virtual void committed() {}
+    // Reject pressed, before the reload.
+    virtual void rejected() {}
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
     void setEditState(bool on);

@@ -1,0 +1,353 @@
+#include "margins/lineentrygrid.h"
+
+#include "businesssetup/enterprisearea.h"
+#include "store/database.h"
+#include "store/error.h"
+#include "store/numbers.h"
+#include "store/plancalendar.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tv::margins {
+
+LineEntryGrid LineEntryGrid::load(store::Database& db, LineGridOptions options)
+{
+    LineEntryGrid g;
+    g.o_ = std::move(options);
+    std::sort(g.o_.bands.begin(), g.o_.bands.end());
+
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT nglid, cname, sht, nband, npr, notav, norder FROM nominal "
+                                             "WHERE coalesce(ldelete, 0) = 0 ORDER BY norder, rid"));
+        while (q.next()) {
+            LedgerRow r{q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed().toUpper(),
+                        q.value(3).toInt(),  q.value(4).toDouble(),          q.value(5).toInt() == 1,
+                        q.value(6).toInt()};
+            if (r.nglid <= 0 || g.rowAt_.contains(r.nglid))
+                continue;
+            g.rowAt_.insert(r.nglid, int(g.chart_.size()));
+            g.chart_ << r;
+        }
+    }
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT nbandno, cbandshrt, cbandname FROM bands ORDER BY nbandno, rid"));
+        while (q.next()) {
+            const int b = q.value(0).toInt();
+            if (!g.bandNames_.contains(b))
+                g.bandNames_.insert(b, {b, q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+        }
+    }
+    const store::PlanCalendar cal = store::PlanCalendar::fromDatabase(db);
+    g.timing_ = cal.isValid() ? cal.timingNames() : QStringList();
+
+    if (g.o_.multiplier == Multiplier::Area) {
+        auto areas = std::make_shared<businesssetup::EnterpriseAreas>(businesssetup::EnterpriseAreas::load(db));
+        g.area_ = [areas](int entid, int year) { return areas->area(entid, year); };
+    }
+
+    // The computed interest lines are the walk's: no grid shows them.
+    const store::InterestRows interest = store::loadInterestRows(db);
+    const QList<store::BudgetLine> stored = store::loadBudgetLines(db);
+    int highest = 0;
+    g.lines_.reserve(stored.size());
+    for (const store::BudgetLine& l : stored) {
+        highest = std::max(highest, l.num);
+        if (l.ldelete || store::isComputedInterestLine(interest, l.nglid, l.nyear, l.nmth))
+            continue;
+        const bool mine = g.o_.enterprises ? l.entid > 0 && g.o_.bands.contains(l.nband) : l.entid == 0 && l.nca == 0;
+        if (mine)
+            g.lines_ << g.lineOf(l);
+    }
+    // The number the allocator will hand out next, read without taking it.
+    const int counter = db.scalar(QStringLiteral("SELECT nprevno FROM counter WHERE cfilename = 'items' ORDER BY rid LIMIT 1")).toInt();
+    g.next_ = std::max({1, counter, highest + 1});
+    return g;
+}
+
+GridLine LineEntryGrid::lineOf(const store::BudgetLine& l) const
+{
+    GridLine g;
+    g.num = l.num;
+    g.nglid = l.nglid;
+    g.entid = l.entid;
+    g.nyear = l.nyear;
+    g.paddid = l.paddid;
+    const LedgerRow* r = row(l.nglid);
+    g.window = r ? r->band : l.nband;
+    g.sc = r ? r->sht : QString();
+    g.descp = l.descp;
+    g.amt = l.amt;
+    if (o_.keepQuantity) {
+        g.qnt = l.qnt;
+        g.ave = loadedPrice(l.amt, l.qnt, multiplierOf(l.entid, l.nyear, l.paddid));
+    }
+    g.nmth = l.nmth;
+    g.stored = true;
+    return g;
+}
+
+double LineEntryGrid::multiplierOf(int entid, int year, int paddid) const
+{
+    switch (o_.multiplier) {
+    case Multiplier::None: return 1;
+    case Multiplier::Area: return area_ ? area_(entid, year) : 0;
+    case Multiplier::Count: return o_.count ? o_.count(entid, year, paddid) : 0;
+    }
+    return 1;
+}
+
+const LedgerRow* LineEntryGrid::row(int nglid) const
+{
+    const auto it = rowAt_.constFind(nglid);
+    return it == rowAt_.cend() ? nullptr : &chart_.at(*it);
+}
+
+QList<BandEntry> LineEntryGrid::bandList() const
+{
+    QList<BandEntry> out{{0, QStringLiteral("ALL"), QStringLiteral("ALL")}};
+    for (int b : o_.bands)
+        out << bandNames_.value(b, BandEntry{b, QString::number(b), QString::number(b)});
+    return out;
+}
+
+QString LineEntryGrid::bandShortName(int band) const
+{
+    if (band == 0)
+        return QStringLiteral("ALL");
+    const auto it = bandNames_.constFind(band);
+    return it == bandNames_.cend() ? QString::number(band) : it->shortName;
+}
+
+QString LineEntryGrid::timingLabel(int code) const
+{
+    return code >= 1 && code <= timing_.size() ? timing_.at(code - 1) : QString();
+}
+
+QList<const LedgerRow*> LineEntryGrid::ledgerChoices(int index) const
+{
+    const int window = lines_.at(index).window;
+    QList<const LedgerRow*> out;
+    for (const LedgerRow& r : chart_) {
+        if (!o_.bands.contains(r.band) || (window != 0 && r.band != window))
+            continue;
+        if (r.tradingRow && !o_.listTradingRows)
+            continue;
+        out << &r;
+    }
+    return out;
+}
+
+QList<PickValue> LineEntryGrid::pickValues(store::Database& db) const
+{
+    QList<PickValue> out;
+    if (o_.productType <= 0)
+        return out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT cname, units, amt FROM products WHERE prodtype = ? AND coalesce(ldelete, 0) = 0 "
+                                         "ORDER BY cname, rid"),
+                          {o_.productType});
+    while (q.next())
+        out << PickValue{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toDouble()};
+    return out;
+}
+
+void LineEntryGrid::setView(int year, int entid, int paddid)
+{
+    year_ = year;
+    entid_ = o_.enterprises ? entid : 0;
+    paddid_ = o_.byPaddock ? paddid : 0;
+    by_ = multiplierOf(entid_, year_, paddid_);
+}
+
+bool LineEntryGrid::inView(const GridLine& l) const
+{
+    return l.nyear == year_ && l.entid == entid_ && (!o_.byPaddock || l.paddid == paddid_);
+}
+
+QList<int> LineEntryGrid::shown() const
+{
+    QList<int> out;
+    for (int i = 0; i < lines_.size(); ++i)
+        if (!lines_.at(i).ldelete && inView(lines_.at(i)))
+            out << i;
+    return out;
+}
+
+int LineEntryGrid::addLine()
+{
+    GridLine l;
+    l.num = next_++;
+    l.entid = entid_;
+    l.nyear = year_;
+    l.paddid = paddid_;
+    lines_ << l;
+    return int(lines_.size()) - 1;
+}
+
+void LineEntryGrid::chooseBand(int index, int band)
+{
+    GridLine& l = lines_[index];
+    l.window = o_.bands.contains(band) ? band : 0;
+    l.nglid = 0;
+    l.sc.clear();
+}
+
+void LineEntryGrid::chooseLedger(int index, int nglid)
+{
+    GridLine& l = lines_[index];
+    const LedgerRow* r = row(nglid);
+    if (!r)
+        return;
+    l.nglid = nglid;
+    l.sc = r->sht;
+}
+
+ShortcutFound LineEntryGrid::typeShortcut(store::Database& db, int index, const QString& typed)
+{
+    GridLine& l = lines_[index];
+    const ShortcutFound f = lookUpShortcut(db, typed, o_.bands, o_.refusedShortcut);
+    const LedgerRow* r = row(f.nglid);
+    if (f.nglid > 0 && r) {
+        l.nglid = f.nglid;
+        l.window = r->band;
+        l.sc = r->sht;
+    } else {
+        l.nglid = 0;
+        l.window = 0;
+        l.sc.clear();
+    }
+    return f;
+}
+
+LineFigures LineEntryGrid::figures(int index) const
+{
+    const GridLine& l = lines_.at(index);
+    return {l.qnt, l.ave, l.amt};
+}
+
+void LineEntryGrid::setFigures(int index, const LineFigures& f)
+{
+    GridLine& l = lines_[index];
+    l.qnt = f.qnt;
+    l.ave = f.ave;
+    l.amt = f.amt;
+}
+
+void LineEntryGrid::productLeft(int index, bool quantity)
+{
+    LineFigures f = figures(index);
+    if (o_.keepQuantity)
+        f = quantity ? quantityTyped(f, by_) : priceTyped(f, by_);
+    else {
+        // Working figures: the one left turned positive, their product unrounded.
+        (quantity ? f.qnt : f.ave) = std::fabs(quantity ? f.qnt : f.ave);
+        f.amt = f.qnt * f.ave;
+    }
+    setFigures(index, f);
+}
+
+void LineEntryGrid::totalLeft(int index)
+{
+    if (o_.keepQuantity)
+        setFigures(index, totalTyped(figures(index), by_));
+}
+
+void LineEntryGrid::chooseTiming(int index, int code) { lines_[index].nmth = store::isTimingCode(code) ? code : 0; }
+
+void LineEntryGrid::pickValue(int index, const PickValue& v, double quantityWhenOpened)
+{
+    GridLine& l = lines_[index];
+    l.descp = v.name.left(20);
+    l.ave = v.amt;
+    l.qnt = quantityWhenOpened;
+    l.amt = roundTo(quantityWhenOpened * v.amt * by_, 0);
+}
+
+LineEntryGrid::Saved LineEntryGrid::save(store::Database& db) const
+{
+    QList<int> lines;
+    for (int i = 0; i < lines_.size(); ++i)
+        if (inView(lines_.at(i)) && lines_.at(i).nglid > 0 && row(lines_.at(i).nglid))
+            lines << i;
+
+    const store::InterestRows interest = store::loadInterestRows(db);
+    Saved out;
+    QList<store::BudgetLine> writes;
+    for (int i : lines) {
+        const GridLine& g = lines_.at(i);
+        if (!g.stored && g.ldelete)
+            continue; // never stored, nothing to mark
+        const LedgerRow* r = row(g.nglid);
+        std::optional<store::BudgetLine> found = store::findBudgetLine(db, g.num);
+        store::BudgetLine b = found.value_or(store::BudgetLine{});
+        if (!found && g.stored)
+            b.num = g.num; // a row gone from under the screen comes back under its number
+        b.nglid = g.nglid;
+        b.npr = r->npr;
+        b.nyear = g.nyear;
+        b.entid = o_.enterprises ? g.entid : 0;
+        b.nband = r->band;
+        b.descp = g.descp;
+        b.qnt = o_.keepQuantity ? g.qnt : 0;
+        b.amt = g.amt;
+        b.nmth = store::storedTimingCode(g.nmth);
+        b.ldelete = g.ldelete;
+        if (o_.byPaddock || !found)
+            b.paddid = g.paddid;
+        if (!b.ldelete)
+            store::refuseComputedInterestLine(db, interest, b);
+        writes << b;
+    }
+    int w = 0;
+    for (int i : lines) {
+        const GridLine& g = lines_.at(i);
+        if (!g.stored && g.ldelete)
+            continue;
+        store::BudgetLine& b = writes[w++];
+        if (b.rid > 0)
+            store::updateBudgetLine(db, b);
+        else
+            store::insertBudgetLine(db, b);
+        out.numbered << std::pair{i, b.num};
+    }
+    return out;
+}
+
+void LineEntryGrid::apply(const Saved& s)
+{
+    for (const auto& [i, num] : s.numbered) {
+        GridLine& g = lines_[i];
+        g.num = num;
+        g.stored = true; // a line saved without a timing shows none until it is read again
+    }
+}
+
+void LineEntryGrid::reject(store::Database& db)
+{
+    for (int i : shown()) {
+        GridLine& g = lines_[i];
+        const std::optional<store::BudgetLine> b = g.stored ? store::findBudgetLine(db, g.num) : std::nullopt;
+        if (!b) {
+            g.ldelete = true;
+            continue;
+        }
+        GridLine again = lineOf(*b);
+        again.ldelete = b->ldelete;
+        g = again;
+    }
+}
+
+void LineEntryGrid::leave(store::Database& db) const
+{
+    store::Transaction t(db);
+    for (const GridLine& g : lines_)
+        if (g.ldelete && g.stored && g.nglid > 0)
+            store::markBudgetLineDeleted(db, g.num);
+    store::removeDeletedBudgetLines(db);
+    t.commit();
+}
+
+} // namespace tv::margins

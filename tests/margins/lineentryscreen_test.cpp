@@ -1,0 +1,193 @@
+#include "margins/screens/linescreens.h"
+#include "sessionfixture.h"
+#include "store/budgetlines.h"
+#include "store/database.h"
+#include "ui/grideditor.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tv;
+using margins::screens::LineEntryScreen;
+
+namespace {
+using C = LineEntryScreen::Column;
+
+struct OtherScreen {
+    explicit OtherScreen(test::SessionFixture& f, const char* type = "O")
+        : ready((f.s.db.exec(QString("UPDATE gentemp SET cptype = '%1'").arg(type)), true)),
+          w(f.s, margins::screens::otherMarginOptions(f.s.db))
+    {
+    }
+    bool ready;
+    LineEntryScreen w;
+};
+
+// Adds a line at the end with the down arrow, as the user does.
+int newLine(LineEntryScreen& w)
+{
+    w.grid->goToPosition(w.grid->shownCount() - 1, 0);
+    w.grid->downArrow();
+    const int p = w.grid->shownCount() - 1;
+    w.grid->focusCell(p, 0);
+    return p;
+}
+} // namespace
+
+TEST(GrossMarginScreen, OpensOnTheFirstOtherEnterpriseAndKeepsItsLines)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    OtherScreen s(f);
+    LineEntryScreen& w = s.w;
+    EXPECT_EQ(w.windowTitle(), "Other gross margins");
+    EXPECT_EQ(w.enterpriseBox->currentText(), "Contract harvesting");
+    ASSERT_EQ(w.grid->shownCount(), 2);
+    EXPECT_EQ(w.grid->text(0, w.column(C::Band)), "Sales");
+    EXPECT_EQ(w.grid->text(0, w.column(C::Month)), "Jan") << "code 7 of a July year";
+    EXPECT_TRUE(w.deleteButton()->isVisibleTo(&w));
+
+    // A new line takes no edit state; a lower-case shortcut is found and the edit state begins.
+    const int p = newLine(w);
+    EXPECT_FALSE(w.editing());
+    EXPECT_TRUE(w.grid->typeInto(p, w.column(C::Shortcut), "cont"));
+    EXPECT_TRUE(w.editing());
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.last().toStdString();
+    EXPECT_EQ(w.grid->text(p, w.column(C::Shortcut)), "CONT");
+    EXPECT_EQ(w.grid->text(p, w.column(C::Ledger)), "Contract harvesting");
+    EXPECT_FALSE(w.yearBox->isEnabled());
+
+    // A quantity beyond the mask cannot be typed; 10 x 12.35 is 124.
+    w.grid->typeInto(p, w.column(C::Quantity), "12345678");
+    EXPECT_EQ(w.grid->text(p, w.column(C::Quantity)), "123,456.000");
+    w.grid->typeInto(p, w.column(C::Quantity), "10");
+    w.grid->typeInto(p, w.column(C::Price), "12.35");
+    EXPECT_EQ(w.grid->text(p, w.column(C::Total)), "124");
+    ASSERT_TRUE(w.doSave());
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM items WHERE entid = 9 AND nyear = 2026 AND amt = 124 AND nmth = 1").toInt(), 1);
+    EXPECT_EQ(w.grid->text(p, w.column(C::Month)), "") << "no timing shows none until the line is read again";
+
+    // The pick-list: values of type 3, the price as stored, the amount over the quantity.
+    w.grid->rightClick(p, w.column(C::Description));
+    ASSERT_TRUE(w.pickList->isVisibleTo(&w));
+    ASSERT_EQ(w.pickList->count(), 2);
+    EXPECT_EQ(w.pickList->itemText(0), "Contract spraying  (ha)");
+    w.choosePickValue(0);
+    EXPECT_FALSE(w.pickList->isVisibleTo(&w));
+    EXPECT_TRUE(w.editing());
+    EXPECT_EQ(w.grid->text(p, w.column(C::Description)), "Contract spraying");
+    EXPECT_EQ(w.grid->text(p, w.column(C::Price)), "12.00");
+    EXPECT_EQ(w.grid->text(p, w.column(C::Total)), "120");
+    w.doReject();
+    EXPECT_EQ(w.grid->text(p, w.column(C::Total)), "124");
+    EXPECT_EQ(w.grid->text(p, w.column(C::Month)), "Jul");
+
+    // Right-click delete on Short cut: asked, marked, stored row untouched until leaving.
+    const int num = w.grid->value(w.grid->shownRow(p), "num").toInt();
+    w.grid->rightClick(p, w.column(C::Shortcut));
+    EXPECT_EQ(messages.lastTitle(), "Deleting row");
+    EXPECT_EQ(w.grid->shownCount(), 2);
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(f.s.db.scalar(QString("SELECT ldelete FROM items WHERE num = %1").arg(num)).toInt(), 0);
+    w.doExit();
+    EXPECT_EQ(f.s.db.scalar(QString("SELECT count(*) FROM items WHERE num = %1").arg(num)).toInt(), 0);
+}
+
+TEST(GrossMarginScreen, ShortcutMessagesAndTheBandWindow)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    OtherScreen s(f);
+    LineEntryScreen& w = s.w;
+    const int p = newLine(w);
+    w.grid->typeInto(p, w.column(C::Shortcut), "wheat");
+    EXPECT_EQ(messages.last(), "The shortcut    WHEAT\n\nis for a ledger not in a gross margin");
+    EXPECT_EQ(messages.lastTitle(), "Searching for shortcut");
+    EXPECT_EQ(w.grid->text(p, w.column(C::Band)), "ALL");
+    w.grid->typeInto(p, w.column(C::Shortcut), "WH");
+    EXPECT_EQ(messages.last(), " The shortcut \n\n       WH\n\n can not be found");
+
+    // A band choice does not enter the edit state; the Ledger list follows it.
+    w.doReject();
+    const int q = newLine(w);
+    EXPECT_TRUE(w.grid->pick(q, w.column(C::Band), "Ovhd - Overheads"));
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(w.grid->text(q, w.column(C::Band)), "Ovhd");
+    w.grid->focusCell(q, w.column(C::Ledger));
+    EXPECT_FALSE(w.grid->pick(q, w.column(C::Ledger), "Fuel and oil"));
+    EXPECT_TRUE(w.grid->pick(q, w.column(C::Ledger), "Wages"));
+    EXPECT_TRUE(w.editing());
+    EXPECT_EQ(w.grid->text(q, w.column(C::Shortcut)), "WAGE");
+}
+
+TEST(GrossMarginScreen, NoOtherEnterpriseHidesTheGridAndAnUnusedFirstOneIsCurrent)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    f.s.db.exec("UPDATE ent SET lorp = 'B' WHERE lorp = 'O' AND nyear = 2026");
+    {
+        OtherScreen s(f);
+        EXPECT_EQ(s.w.currentEnterprise(), 0);
+        EXPECT_FALSE(s.w.grid->isVisibleTo(&s.w));
+        EXPECT_FALSE(s.w.hint->isVisibleTo(&s.w));
+        s.w.chooseYear(2027);
+        EXPECT_TRUE(s.w.grid->isVisibleTo(&s.w));
+        EXPECT_EQ(s.w.currentEnterprise(), 19);
+    }
+    f.s.db.exec("UPDATE ent SET lorp = 'O' WHERE entid IN (9, 10)");
+    f.s.db.exec("UPDATE ent SET lused = 0 WHERE entid = 9");
+    OtherScreen s(f);
+    EXPECT_EQ(s.w.currentEnterprise(), 9);
+    EXPECT_EQ(s.w.enterpriseBox->count(), 1) << "the chooser lists used enterprises only";
+}
+
+TEST(NonEnterpriseScreen, LinesOfNoEnterpriseWithWorkingFigures)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    LineEntryScreen w(f.s, margins::screens::nonEnterpriseOptions());
+    EXPECT_EQ(w.windowTitle(), "Non enterprise income and costs");
+    EXPECT_EQ(w.enterpriseBox, nullptr);
+    EXPECT_EQ(w.grid->column(4).heading, " Total $");
+    EXPECT_EQ(w.grid->column(7).heading, " Ave");
+    EXPECT_EQ(w.grid->shownCount(),
+              f.s.db.scalar("SELECT count(*) FROM items WHERE entid = 0 AND nca = 0 AND nyear = 2026 AND ldelete = 0").toInt());
+    EXPECT_EQ(w.grid->column(w.column(C::Band)).mask.choices().size(), 11);
+
+    const int p = newLine(w);
+    w.grid->typeInto(p, w.column(C::Shortcut), "wheat");
+    EXPECT_EQ(messages.last(), " The shortcut    WHEAT\n\nis for a ledger which can not be used");
+    w.grid->typeInto(p, w.column(C::Shortcut), "fuel");
+    w.grid->typeInto(p, w.column(C::Quantity), "3");
+    w.grid->typeInto(p, w.column(C::Price), "2.5");
+    EXPECT_EQ(w.grid->value(w.grid->shownRow(p), "amt").toDouble(), 7.5);
+    ASSERT_TRUE(w.doSave());
+    const int num = w.grid->value(w.grid->shownRow(p), "num").toInt();
+    const auto stored = store::findBudgetLine(f.s.db, num);
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->amt, 7.5);
+    EXPECT_DOUBLE_EQ(stored->qnt, 0);
+    EXPECT_EQ(stored->entid, 0);
+
+    // No right-click delete; a later year's one-month line on the overdraft row refused at Save.
+    const int before = int(messages.messages.size());
+    w.grid->rightClick(p, w.column(C::Shortcut));
+    EXPECT_EQ(messages.messages.size(), before);
+    w.chooseYear(2027);
+    const int q = newLine(w);
+    w.grid->typeInto(q, w.column(C::Shortcut), "odi");
+    w.grid->typeInto(q, w.column(C::Total), "-40");
+    w.grid->pick(q, w.column(C::Month), "Sep");
+    EXPECT_FALSE(w.doSave());
+    EXPECT_TRUE(messages.last().contains("Overdraft interest")) << messages.last().toStdString();
+    EXPECT_TRUE(w.editing());
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM items WHERE amt = -40").toInt(), 0);
+    w.grid->pick(q, w.column(C::Month), "Qtr-Sep");
+    ASSERT_TRUE(w.doSave());
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM items WHERE amt = -40 AND nmth = 15 AND nglid = 406").toInt(), 1);
+}
