@@ -244,9 +244,9 @@ QList<Ratio> ratiosOf(const RatioFigures& f)
                 f.closing(Interest)),
         closing("Interest to gross income", "Interest paid & received / Gross income", true, f.closing(Interest), f.closing(GrossIncome)),
         closing("Expenses to gross income", "Total expenses / Gross income", true, f.closing(TotalExpenses), f.closing(GrossIncome)),
-        closing("Livestock margin", "(Livestock sales - Livestock expenses) / Livestock sales", true,
+        closing("Livestock margin", "(Livestock sales - expenses) / Livestock sales", true,
                 f.closing(LivestockSales) - f.closing(LivestockExpenses), f.closing(LivestockSales)),
-        closing("Crop margin", "(Crop sales - Crop expenses) / Crop sales", true, f.closing(CropSales) - f.closing(CropExpenses),
+        closing("Crop margin", "(Crop sales - expenses) / Crop sales", true, f.closing(CropSales) - f.closing(CropExpenses),
                 f.closing(CropSales)),
     };
 }

@@ -1,4 +1,6 @@
+#include "fixedassets/period.h"
 #include "sessionfixture.h"
+#include "shell/session.h"
 #include "statements/screens/ratiosscreens.h"
 #include "store/database.h"
 #include "ui/registry.h"
@@ -42,9 +44,13 @@ TEST(RatiosScreen, ShowsTheBaseYearOnOpeningAndRecomputesForAYearChosen)
     EXPECT_TRUE(shown.contains(',')) << shown.toStdString();
     EXPECT_EQ(shown.remove(',').toLongLong(), std::llround(assets));
 
+    // Opening leaves the base year's depreciation period, which a year chosen moves.
+    EXPECT_EQ(fixedassets::depnPeriod(f.s.g).first, QDate(2026, 7, 1));
+
     // A year after the base year: the year before's profit beside the year's.
     const double baseProfit = w.figures().closing(R::Profit);
     w.chooseYear(2);
+    EXPECT_EQ(fixedassets::depnPeriod(f.s.g).first, QDate(2027, 7, 1));
     EXPECT_EQ(w.computations(), 2);
     EXPECT_EQ(w.figures().year, 2027);
     EXPECT_DOUBLE_EQ(w.figures().opening(R::Profit), baseProfit);
@@ -89,6 +95,16 @@ TEST(RatiosScreen, TheOlderFormHasNoScenarioAndTheSameFigures)
     EXPECT_EQ(j.layout, "ratios");
     EXPECT_TRUE(j.data.params.value("scenline").toString().isEmpty());
     EXPECT_TRUE(j.data.params.value("scenname").toString().isEmpty());
+}
+
+TEST(RatiosScreen, APlanOfOneYearListsOneYear)
+{
+    test::SessionFixture f;
+    f.s.db.exec("UPDATE general SET lastyear = firstyear");
+    RatiosScreen w(f.s, RatiosScreen::Form::Current);
+    EXPECT_EQ(w.yearList()->count(), 1);
+    EXPECT_EQ(w.figures().year, 2026);
+    EXPECT_EQ(w.figures().opening(R::Profit), 0);
 }
 
 TEST(RatiosScreen, RegisteredUnderTheirTargetNames)
