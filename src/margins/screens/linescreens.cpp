@@ -52,6 +52,8 @@ LineEntryScreenOptions nonEnterpriseOptions()
     o.helpPage = 19;
     o.hint = QStringLiteral("Down arrow on last entry for a new entry");
     o.totalHeading = QStringLiteral(" Total $");
+    // Quantity x average is kept unrounded, so the total shows its cents.
+    o.totalMask = QStringLiteral("99,999,999.99");
     o.quantityHeading = QStringLiteral(" Quantity");
     o.priceHeading = QStringLiteral(" Ave");
     o.quantityMask = QStringLiteral("999,999.99");
