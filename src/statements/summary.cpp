@@ -102,13 +102,18 @@ Summary cashflowSummary(store::Database& db, store::Database& sys)
     return cashflowSummary(engine::runCashflow(db, sys));
 }
 
+int summaryKeyOf(const PlLine& l)
+{
+    const bool fixed = l.kind == PlLine::Kind::Charge || l.kind == PlLine::Kind::Loss || l.kind == PlLine::Kind::Gain;
+    return int(l.kind) * 100000000 + (fixed ? l.norder : l.nglid);
+}
+
 Summary profitLossSummary(const engine::Plan& plan, const ProfitLossOptions& options)
 {
     Summary s;
     s.years = std::min(plan.years(), kSummaryYears);
     s.mtt = yearHeadings(plan.settings.firstYear, s.years);
-    // A trading line and a chart line may share an order: the kind keeps them apart.
-    auto keyOf = [](const PlLine& l) { return int(l.kind) * 100000000 + l.norder; };
+    auto keyOf = [](const PlLine& l) { return summaryKeyOf(l); };
     auto rowOf = [&](const PlLine& l, int column) {
         SummaryRow r;
         r.key = keyOf(l);
@@ -132,6 +137,13 @@ Summary profitLossSummary(const engine::Plan& plan, const ProfitLossOptions& opt
         s.total[j - 1] = pl.intamt;
         s.total2[j - 1] = pl.beforeamt + pl.intamt;
     }
+    if (s.years == 0) {
+        // No plan year: the lines the statement has, with no values.
+        QList<SummaryRow> lines;
+        for (const PlLine& l : buildProfitLoss(plan, plan.settings.firstYear, QList<fixedassets::AssetFigures>{}, options).lines)
+            lines << rowOf(l, 0);
+        s.addYear(0, lines);
+    }
     // The fixed lines show in every summary, 0 where no year has them, with
     // texts short enough for the summary's line names.
     const int band3 = 3, band4 = 4;
@@ -153,19 +165,20 @@ Summary profitLossSummary(const engine::Plan& plan, const ProfitLossOptions& opt
     };
     for (const Fixed& f : fixed) {
         const int key = int(f.kind) * 100000000 + f.order;
-        SummaryRow* r = s.row(key);
-        if (!r) {
-            SummaryRow x;
+        SummaryRow x;
+        if (const SummaryRow* r = s.row(key)) {
+            x = *r;
+            s.rows.removeIf([key](const SummaryRow& y) { return y.key == key; });
+        } else {
             x.key = key;
             x.norder = f.order;
             x.npr = f.npr;
             x.band = f.band;
             x.section = f.band + 1;
             x.bandname = f.bandname;
-            s.rows << x;
-            r = &s.rows.last();
         }
-        r->cname = f.name;
+        x.cname = f.name;
+        s.rows << x;
     }
     return s;
 }

@@ -71,11 +71,17 @@ Summary cashflowSummary(const engine::Cashflow& c, const engine::MonthOptions& o
 Summary cashflowSummary(store::Database& db, store::Database& sys);
 
 struct ProfitLossOptions;
+struct PlLine;
+// The key of a profit-and-loss line across years: its kind with its chart row
+// (the account's row on a trading line), so rows sharing an order number keep
+// their own amounts; the fixed lines by their kind.
+int summaryKeyOf(const PlLine& l);
 // The profit and loss of every plan year side by side, each column the
 // one-year statement of its year. Lines are the union of all years' lines (a
 // line missing from a year shows 0 there); the three fixed lines are always
-// present. `total` holds each year's interest charge, `total2` the profit
-// before it.
+// present, last, in the order charge, loss, gain. `total` holds each year's
+// interest charge, `total2` the profit before it. A plan without plan years
+// still has its lines, every column 0.
 Summary profitLossSummary(const engine::Plan& plan, const ProfitLossOptions& options);
 
 struct BalanceSheetOptions;

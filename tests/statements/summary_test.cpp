@@ -191,7 +191,7 @@ TEST(ProfitLossSummary, EachColumnIsTheOneYearStatementOnBothBasesAndViews)
                 const ProfitLoss pl = buildProfitLoss(p, 2025 + j, o);
                 double seen = 0, signedSum = 0;
                 for (const PlLine& l : pl.lines) {
-                    const SummaryRow* r = s.row(int(l.kind) * 100000000 + l.norder);
+                    const SummaryRow* r = s.row(summaryKeyOf(l));
                     ASSERT_NE(r, nullptr) << l.ledger.toStdString();
                     EXPECT_DOUBLE_EQ(r->m[j - 1], l.amt) << l.ledger.toStdString() << " year " << j;
                     seen += l.amt;
@@ -206,7 +206,7 @@ TEST(ProfitLossSummary, EachColumnIsTheOneYearStatementOnBothBasesAndViews)
                 EXPECT_DOUBLE_EQ(s.total2[j - 1] - s.total[j - 1], signedSum);
             }
             // The account's trading line shows in 2027 only, and keeps its row.
-            const SummaryRow* trading = s.row(int(PlLine::Kind::Trading) * 100000000 + 100 + kAccount);
+            const SummaryRow* trading = s.row(int(PlLine::Kind::Trading) * 100000000 + kAccount);
             ASSERT_NE(trading, nullptr);
             EXPECT_NE(trading->m[1], 0);
             EXPECT_EQ(trading->m[0], 0);

@@ -58,39 +58,15 @@ QString BudgetExportScreen::write(const QString& boxText)
 }
 
 BaseYearCsvScreen::BaseYearCsvScreen(shell::Session& s, QWidget* parent)
-    : ui::Screen(s, parent, QStringLiteral("expexcel2"), QStringLiteral("Export cashflow to CSV"))
+    : UnattendedExportScreen(s, parent, QStringLiteral("expexcel2"), QStringLiteral("Export cashflow to CSV"),
+                             QStringLiteral("Exporting the base year's cashflow..."))
 {
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(new QLabel(QStringLiteral("Exporting the base year's cashflow..."), this));
-    setMinimumWidth(320);
 }
 
-bool BaseYearCsvScreen::runNow()
+void BaseYearCsvScreen::work()
 {
-    if (started_)
-        return false;
-    started_ = true;
-    bool ok = true;
     shell::Session& s = session();
-    try {
-        exportBaseYearCsv(s.db, s.sys, s.folder.root(), s.folder.exportDir());
-    } catch (const Error& e) {
-        ok = false;
-        ui::showError(this, e);
-    }
-    try {
-        clearExportMarks(s.db);
-    } catch (const Error&) {
-    }
-    done(ok ? QDialog::Accepted : QDialog::Rejected);
-    return ok;
-}
-
-void BaseYearCsvScreen::showEvent(QShowEvent* e)
-{
-    ui::Screen::showEvent(e);
-    if (!started_)
-        QTimer::singleShot(0, this, [this] { runNow(); });
+    exportBaseYearCsv(s.db, s.sys, s.folder.root(), s.folder.exportDir());
 }
 
 namespace {

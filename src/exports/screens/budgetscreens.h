@@ -26,18 +26,13 @@ private:
 
 // "Export cashflow to CSV": the base year to EXPORT/CFFY.csv as soon as it is
 // shown, then it closes itself; a failure is shown, no notice otherwise.
-class BaseYearCsvScreen : public ui::Screen {
+class BaseYearCsvScreen : public UnattendedExportScreen {
     Q_OBJECT
 public:
     explicit BaseYearCsvScreen(shell::Session& s, QWidget* parent = nullptr);
-    // The export as the first showing runs it; true when the file was written.
-    bool runNow();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    bool started_ = false;
+    void work() override;
 };
 
 } // namespace tv::exports::screens

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tv::exports::screens {
@@ -69,6 +71,42 @@ void ExportScreen::done(int r)
         }
     }
     ui::Screen::done(r);
+}
+
+UnattendedExportScreen::UnattendedExportScreen(shell::Session& s, QWidget* parent, const QString& name, const QString& title,
+                                               const QString& text)
+    : ui::Screen(s, parent, name, title)
+{
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(text, this));
+    setMinimumWidth(320);
+}
+
+bool UnattendedExportScreen::runNow()
+{
+    if (started_)
+        return false;
+    started_ = true;
+    bool ok = true;
+    try {
+        work();
+    } catch (const Error& e) {
+        ok = false;
+        ui::showError(this, e);
+    }
+    try {
+        clearExportMarks(session().db);
+    } catch (const Error&) {
+    }
+    done(ok ? QDialog::Accepted : QDialog::Rejected);
+    return ok;
+}
+
+void UnattendedExportScreen::showEvent(QShowEvent* e)
+{
+    ui::Screen::showEvent(e);
+    if (!started_)
+        QTimer::singleShot(0, this, [this] { runNow(); });
 }
 
 } // namespace tv::exports::screens

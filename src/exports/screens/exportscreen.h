@@ -40,4 +40,24 @@ private:
     bool left_ = false;
 };
 
+// What the unattended exports share: the work runs as soon as the screen is
+// first shown, then the screen closes itself. A failure is shown; success
+// shows no notice. Leaving sets the chart's export mark back to 0.
+class UnattendedExportScreen : public ui::Screen {
+    Q_OBJECT
+public:
+    UnattendedExportScreen(shell::Session& s, QWidget* parent, const QString& name, const QString& title,
+                           const QString& text);
+    // The export as the first showing runs it; true when the file was written.
+    bool runNow();
+
+protected:
+    // Writes the file; throws tv::Error.
+    virtual void work() = 0;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool started_ = false;
+};
+
 } // namespace tv::exports::screens
