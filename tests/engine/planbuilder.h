@@ -1,6 +1,7 @@
 #pragma once
 // A small plan held in memory for the calculators: a chart of a few rows and
 // settings of a three-year partnership plan from July 2026, GST at 10 %.
+#include "engine/cashflow.h"
 #include "engine/plan.h"
 
 namespace tv::test {
@@ -67,6 +68,17 @@ inline void addLine(engine::Plan& p, int nglid, double amt, int nmth, int year =
 {
     p.lines << lineOn(p, nglid, amt, nmth, year);
     p.reindex();
+}
+
+// The plan's cashflow as the calculators make it, nothing stored: GST by
+// month and the interest walk.
+inline engine::Cashflow cashOf(const engine::Plan& p)
+{
+    engine::Cashflow c;
+    c.plan = p;
+    c.gst = engine::computeGst(p);
+    c.walk = engine::walkInterest(p);
+    return c;
 }
 
 } // namespace tv::test

@@ -23,14 +23,6 @@ using namespace tv;
 using namespace tv::test;
 
 namespace {
-engine::Cashflow cashOf(const engine::Plan& p)
-{
-    engine::Cashflow c;
-    c.plan = p;
-    c.gst = engine::computeGst(p);
-    c.walk = engine::walkInterest(p);
-    return c;
-}
 QVariantMap lineOf(const QList<QVariantList>& rows, int norder)
 {
     const QStringList names = exports::fieldNames(exports::summaryTable());

@@ -12,14 +12,6 @@ using namespace tv;
 using namespace tv::test;
 
 namespace {
-engine::Cashflow cashOf(const engine::Plan& p)
-{
-    engine::Cashflow c;
-    c.plan = p;
-    c.gst = engine::computeGst(p);
-    c.walk = engine::walkInterest(p);
-    return c;
-}
 
 // The sheet's rows by field name, in sheet order.
 QList<QVariantMap> sheet(const QList<QVariantList>& rows)
