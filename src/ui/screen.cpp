@@ -39,6 +39,10 @@ void showglobal(QWidget* w, const shell::Session& s)
                                     "{ border: 1px solid %4; background: white; }"
                                     "QComboBox { padding: 1px 20px 1px 4px; }"
                                     "QComboBox::drop-down { width: 18px; }"
+                                    // The open list's items drawn as a list's, so the chosen one
+                                    // keeps its text in view over the box.
+                                    "QComboBox QAbstractItemView { border: 1px solid %4; background: white; "
+                                    "selection-background-color: %3; selection-color: black; }"
                                     "QLineEdit:disabled { background: %5; color: black; }"
                                     "QHeaderView::section { background: %6; color: %7; border: 1px solid %4; }")
                          .arg(w->objectName(), css(g.globalcolour), css(g.gbltask), css(g.gblbdr), css(g.gbltask),
