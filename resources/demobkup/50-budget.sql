@@ -1,10 +1,10 @@
 -- Wattle Creek Farm's budget lines for the plan years 2026 to 2028: each
 -- enterprise's gross-margin lines, the overheads, drawings, off-farm income,
--- the farm loan's repayments and, in 2027, the drawdown that pays for the
--- neighbour's 80 ha. The base year's lines are repeated in the later years
+-- and the loans' drawdowns, repayments and interest (51-loans.sql names the
+-- loans). The base year's lines are repeated in the later years
 -- with costs 3 % a year dearer. Steers and lambs are bought and crops sown
--- before anything is sold, so the bank is overdrawn from August to November;
--- the land and the new truck keep it overdrawn for much of 2027.
+-- before anything is sold, so the bank is overdrawn from the start of each
+-- plan year until the harvest and the stock sales of the summer.
 --
 -- Timing codes: 1-12 a month of the plan year (1 = July), 13 months 1, 4, 7
 -- and 10, 14 months 2, 5, 8, 11, 15 months 3, 6, 9, 12, 16 every month.
@@ -53,8 +53,7 @@ INSERT INTO budget (ent, nglid, descp, qnt, amt, nmth, grows) VALUES
   (0, 402, 'Plant repairs', 0, 5500, 16, 1),
   (0, 403, 'Farm insurance', 0, 28000, 3, 1),
   (0, 405, 'Power and phone', 0, 1600, 14, 1),
-  (0, 407, 'Farm loan interest', 0, 10500, 15, 0),
-  (0, 901, 'Loan repayment', 0, 15000, 15, 0),
+  (0, 901, 'Loan repayment', 0, 15625, 15, 0),
   (0, 1101, 'Off-farm work', 0, 3800, 16, 0),
   -- Typed month by month on the cash entry screen: drawings and the
   -- quarterly council rates, with no description.
@@ -83,13 +82,30 @@ FROM budget b JOIN nominal n ON n.nglid = b.nglid,
      (SELECT 2026 AS nyear UNION ALL SELECT 2027 UNION ALL SELECT 2028) y
 ORDER BY y.nyear, b.rowid;
 
--- The farm loan is topped up by 450,000 for the land bought in February 2028
--- (month 8 of 2027): borrowing is a negative line on the liability row, and
--- its interest from then on.
+-- The loans of 51-loans.sql: the farm loan's quarterly interest on what is
+-- owed at the start of each plan year; the land loan drawn in February 2028
+-- (month 8 of 2027) and the machinery loan in March 2027 (month 9 of 2026),
+-- borrowing being a negative line on the liability row; their yearly
+-- payments a year after each was drawn.
+CREATE TEMP TABLE loanlines (nyear INTEGER, nglid INTEGER, descp TEXT, amt REAL, nmth INTEGER);
+INSERT INTO loanlines (nyear, nglid, descp, amt, nmth) VALUES
+  (2026, 407, 'Farm loan interest', 4250, 15),
+  (2027, 407, 'Farm loan interest', 3187.5, 15),
+  (2028, 407, 'Farm loan interest', 2125, 15),
+  (2026, 801, 'Machinery drawdown', -78000, 9),
+  (2027, 801, 'Machinery repayment', 15600, 9),
+  (2027, 407, 'Machinery interest', 6396, 9),
+  (2028, 801, 'Machinery repayment', 15600, 9),
+  (2028, 407, 'Machinery interest', 5116.8, 9),
+  (2027, 901, 'Land loan drawdown', -450000, 8),
+  (2028, 901, 'Land loan repayment', 30000, 8),
+  (2028, 407, 'Land loan interest', 26100, 8);
 INSERT INTO items (num, nglid, npr, nyear, entid, nband, descp, qnt, amt, nmth, paddid, nca, ldelete)
-  SELECT coalesce(max(num), 0) + 1, 901, -1, 2027, 0, 9, 'Loan drawdown', 0, -450000, 8, 0, 0, 0 FROM items;
-INSERT INTO items (num, nglid, npr, nyear, entid, nband, descp, qnt, amt, nmth, paddid, nca, ldelete)
-  SELECT coalesce(max(num), 0) + 1, 407, -1, 2028, 0, 4, 'Interest on top-up', 0, 6500, 15, 0, 0, 0 FROM items;
+SELECT (SELECT coalesce(max(num), 0) FROM items) + row_number() OVER (ORDER BY l.rowid),
+       l.nglid, n.npr, l.nyear, 0, n.nband, l.descp, 0, l.amt, l.nmth, 0, 0, 0
+FROM loanlines l JOIN nominal n ON n.nglid = l.nglid
+ORDER BY l.rowid;
+DROP TABLE loanlines;
 
 DROP TABLE budget;
 

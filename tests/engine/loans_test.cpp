@@ -80,7 +80,7 @@ TEST_F(LoanScreenTest, ShowsTheScenariosLoansAndSavesOneAdded)
     LoanScheduleScreen w(f.s);
     EXPECT_EQ(w.windowTitle(), "Loan schedules");
     EXPECT_EQ(w.scenarioBox()->text(), "Original");
-    ASSERT_EQ(w.loanList()->count(), 2); // the other scenario's "Farm loan" is not listed
+    ASSERT_EQ(w.loanList()->count(), 3); // the other scenario's "Farm loan" is not listed
     EXPECT_EQ(w.nameBox()->text(), "Machinery loan"); // the last stored
     EXPECT_EQ(w.annuityBox()->text(), "0.2518");
     EXPECT_EQ(w.typeList()->currentText(), "Term loan");
@@ -96,10 +96,10 @@ TEST_F(LoanScreenTest, ShowsTheScenariosLoansAndSavesOneAdded)
     type(w.amountBox(), "50000");
     ASSERT_TRUE(w.saveLoan());
     EXPECT_FALSE(w.editing());
-    EXPECT_EQ(count("SELECT count(*) FROM loan WHERE scenid=1"), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM loan WHERE scenid=1"), 4);
     EXPECT_EQ(count("SELECT max(num) FROM loan"), 8);
     EXPECT_DOUBLE_EQ(db.scalar("SELECT annuity FROM loan WHERE num=8").toDouble(), 0.38453763);
-    ASSERT_EQ(w.loanList()->count(), 3);
+    ASSERT_EQ(w.loanList()->count(), 4);
     EXPECT_TRUE(w.loanList()->isEnabled());
     // Both loans of one name are listed; choosing either shows that very loan.
     for (int i = 0; i < w.loanList()->count(); ++i) {
@@ -107,6 +107,24 @@ TEST_F(LoanScreenTest, ShowsTheScenariosLoansAndSavesOneAdded)
         EXPECT_EQ(w.shownLoan().num, w.loanList()->itemData(i).toInt());
     }
     EXPECT_EQ(db.scalar("SELECT scenid FROM loan WHERE num=7").toInt(), 2);
+}
+
+TEST_F(LoanScreenTest, ALoanPaidThroughARowOutsideTheListShowsNoLedger)
+{
+    db.exec("UPDATE loan SET nglid = 801 WHERE num = 3");
+    db.exec("UPDATE loan SET nglid = 901 WHERE num = 1"); // a term liability, band 9
+    LoanScheduleScreen w(f.s);
+    ASSERT_EQ(w.shownLoan().num, 3);
+    QComboBox* ledger = w.ledgerList();
+    EXPECT_EQ(ledger->currentData().toInt(), 801);
+    w.chooseLoan(w.loanList()->findData(1));
+    EXPECT_EQ(ledger->currentIndex(), -1) << "not the creditors row of the loan shown before";
+    EXPECT_FALSE(w.editing());
+    type(w.bankBox(), "Rural Bank of Yass");
+    ASSERT_TRUE(w.saveLoan());
+    EXPECT_EQ(db.scalar("SELECT nglid FROM loan WHERE num = 1").toInt(), 901);
+    w.addLoan();
+    EXPECT_EQ(ledger->currentIndex(), -1) << "a new loan keeps the choice as it was";
 }
 
 TEST_F(LoanScreenTest, RateAndYearsOfZeroAreRefusedOnSaveAndOnPrint)
@@ -145,19 +163,24 @@ TEST_F(LoanScreenTest, AddThenExitLeavesNoLoanAndDeletingTheLastGivesTheEmptySta
     }
     EXPECT_EQ(count("SELECT count(*) FROM loan"), before);
     LoanScheduleScreen w(f.s);
+    const int shown = w.loanList()->count();
+    ASSERT_GE(shown, 2);
     messages.answer(true);
     w.deleteLoan();
     EXPECT_EQ(messages.lastTitle(), "Deleting loan schedule");
     EXPECT_EQ(messages.last(), "Do you wish to delete this loan schedule");
-    EXPECT_EQ(w.loanList()->count(), 1);
-    w.deleteLoan();
+    EXPECT_EQ(w.loanList()->count(), shown - 1);
+    for (int k = 1; k < shown; ++k) {
+        EXPECT_TRUE(w.hasLoan());
+        w.deleteLoan();
+    }
     EXPECT_FALSE(w.hasLoan());
     EXPECT_FALSE(w.nameBox()->isEnabled());
     EXPECT_FALSE(w.loanList()->isEnabled());
     EXPECT_FALSE(w.deleteButton()->isVisible() && w.deleteButton()->isEnabled());
-    EXPECT_EQ(count("SELECT count(*) FROM loan WHERE scenid=0"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM loan WHERE scenid=0"), shown);
     w.doExit();
-    EXPECT_EQ(count("SELECT count(*) FROM loan"), before - 2);
+    EXPECT_EQ(count("SELECT count(*) FROM loan"), before - shown);
 }
 
 TEST_F(LoanScreenTest, NoCurrentScenarioRefusesSave)

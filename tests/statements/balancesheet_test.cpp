@@ -1,5 +1,6 @@
 #include "engine/cashflow.h"
 #include "engine/gst.h"
+#include "engine/loans.h"
 #include "sessionfixture.h"
 #include "statements/balancesheet.h"
 #include "store/database.h"
@@ -80,11 +81,9 @@ TEST_F(DemoBalanceSheet, EachYearOpensWhereTheYearBeforeClosed)
         const BalanceSheet a = buildBalanceSheet(plan, c.walk, y), b = buildBalanceSheet(plan, c.walk, y + 1);
         for (const BsLine& l : a.lines) {
             // The capital section holds the year's flows; the replacement-cost row
-            // the year's increase, opening at 0. The trading accounts' later
-            // openings are the trading recalculation's to carry.
+            // the year's increase, opening at 0.
             if (l.section == Section::CapitalLine || l.section == Section::OtherCapital || l.section == Section::PrivateIncome ||
-                l.section == Section::Profit || l.section == Section::PrivateExpenses || l.section == Section::TradingAccount ||
-                l.nglid == 602)
+                l.section == Section::Profit || l.section == Section::PrivateExpenses || l.nglid == 602)
                 continue;
             const BsLine* next = b.line(l.section, l.nglid);
             ASSERT_NE(next, nullptr) << l.name.toStdString();
@@ -95,6 +94,42 @@ TEST_F(DemoBalanceSheet, EachYearOpensWhereTheYearBeforeClosed)
         }
         EXPECT_NEAR(b.nonCurrent.opening, a.nonCurrent.closing, y == 2027 ? 0.001 * a.nonCurrent.closing : 5);
     }
+}
+
+// The loans of the loan schedules feed nothing, so the farm's budget carries
+// them: its liability rows close each plan year at what the schedules leave
+// owed. A loan negotiated in the first month of a plan year is repaid through
+// its years; one negotiated later pays each year's schedule at its anniversary,
+// in the plan year after.
+TEST_F(DemoBalanceSheet, TheLiabilitiesOweWhatTheLoanSchedulesLeave)
+{
+    const QList<engine::Loan> loans = engine::loansOf(db, 1);
+    ASSERT_EQ(loans.size(), 3);
+    const auto owed = [&](int nglid, int year) {
+        double sum = 0;
+        for (const engine::Loan& l : loans) {
+            if (l.nglid != nglid || year < l.startyear)
+                continue;
+            const int scheduleYear = l.startmonth == 1 ? year : year - 1;
+            double left = l.nvalue;
+            for (const engine::ScheduleYear& s : engine::scheduleOf(l, l.annuity))
+                if (s.nyear <= scheduleYear)
+                    left = s.prinend;
+            sum += left;
+        }
+        return sum;
+    };
+    const double tradeCreditors = db.scalar("SELECT bopenvm FROM nominal WHERE nglid = 801").toDouble() - owed(801, 2025);
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT bopenvm FROM nominal WHERE nglid = 901").toDouble(), owed(901, 2025));
+    for (int y : {2026, 2027, 2028}) {
+        const BalanceSheet bs = build(y);
+        const BsLine* loan = bs.line(Section::NonCurrentLiability, 901);
+        const BsLine* creditors = bs.line(Section::CurrentLiability, 801);
+        ASSERT_TRUE(loan && creditors);
+        EXPECT_NEAR(loan->closing, owed(901, y), 0.01) << y;
+        EXPECT_NEAR(creditors->closing, tradeCreditors + owed(801, y), 0.01) << y;
+    }
+    EXPECT_DOUBLE_EQ(owed(901, 2028), 482500);
 }
 
 TEST_F(DemoBalanceSheet, ALineOnABalanceSheetRowLeavesTheCapitalLineAlone)

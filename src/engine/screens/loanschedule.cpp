@@ -172,8 +172,11 @@ void LoanScheduleScreen::showLoan(const Loan& l)
     amount_->setText(ui::formatNumber(l.nvalue, 2));
     period_->setCurrentIndex(l.period >= 1 && l.period <= 4 ? l.period - 1 : 0);
     month_->setCurrentIndex(l.startmonth >= 1 && l.startmonth <= 12 ? l.startmonth - 1 : 0);
+    // A new loan keeps the choice as it was; a loan paid through a row the
+    // list does not hold (not of band 8) shows no choice rather than the
+    // previous loan's, and keeps its row unless one is chosen.
     const int at = ledger_->findData(l.nglid);
-    if (at >= 0)
+    if (at >= 0 || l.nglid != 0)
         ledger_->setCurrentIndex(at);
     {
         const QSignalBlocker quiet(purpose_); // showing a loan is no edit
