@@ -271,34 +271,44 @@ A name that says what and when helps later, for example "SMITH 2025 BUDGET" or "
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (18, 'Gross margins: enterprises', 170, 'Gross margins (all enterprise types)', 110, 0,
 'GROSS MARGINS
 
-A gross margin is an enterprise''s income less its direct (variable) costs, before overheads. The gross margin screens hold the budget lines of one enterprise in one plan year.
+A gross margin is an enterprise''s income less its direct (variable) costs, before overheads. These screens hold the budget lines of one enterprise in one plan year; the crop, pasture, livestock and other-enterprise screens all work the same way.
 
-Year and Enterprise: the plan year and enterprise shown.
-Short cut: type a row''s shortcut to fill Band and Ledger in one step.
-Band and Ledger: the cashflow row the line is posted to, for example Sales, "Wheat sales" or Purchases, "Fertiliser".
-Description: what the line is, for example "Urea 80 kg/ha". Right-click it to pick from the value list.
-Quantity and $: for crops and pastures the quantity is per hectare (rate) and $ the price per unit; the Total is for the whole enterprise: quantity x price x the enterprise''s area. For livestock the quantity is the number of head and $ the price per head. Enter the quantity and the price and the total follows; type a total instead and the price is worked out from it.
-Month: when the cash moves: a month, a quarter (Qtr-, months 1, 4, 7, 10 and so on) or "All mths". A quarterly or monthly line is the amount each time, so its yearly value is four or twelve times the total.
+Year and Enterprise: the plan year and enterprise shown. Both are locked while you have unsaved changes. The list offers the enterprises marked as used that year; when the type has no enterprise in the year the grid is hidden.
+Short cut: type a row''s shortcut (upper or lower case) and leave the cell: Band and Ledger fill in and the cursor moves to Description. The shortcut must be typed in full; a shortcut of a row outside a gross margin (a trading account, an asset) is refused with a message and the line''s row is cleared.
+Band: narrows the Ledger list to one band (ALL: sales, purchases, miscellaneous revenue and overheads). Choosing a band clears the line''s row but is not a change by itself.
+Ledger: the cashflow row the line is posted to. Rows a trading account owns are not offered on most screens.
+Description: what the line is, for example "Urea 80 kg/ha". Right-click it to open the value list beside the hint: pick a value and the line takes its name and price, and the total is the quantity (as it was when you opened the list) times that price.
+Quantity, $ and Total: enter the quantity and the price and the total follows, rounded to whole units; type a total instead and the price is worked out from it. A total needs a quantity: on a line with quantity 0 a typed total becomes 0. For crops and pastures the quantity is per hectare and the total is for the whole enterprise (quantity x price x area); for livestock the quantity is the number of head.
+Month: when the cash moves: a month, a quarter (Qtr-, months 1, 4, 7, 10 and so on) or "All mths". A quarterly or monthly line is the amount each time, so its yearly value is four or twelve times the total. A line saved with no month is stored as the first month of the year.
 
-Use the down arrow on the last line for a new line; right-click the Short cut cell to delete one. Save and Reject act on the whole enterprise.
+New lines: press the down arrow on the last line. A new line is not a change until you type in it.
+Save writes the lines of the enterprise and year shown; a line without a ledger row is not saved. Reject brings the lines back as last saved and drops lines never saved.
+Delete (or a right-click on Short cut) asks first and takes the line off the screen; it is removed for good when you leave with Exit. A deletion is not undone by Reject.
 
 Watch for:
-- Prices exclude GST; the program works out the GST from the rows'' GST types.
+- Overdraft interest and interest received are worked out month by month for every year after the base year: a one-month line on those rows is refused at Save (use a quarterly or "All mths" timing).
+- The value list''s prices exclude GST; a picked value fills the line with that price as it stands.
 - Livestock sales and purchases of stock belong on the movements screen, not here.
 - Check timing: it decides the bank balance and the interest.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (19, 'Non enterprise income and costs', 180, 'Non enterprise income and costs', 220, 0,
 'NON ENTERPRISE INCOME AND COSTS
 
-This screen holds the budget lines of a plan year that belong to no enterprise: overheads (rates, insurance, repairs to the house and sheds, accountancy, electricity, administration), miscellaneous revenue (off-farm contracting, rebates), movements in other assets and liabilities (loan repayments, new borrowing), business capital, and private income and expenses (drawings, personal tax, school fees).
+This screen holds the budget lines of a plan year that belong to no enterprise: overheads (rates, insurance, repairs to the house and sheds, accountancy, electricity, administration), miscellaneous revenue (off-farm contracting, rebates), movements in other assets and liabilities (loan repayments, new borrowing), business capital, and private income and expenses (drawings, personal tax, school fees). Lines entered on the cash-by-month screen are listed here too.
 
-Year: the plan year shown.
-Short cut, Band and Ledger: the cashflow row the line is posted to; every band but trading accounts and non-current assets.
+Year: the plan year shown; locked while you have unsaved changes.
+Short cut: type a row''s shortcut in full and leave the cell to fill Band and Ledger. Trading accounts and non-current assets cannot be used here and are refused with a message.
+Band: narrows the Ledger list to one band of the eleven offered (ALL for every band); choosing one clears the line''s row.
+Ledger: the cashflow row the line is posted to.
 Description: what the line is.
-Total and Month: the amount and when it is paid or received (a month, a quarter or every month). A quarterly or monthly line is the amount each time.
+Total $: the amount, taken exactly as you type it (a negative amount is allowed, for example new borrowing on a loan row).
+Month: when it is paid or received: a month, a quarter or every month. A quarterly or monthly line is the amount each time. A line saved with no month is stored as the first month.
+Quantity and Ave: a working aid only. Quantity x Ave fills the total without rounding (3 x 2.50 gives 7.50); neither figure is saved, so both show 0 when the screen is opened again.
+
+New lines: press the down arrow on the last line. Save writes the year''s lines (a line without a ledger row is not saved); Reject brings them back as last saved. Delete asks first and takes the line off the screen; it is removed for good when you leave with Exit.
 
 Watch for:
-- Overdraft interest and interest received are calculated by the program; do not enter them here.
-- Asset and land purchases and sales have their own screens and appear in the cashflow from there.
+- Overdraft interest and interest received are worked out month by month for every year after the base year. Those monthly lines are not shown, and a one-month line on those rows is refused at Save; a quarterly or "All mths" line there, or any line in the base year, is yours to keep.
+- Asset and land purchases and sales have their own screens and appear in the cashflow from there; they are not listed here.
 - Keep private drawings realistic: they often decide whether the plan is viable.
 - Amounts exclude GST.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (20, 'Plan: land purchases', 190, 'Land purchases', 150, 0,
@@ -878,34 +888,44 @@ A name that says what and when helps later, for example "SMITH 2025 BUDGET" or "
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (18, 'Gross margins: enterprises', 170, 'Gross margins (all enterprise types)', 110, 0,
 'GROSS MARGINS
 
-A gross margin is an enterprise''s income less its direct (variable) costs, before overheads. The gross margin screens hold the budget lines of one enterprise in one plan year.
+A gross margin is an enterprise''s income less its direct (variable) costs, before overheads. These screens hold the budget lines of one enterprise in one plan year; the crop, pasture, livestock and other-enterprise screens all work the same way.
 
-Year and Enterprise: the plan year and enterprise shown.
-Short cut: type a row''s shortcut to fill Band and Ledger in one step.
-Band and Ledger: the cashflow row the line is posted to, for example Sales, "Wheat sales" or Purchases, "Fertiliser".
-Description: what the line is, for example "Urea 80 kg/ha". Right-click it to pick from the value list.
-Quantity and $: for crops and pastures the quantity is per hectare (rate) and $ the price per unit; the Total is for the whole enterprise: quantity x price x the enterprise''s area. For livestock the quantity is the number of head and $ the price per head. Enter the quantity and the price and the total follows; type a total instead and the price is worked out from it.
-Month: when the cash moves: a month, a quarter (Qtr-, months 1, 4, 7, 10 and so on) or "All mths". A quarterly or monthly line is the amount each time, so its yearly value is four or twelve times the total.
+Year and Enterprise: the plan year and enterprise shown. Both are locked while you have unsaved changes. The list offers the enterprises marked as used that year; when the type has no enterprise in the year the grid is hidden.
+Short cut: type a row''s shortcut (upper or lower case) and leave the cell: Band and Ledger fill in and the cursor moves to Description. The shortcut must be typed in full; a shortcut of a row outside a gross margin (a trading account, an asset) is refused with a message and the line''s row is cleared.
+Band: narrows the Ledger list to one band (ALL: sales, purchases, miscellaneous revenue and overheads). Choosing a band clears the line''s row but is not a change by itself.
+Ledger: the cashflow row the line is posted to. Rows a trading account owns are not offered on most screens.
+Description: what the line is, for example "Urea 80 kg/ha". Right-click it to open the value list beside the hint: pick a value and the line takes its name and price, and the total is the quantity (as it was when you opened the list) times that price.
+Quantity, $ and Total: enter the quantity and the price and the total follows, rounded to whole units; type a total instead and the price is worked out from it. A total needs a quantity: on a line with quantity 0 a typed total becomes 0. For crops and pastures the quantity is per hectare and the total is for the whole enterprise (quantity x price x area); for livestock the quantity is the number of head.
+Month: when the cash moves: a month, a quarter (Qtr-, months 1, 4, 7, 10 and so on) or "All mths". A quarterly or monthly line is the amount each time, so its yearly value is four or twelve times the total. A line saved with no month is stored as the first month of the year.
 
-Use the down arrow on the last line for a new line; right-click the Short cut cell to delete one. Save and Reject act on the whole enterprise.
+New lines: press the down arrow on the last line. A new line is not a change until you type in it.
+Save writes the lines of the enterprise and year shown; a line without a ledger row is not saved. Reject brings the lines back as last saved and drops lines never saved.
+Delete (or a right-click on Short cut) asks first and takes the line off the screen; it is removed for good when you leave with Exit. A deletion is not undone by Reject.
 
 Watch for:
-- Prices exclude VAT; the program works out the VAT from the rows'' VAT types.
+- Overdraft interest and interest received are worked out month by month for every year after the base year: a one-month line on those rows is refused at Save (use a quarterly or "All mths" timing).
+- The value list''s prices exclude VAT; a picked value fills the line with that price as it stands.
 - Livestock sales and purchases of stock belong on the movements screen, not here.
 - Check timing: it decides the bank balance and the interest.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (19, 'Non enterprise income and costs', 180, 'Non enterprise income and costs', 220, 0,
 'NON ENTERPRISE INCOME AND COSTS
 
-This screen holds the budget lines of a plan year that belong to no enterprise: overheads (rates, insurance, repairs to the house and sheds, accountancy, electricity, administration), miscellaneous revenue (off-farm contracting, rebates), movements in other assets and liabilities (loan repayments, new borrowing), business capital, and private income and expenses (drawings, personal tax, school fees).
+This screen holds the budget lines of a plan year that belong to no enterprise: overheads (rates, insurance, repairs to the house and sheds, accountancy, electricity, administration), miscellaneous revenue (off-farm contracting, rebates), movements in other assets and liabilities (loan repayments, new borrowing), business capital, and private income and expenses (drawings, personal tax, school fees). Lines entered on the cash-by-month screen are listed here too.
 
-Year: the plan year shown.
-Short cut, Band and Ledger: the cashflow row the line is posted to; every band but trading accounts and non-current assets.
+Year: the plan year shown; locked while you have unsaved changes.
+Short cut: type a row''s shortcut in full and leave the cell to fill Band and Ledger. Trading accounts and non-current assets cannot be used here and are refused with a message.
+Band: narrows the Ledger list to one band of the eleven offered (ALL for every band); choosing one clears the line''s row.
+Ledger: the cashflow row the line is posted to.
 Description: what the line is.
-Total and Month: the amount and when it is paid or received (a month, a quarter or every month). A quarterly or monthly line is the amount each time.
+Total $: the amount, taken exactly as you type it (a negative amount is allowed, for example new borrowing on a loan row).
+Month: when it is paid or received: a month, a quarter or every month. A quarterly or monthly line is the amount each time. A line saved with no month is stored as the first month.
+Quantity and Ave: a working aid only. Quantity x Ave fills the total without rounding (3 x 2.50 gives 7.50); neither figure is saved, so both show 0 when the screen is opened again.
+
+New lines: press the down arrow on the last line. Save writes the year''s lines (a line without a ledger row is not saved); Reject brings them back as last saved. Delete asks first and takes the line off the screen; it is removed for good when you leave with Exit.
 
 Watch for:
-- Overdraft interest and interest received are calculated by the program; do not enter them here.
-- Asset and land purchases and sales have their own screens and appear in the cashflow from there.
+- Overdraft interest and interest received are worked out month by month for every year after the base year. Those monthly lines are not shown, and a one-month line on those rows is refused at Save; a quarterly or "All mths" line there, or any line in the base year, is yours to keep.
+- Asset and land purchases and sales have their own screens and appear in the cashflow from there; they are not listed here.
 - Keep private drawings realistic: they often decide whether the plan is viable.
 - Amounts exclude VAT.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (20, 'Plan: land purchases', 190, 'Land purchases', 150, 0,

@@ -29,6 +29,8 @@ public:
             return c.mask.show(v);
         if (role == Qt::TextAlignmentRole && c.mask.kind() == CellMask::Kind::Number)
             return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::ToolTipRole && !c.tooltip.isEmpty())
+            return c.tooltip;
         if (role == Qt::BackgroundRole && e_->background_)
             return e_->background_(e_->shown_.at(i.row()));
         return {};

@@ -49,6 +49,12 @@ struct GridColumn {
         rule = std::move(f);
         return *this;
     }
+    // The tooltip of the column's cells.
+    GridColumn& tip(QString t)
+    {
+        tooltip = std::move(t);
+        return *this;
+    }
     // A choice in this column does not enter the edit state (a band window).
     GridColumn& quiet(bool on = true)
     {
@@ -64,6 +70,7 @@ struct GridColumn {
     QString valueField;
     std::function<void(int row)> rule;
     bool entersEdit = true;
+    QString tooltip;
 };
 
 // The grid editor every line-entry screen is built on. It holds all of the

@@ -191,3 +191,29 @@ TEST(NonEnterpriseScreen, LinesOfNoEnterpriseWithWorkingFigures)
     ASSERT_TRUE(w.doSave());
     EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM items WHERE amt = -40 AND nmth = 15 AND nglid = 406").toInt(), 1);
 }
+
+TEST(GrossMarginScreen, DeletingTheOnlyLineLeavesOneBlankLineAndNoDelete)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    OtherScreen s(f);
+    LineEntryScreen& w = s.w;
+    w.chooseEnterprise("Farm-stay cottage");
+    ASSERT_EQ(w.grid->shownCount(), 2);
+    const int first = w.grid->value(w.grid->shownRow(0), "num").toInt();
+    w.grid->goToPosition(1, 0);
+    w.deleteButton()->click();
+    EXPECT_EQ(messages.last(), "Do you want to delete this row");
+    ASSERT_EQ(w.grid->shownCount(), 1);
+    EXPECT_EQ(w.grid->value(w.grid->currentRow(), "num").toInt(), first) << "the line before it is current";
+    w.deleteButton()->click();
+    ASSERT_EQ(w.grid->shownCount(), 1);
+    EXPECT_EQ(w.grid->text(0, w.column(C::Band)), "ALL");
+    EXPECT_FALSE(w.deleteButton()->isVisibleTo(&w));
+    EXPECT_FALSE(w.editing());
+    // Another enterprise's Save does not write these marks; leaving does.
+    w.chooseEnterprise("Contract harvesting");
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM items WHERE entid = 10 AND nyear = 2026").toInt(), 2);
+    w.doExit();
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM items WHERE entid = 10 AND nyear = 2026").toInt(), 0);
+}

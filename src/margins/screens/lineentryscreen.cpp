@@ -157,7 +157,7 @@ void LineEntryScreen::buildColumns()
         };
     };
     QList<GridColumn> cols{
-        GridColumn("sc", " Short cut", CellMask::upperText(6)).chars(8).onLeave([this](int r) {
+        GridColumn("sc", " Short cut", CellMask::upperText(6)).chars(8).tip(o_.shortcutTooltip).onLeave([this](int r) {
             pull(r);
             const ShortcutFound f = lines_.typeShortcut(s_.db, indexOf(r), grid->value(r, "sc").toString());
             push(r);

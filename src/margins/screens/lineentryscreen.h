@@ -40,7 +40,6 @@ struct LineEntryScreenOptions {
     // Quantity, price (working figures last) in place of the eight columns'.
     bool totalFirst = false;
     bool rightClickDelete = true;       // right-click on Short cut deletes the line
-    bool selectQuantityOnFocus = false; // the quantity cell's text selected when it takes the focus
     bool resizableColumns = false;
     QString gridTooltip = QStringLiteral("Right click Short cut to Delete row");
     QString shortcutTooltip = QStringLiteral("Righ click Short cut to delete row");
