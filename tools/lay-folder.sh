@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Lays the shipped folders into a program folder without overwriting what the
 # program wrote there: the data sets (data, demo: of any letter case) are laid
-# only where they have no data.db yet, EXPORT's files only where missing, and
+# only where they have no data.db yet, EXPORT's files only where missing,
+# AUTOENTRY only where there is none, and
 # the shipped tables are brought up
 # to date row by row (tools/refresh-sysdata.py), keeping edited help pages,
 # loaded tables and kept settings.
@@ -27,6 +28,10 @@ for d in "$from"/*/; do
     data) continue ;;
     demo)
       if compgen -G "$target/[dD][aA][tT][aA].[dD][bB]" >/dev/null; then continue; fi ;;
+    autoentry)
+      # The import batch's files: laid only into a program folder without
+      # the folder, so the user's own files are never touched.
+      if [ -d "$target" ]; then continue; fi ;;
     export)
       # The user's own files live here: a shipped file is laid only where
       # there is none of its name.

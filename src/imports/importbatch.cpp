@@ -100,7 +100,7 @@ QString ImportBatchResult::report() const
         QString line = QStringLiteral("%1: %2 posted").arg(f.file, plural(f.posted, "line", "lines"));
         if (!f.notes.isEmpty())
             line += QStringLiteral("; ") + f.notes.join(QStringLiteral("; "));
-        out << line + u'.';
+        out << (line.endsWith(u'.') ? line : line + u'.');
     }
     return out.join(u'\n');
 }

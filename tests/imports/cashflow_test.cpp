@@ -227,5 +227,5 @@ TEST(CashflowImport, OneStepChoicesComeFromTheChart)
     const QHash<int, int> c = imports::choicesFromChart(f.s.db);
     EXPECT_EQ(c.value(107), 5);
     EXPECT_EQ(c.value(208), imports::kPastureGroup);
-    EXPECT_EQ(c.value(108), imports::kCropGroup);
+    EXPECT_EQ(c.value(207), imports::kCropGroup);
 }

@@ -15,7 +15,11 @@ struct BatchFixture : test::SessionFixture {
     QString folder = QStringLiteral("AUTOENTRY");
     QString asked;
 
-    BatchFixture() { QDir(pf.root()).mkpath(folder); }
+    BatchFixture()
+    {
+        QDir(pf.path(folder)).removeRecursively(); // the shipped files: each test writes its own
+        QDir(pf.root()).mkpath(folder);
+    }
     void write(const QString& file, const QString& text)
     {
         QFile f(QDir(pf.root()).filePath(folder + u'/' + file));
@@ -208,7 +212,7 @@ TEST(ImportBatch, CashflowLines)
     const int largestLine = f.one("SELECT max(num) FROM items").toInt();
     f.write("crops.csv", "Wheat,1,0,0,0,C,2.5,300,300\nCanola,2,0,0,0,C,2,500,100\n");
     f.write("cashentry.csv", cashLine("Wages", 401, 4, {{3, 100}}, 999) + cashLine("Wages", 401, 4, {{3, 100}})
-                                 + cashLine("Contract harvesting", 108, 3, {{5, 700}}) + cashLine("Wool sales", 107, 1, {{1, 4000}})
+                                 + cashLine("Contract harvesting", 108, 3, {{5, 700}}) + cashLine("Chemicals", 208, 2, {{1, 4000}})
                                  + cashLine("Wheat sales", 101, 1, {{4, 45000}})
                                  + cashLine("Sheep sales", 103, 1, {{6, 60000}, {7, 40000}}) + cashLine("Empty", 402, 4, {}));
     const imports::ImportBatchResult r = f.run();
@@ -227,7 +231,7 @@ TEST(ImportBatch, CashflowLines)
     EXPECT_EQ(f.one("SELECT nband FROM items WHERE nglid=108").toInt(), 1);
     EXPECT_EQ(f.one("SELECT count(*) FROM items WHERE nglid=402").toInt(), 0);
     // 4,000 over 400 ha at 10.00 a hectare: 300 ha of wheat, 100 of canola.
-    EXPECT_EQ(f.one("SELECT group_concat(entid || ':' || amt || ':' || qnt) FROM items WHERE nglid=107 ORDER BY entid").toString(),
+    EXPECT_EQ(f.one("SELECT group_concat(entid || ':' || amt || ':' || qnt) FROM items WHERE nglid=208 ORDER BY entid").toString(),
               "1:3000.0:1.0,2:1000.0:1.0");
     // Wheat at 300 x 2.5 t on 300 ha = 225,000: 45,000 is 20 %.
     const auto wheat = db.rows("SELECT * FROM ltradmov WHERE nglid=101").value(0);
@@ -350,4 +354,22 @@ TEST(ImportBatch, BaseYearFollowsTheStartDateOfAnEmptyPlan)
     EXPECT_EQ(f.one("SELECT firstyear FROM general").toInt(), 2030);
     EXPECT_EQ(f.one("SELECT lastyear FROM general").toInt(), 2032);
     EXPECT_EQ(f.one("SELECT yrstartdate FROM general").toString(), "2030-07-01");
+}
+
+// The shipped AUTOENTRY files fill the demonstration farm: every file found,
+// every line passing, the plan's balances still whole.
+TEST(ImportBatch, ShippedFilesFitTheDemonstrationFarm)
+{
+    test::SessionFixture f;
+    imports::ImportBatchHooks h;
+    h.ask = [](const QString&) { return true; };
+    const imports::ImportBatchResult r = imports::importBatch(f.s.db, f.pf.root(), h);
+    ASSERT_TRUE(r.imported);
+    const QString report = r.report();
+    EXPECT_FALSE(report.contains("not found")) << report.toStdString();
+    EXPECT_FALSE(report.contains("skipped")) << report.toStdString();
+    EXPECT_EQ(f.s.db.scalar("SELECT group_concat(DISTINCT entid) FROM items WHERE nglid=107").toInt(), 5);
+    // Every sales and purchase row adds up to its line of the file.
+    EXPECT_EQ(f.s.db.scalar("SELECT sum(amt) FROM items WHERE nglid=207").toDouble(), 264300);
+    EXPECT_EQ(f.s.db.scalar("SELECT sum(amt) FROM ltradmov WHERE nglid=101").toDouble(), 277820);
 }

@@ -66,6 +66,11 @@ TEST(LayFolder, LayingAgainKeepsWhatTheProgramWroteAndTakesTheNewShippedRows)
     ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/EXPORT/cofa.xlsx")));
     test::writeText(folder + QStringLiteral("/EXPORT/COFA.XLSX"), QStringLiteral("my own template"));
     QFile::remove(folder + QStringLiteral("/EXPORT/cofa.xlsx"));
+    // The import batch's folder, made the user's own: its files are never laid again.
+    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/AUTOENTRY/cashentry.csv")));
+    QDir(folder + QStringLiteral("/AUTOENTRY")).removeRecursively();
+    QDir(folder).mkpath(QStringLiteral("AutoEntry"));
+    test::writeText(folder + QStringLiteral("/AutoEntry/busname.csv"), QStringLiteral("My farm,01/07/2026,0,0"));
 
     // A later build ships a corrected last page.
     const QString newer = dir.filePath(QStringLiteral("shipped"));
@@ -82,6 +87,8 @@ TEST(LayFolder, LayingAgainKeepsWhatTheProgramWroteAndTakesTheNewShippedRows)
     EXPECT_EQ(shippedLast, QStringLiteral("Corrected"));
     EXPECT_EQ(test::readText(folder + QStringLiteral("/EXPORT/COFA.XLSX")), QStringLiteral("my own template"));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/EXPORT/cofa.xlsx")));
+    EXPECT_EQ(QDir(folder + QStringLiteral("/AutoEntry")).entryList(QDir::Files), QStringList{QStringLiteral("busname.csv")});
+    EXPECT_FALSE(QDir(folder).entryList(QDir::Dirs).contains(QStringLiteral("AUTOENTRY")));
     EXPECT_EQ(scalar(folder + QStringLiteral("/demo/data.db"), QStringLiteral("SELECT busname FROM general")),
               QStringLiteral("Second set"));
     shell::Session s;
