@@ -9,7 +9,6 @@
 #include "ui/registry.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -55,7 +54,7 @@ void ImportDataScreen::runNow()
         return;
     started_ = true;
     {
-        BusyScope busy(*this);
+        BusyScope busy(*this); // no way out while it works
         ImportBatchHooks hooks;
         hooks.ask = [this](const QString& q) { return ui::askYesNo(this, kTitle, q); };
         hooks.cashflowStarts = [this] {
@@ -72,22 +71,7 @@ void ImportDataScreen::runNow()
         }
     }
     exitButton->setVisible(false);
-    finished_ = true;
     done(QDialog::Accepted);
-}
-
-void ImportDataScreen::closeEvent(QCloseEvent* e)
-{
-    if (finished_)
-        e->accept();
-    else
-        e->ignore();
-}
-
-void ImportDataScreen::reject()
-{
-    if (finished_)
-        ui::Screen::reject();
 }
 
 void runImportData(shell::Session& s, QWidget* parent)

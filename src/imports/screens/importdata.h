@@ -29,12 +29,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 
 private:
     bool started_ = false;
-    bool finished_ = false;
     ImportBatchResult outcome_;
     QString failure_;
 };
