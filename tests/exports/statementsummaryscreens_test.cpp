@@ -209,3 +209,18 @@ TEST(ProfitLossSummaryScreen, ItsChoicesAndTargets)
     for (const char* t : {"expbalsheet2", "expbalsheet3", "exportpl2", "exportpl3"})
         EXPECT_TRUE(ui::hasTarget(t)) << t;
 }
+
+TEST(ProfitLossSummaryDemo, TheFixedLinesShowTheFarmsSalesAndDepreciation)
+{
+    SessionFixture f;
+    const engine::Cashflow c = exports::openSummaryCashflow(f.s.db, f.s.sys);
+    const QStringList names = exports::fieldNames(exports::summaryTable());
+    auto column = [&](const QVariantList& r, int k) { return r.value(names.indexOf(QStringLiteral("m%1").arg(k))).toDouble(); };
+    QHash<QString, QVariantList> byName;
+    for (const QVariantList& r : exports::profitLossSummaryRows(c.plan, engine::Basis::Management, statements::TradingView::TradingProfit))
+        byName.insert(r.value(0).toString(), r);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_GT(column(byName.value("Depreciation"), k), 0) << k;
+    EXPECT_GT(column(byName.value("Profit on asset sale"), 1), 0); // the old truck
+    EXPECT_GT(column(byName.value("Loss on asset sale"), 2), 0);   // the motorbike
+}

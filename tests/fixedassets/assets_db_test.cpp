@@ -377,7 +377,7 @@ TEST_F(DemoAssets, EverySaleResultIsOnTheSchedule)
             }
         }
     }
-    EXPECT_EQ(results, 2); // the old truck, on each basis
+    EXPECT_EQ(results, 4); // the old truck and the motorbike, on each basis
 }
 
 TEST_F(DemoAssets, PlanPurchasesAndSalesHaveTheirCapitalItems)
@@ -408,7 +408,7 @@ TEST_F(DemoAssets, PlanPurchasesAndSalesHaveTheirCapitalItems)
         }
     }
     EXPECT_GE(purchases, 4);
-    EXPECT_EQ(sales, 1);
+    EXPECT_EQ(sales, 2); // the old truck and the motorbike
     EXPECT_EQ(db.scalar("SELECT nprevno FROM counter WHERE cfilename='assets'").toInt(),
               db.scalar("SELECT max(nnom) + 1 FROM assets").toInt());
 }

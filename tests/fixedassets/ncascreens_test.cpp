@@ -97,7 +97,7 @@ TEST(NcaPurchases, DateWindowYearsRateAndANewAsset)
     EXPECT_DOUBLE_EQ(w.grid->value(r, "nyrtax").toDouble(), 7);
     ASSERT_TRUE(w.doSave());
     const int nnom = f.s.db.scalar("SELECT nnom FROM assets WHERE cname = 'Baler'").toInt();
-    EXPECT_EQ(nnom, 18); // after every opening asset and parcel
+    EXPECT_EQ(nnom, 19); // after every opening asset and parcel
     const Asset a = *findAsset(f.s.db, nnom);
     EXPECT_EQ(a.purnum, last + 1);
     const store::BudgetLine l = *store::findBudgetLine(f.s.db, a.purnum);
@@ -172,7 +172,7 @@ TEST(NcaSales, OpeningSavingAndLeavingKeepTheFarmsSale)
     NcaSalesScreen w(f.s);
     EXPECT_EQ(w.windowTitle(), "Non-current asset sales");
     w.chooseRow(703);
-    EXPECT_EQ(shownNumbers(w.grid), (QList<int>{10, 11, 12, 13})); // opening assets and purchases alike
+    EXPECT_EQ(shownNumbers(w.grid), (QList<int>{10, 11, 12, 13, 18})); // opening assets and purchases alike
     w.grid->typeInto(positionOf(w.grid, 11), NcaSalesScreen::SalePrice, "18000");
     ASSERT_TRUE(w.doSave());
     w.doExit();
