@@ -65,6 +65,7 @@ LineEntryScreen::LineEntryScreen(shell::Session& s, LineEntryScreenOptions optio
     pickList = new QComboBox(this);
     pickList->setObjectName(QStringLiteral("values"));
     pickList->setMinimumContentsLength(30);
+    pickList->setPlaceholderText(QStringLiteral("Choose a value for the line"));
     pickList->hide();
     connect(pickList, &QComboBox::activated, this, [this](int i) { choosePickValue(i); });
 
@@ -326,6 +327,8 @@ void LineEntryScreen::openPickList(int row)
     pickList->setCurrentIndex(-1);
     pickList->show();
     pickList->setFocus();
+    if (isVisible())
+        pickList->showPopup();
 }
 
 void LineEntryScreen::choosePickValue(int position)
