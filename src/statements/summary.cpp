@@ -46,7 +46,15 @@ void Summary::addYear(int column, const QList<SummaryRow>& lines)
             SummaryRow fresh = line;
             fresh.m = {};
             fresh.m0 = 0;
-            it = rows.insert(rows.begin() + (previous + 1), fresh);
+            // At the end of its section when the rows have it, else after its predecessor.
+            int at = previous + 1;
+            if (line.section > 0)
+                for (int i = int(rows.size()) - 1; i >= 0; --i)
+                    if (rows[i].section == line.section) {
+                        at = i + 1;
+                        break;
+                    }
+            it = rows.insert(rows.begin() + at, fresh);
         }
         previous = int(it - rows.begin());
         if (column >= 1 && column <= kSummaryYears) {
@@ -192,6 +200,7 @@ int balanceSide(const SummaryRow& r)
 
 namespace {
 constexpr int kBankCredit = -1, kBankOverdrawn = -2;
+constexpr int kOverdrawnSection = 100; // the bank overdrawn, a section of its own among the liabilities
 
 int bandOf(BsLine::Section s)
 {
@@ -226,9 +235,10 @@ Summary balanceSheetSummary(const engine::Plan& plan, const engine::Walk& walk, 
     for (const engine::ChartRow& c : plan.chart)
         if (!bandNames.contains(c.band) && !c.bandname.isEmpty())
             bandNames.insert(c.band, c.bandname);
-    auto make = [&](int key, int band, const QString& name, int column, double closing, double opening) {
+    auto make = [&](int key, int band, const QString& name, int column, double closing, double opening, int section) {
         SummaryRow r;
         r.key = key;
+        r.section = section;
         r.band = band;
         r.kind = band == 8 || band == 9 ? 2 : band >= 10 ? 3 : 1;
         r.cname = name;
@@ -246,19 +256,22 @@ Summary balanceSheetSummary(const engine::Plan& plan, const engine::Walk& walk, 
         bool overdraftPlaced = false;
         auto placeOverdraft = [&] {
             if (!overdraftPlaced)
-                lines << make(kBankOverdrawn, 8, QStringLiteral("Bank Overdrawn"), j, credit ? 0 : -bankClose, credit ? 0 : -bankOpen);
+                lines << make(kBankOverdrawn, 8, QStringLiteral("Bank Overdrawn"), j, credit ? 0 : -bankClose, credit ? 0 : -bankOpen,
+                              kOverdrawnSection);
             overdraftPlaced = true;
         };
         for (const BsLine& l : bs.lines) {
             if (l.section == S::Bank) {
-                lines << make(kBankCredit, 6, QStringLiteral("Bank in Credit"), j, credit ? bankClose : 0, credit ? bankOpen : 0);
+                lines << make(kBankCredit, 6, QStringLiteral("Bank in Credit"), j, credit ? bankClose : 0, credit ? bankOpen : 0,
+                              int(S::Bank) + 1);
                 continue;
             }
             if (l.section >= S::CurrentLiability)
                 placeOverdraft();
             // An account's row keys its line, so a year with one account more
             // moves no other line.
-            lines << make(int(l.section) * 100000000 + l.nglid, bandOf(l.section), l.name.trimmed(), j, l.closing, l.opening);
+            lines << make(int(l.section) * 100000000 + l.nglid, bandOf(l.section), l.name.trimmed(), j, l.closing, l.opening,
+                          int(l.section) + 1);
         }
         placeOverdraft();
         s.addYear(j, lines);

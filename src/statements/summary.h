@@ -32,7 +32,7 @@ struct SummaryRow {
     int kind = 0;   // balance-sheet summary: 1 asset, 2 liability, 3 capital; 0 elsewhere
     double npr = 0; // cash sign, or 0
     int band = 0;
-    int section = 0; // profit-and-loss section (level1), 0 elsewhere
+    int section = 0; // profit-and-loss section (level1), the balance sheet's line section + 1, 0 in the cashflow
     QString cname, bandname;
     double m0 = 0; // opening of plan year 1 (balance-sheet summary only)
     YearColumns m{};
@@ -53,8 +53,9 @@ struct Summary {
     // so a line found in a later year only keeps every other line on its row.
     SummaryRow& put(int column, const SummaryRow& line, double value);
     // Puts a whole year: each line's value is its m[column - 1] (and its m0
-    // in column 1). A line whose key is new joins right after the line that
-    // precedes it in that year, so each column reads as its year's statement.
+    // in column 1). A line whose key is new joins at the end of its section
+    // (rows of its `section`), or, when it has none, right after the line
+    // that precedes it in that year.
     void addYear(int column, const QList<SummaryRow>& lines);
 };
 

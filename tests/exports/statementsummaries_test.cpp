@@ -271,6 +271,9 @@ TEST(BalanceSheetSummaryExport, ALaterYearWithOneAccountMoreOrFewerKeepsEveryVal
     EXPECT_EQ(columns("Stock 530"), (std::array<double, 3>{0, 330, 0}));
     EXPECT_EQ(columns("Private expenses"), (std::array<double, 3>{0, 0, 5}));
     EXPECT_EQ(named(s, "Stock 530").value("band").toInt(), 5);
+    // The account first seen in 2027 joins at the end of the trading accounts.
+    EXPECT_EQ(indexNamed(s, "Stock 530"), indexNamed(s, "Stock 520") + 1);
+    EXPECT_EQ(indexNamed(s, "Bank Account", 1), indexNamed(s, "Stock 530") + 1);
 }
 
 namespace {
