@@ -266,8 +266,9 @@ Error keptCapital(const ChartRow& r, const QString& where)
 // Routes one sales or purchase row's months: by its trading account when it
 // has one, else by its enterprise choice. Throws when a base-year record the
 // route needs is missing.
+// With checkOnly the checks run and nothing is computed.
 void routeSalesRow(const Context& c, const ChartRow& r, const std::array<double, 12>& months, int choice,
-                   QList<PlannedLine>& lines, QList<PlannedMovement>& movements, QStringList& notes)
+                   QList<PlannedLine>& lines, QList<PlannedMovement>& movements, QStringList& notes, bool checkOnly = false)
 {
     const BaseYear& base = c.base;
     bool guard = false;
@@ -279,6 +280,8 @@ void routeSalesRow(const Context& c, const ChartRow& r, const std::array<double,
         const auto [ntradno, master] = base.subclassOf.value(r.nsc);
         if (!base.byMaster.contains(master))
             throw refused(r, QStringLiteral("the enterprise %1 of its trading account has no row in the base year %2").arg(master).arg(base.year));
+        if (checkOnly)
+            return;
         const EntYear e = base.byMaster.value(master);
         QList<SplitMovement> mvs = r.clps == QLatin1String("P") ? splitProduce(months, e.avev, e.yield, base.area(e), &guard)
                                                                  : splitLivestock(months, e.num, &guard);
@@ -294,6 +297,8 @@ void routeSalesRow(const Context& c, const ChartRow& r, const std::array<double,
         if (choice > 0) {
             if (!base.byMaster.contains(choice))
                 throw refused(r, QStringLiteral("its enterprise %1 has no row in the base year %2").arg(choice).arg(base.year));
+            if (checkOnly)
+                return;
             const EntYear e = base.byMaster.value(choice);
             double n = e.num;
             if (n == 0 && (e.lorp == QLatin1String("C") || e.lorp == QLatin1String("P")))
@@ -302,6 +307,8 @@ void routeSalesRow(const Context& c, const ChartRow& r, const std::array<double,
                 guard = true;
             split = splitSingle(months, e.entid, n);
         } else {
+            if (checkOnly)
+                return;
             QList<GroupMember> members;
             for (const EntYear& e : choice == kPastureGroup ? base.pastures : base.crops)
                 members << GroupMember{e.entid, base.area(e)};
@@ -454,7 +461,7 @@ CashflowImportResult importCashflowLines(store::Database& db, const QList<Cashfl
             if (c.keptRows.contains(r->nglid))
                 throw onLine(keptCapital(*r, QStringLiteral("this line")));
             if (!split) {
-                for (int m = 0; m < 12; ++m) {
+                for (int m = 0; post && m < 12; ++m) {
                     if (l.months[size_t(m)] == 0)
                         continue;
                     store::BudgetLine b;
@@ -469,7 +476,7 @@ CashflowImportResult importCashflowLines(store::Database& db, const QList<Cashfl
                 continue;
             }
             try {
-                routeSalesRow(c, *r, l.months, choices.value(r->nglid, kCropGroup), lines, movements, result.notes);
+                routeSalesRow(c, *r, l.months, choices.value(r->nglid, kCropGroup), lines, movements, result.notes, !post);
             } catch (const Error& e) {
                 throw onLine(e);
             }

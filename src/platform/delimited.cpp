@@ -1,5 +1,6 @@
 #include "platform/delimited.h"
 
+#include "store/bulkinsert.h"
 #include "store/database.h"
 #include "store/error.h"
 
@@ -318,16 +319,18 @@ int appendDelimited(store::Database& db, const store::TableDef& def, const QStri
         if (c.name.compare(QLatin1String("rid"), Qt::CaseInsensitive) != 0)
             cols << c;
     const QString file = QFileInfo(path).fileName();
-    store::Transaction tx(db);
+    // Every record is read and checked before the first is added.
+    QList<QVariantList> rows;
+    rows.reserve(records.size());
     int line = 0;
-    int added = 0;
     for (const QStringList& rec : records) {
         ++line;
-        QVariantMap values;
+        QVariantList values;
+        values.reserve(cols.size());
         for (qsizetype k = 0; k < cols.size(); ++k) {
             const store::Column& c = cols[k];
             if (k >= rec.size()) {
-                values.insert(c.name, store::blankValue(c));
+                values << store::blankValue(c);
                 continue;
             }
             bool ok = true;
@@ -345,13 +348,19 @@ int appendDelimited(store::Database& db, const store::TableDef& def, const QStri
                                 .arg(k + 1)
                                 .arg(c.name, QLatin1String(kind)));
             }
-            values.insert(c.name, v);
+            values << v;
         }
-        db.insert(def, values, schema);
-        ++added;
+        rows << values;
     }
+    QStringList names;
+    for (const store::Column& c : cols)
+        names << c.name;
+    store::Transaction tx(db);
+    store::BulkInsert bulk(db, def, names, schema);
+    for (const QVariantList& r : rows)
+        bulk.add(r);
     tx.commit();
-    return added;
+    return int(rows.size());
 }
 
 } // namespace tv::platform

@@ -10,7 +10,8 @@
 
 namespace tv::store {
 
-BulkInsert::BulkInsert(Database& db, const TableDef& def, const QStringList& columns) : db_(db), table_(def.name)
+BulkInsert::BulkInsert(Database& db, const TableDef& def, const QStringList& columns, const QString& schema)
+    : db_(db), table_(def.name)
 {
     QStringList marks;
     for (const QString& c : columns) {
@@ -22,7 +23,7 @@ BulkInsert::BulkInsert(Database& db, const TableDef& def, const QStringList& col
     }
     sqlite3* h = rawHandle(db_);
     const QByteArray sql =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(def.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))).toUtf8();
+        QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)").arg(schema, def.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))).toUtf8();
     if (sqlite3_prepare_v2(h, sql.constData(), -1, &stmt_, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
         sqlite3_finalize(stmt_);

@@ -10,12 +10,13 @@ namespace tv::store {
 
 class Database;
 
-// Appends many rows to one table through a single prepared statement, applying
-// the column rules of def to every value. Use inside a Transaction; each add()
-// throws tv::Error naming the table when the row cannot be written.
+// Appends many rows to one table (of the schema given: main, or an attached
+// one such as work) through a single prepared statement, applying the column
+// rules of def to every value. Use inside a Transaction; each add() throws
+// tv::Error naming the table when the row cannot be written.
 class BulkInsert {
 public:
-    BulkInsert(Database& db, const TableDef& def, const QStringList& columns);
+    BulkInsert(Database& db, const TableDef& def, const QStringList& columns, const QString& schema = QStringLiteral("main"));
     ~BulkInsert();
     BulkInsert(const BulkInsert&) = delete;
     BulkInsert& operator=(const BulkInsert&) = delete;
