@@ -90,12 +90,15 @@ LineEntryScreen::LineEntryScreen(shell::Session& s, LineEntryScreenOptions optio
     // The first enterprise of the type in the base year by name, used or not.
     year_ = first;
     yearBox->setCurrentIndex(0);
-    int entid = 0;
-    if (o_.grid.enterprises && o_.enterpriseChooser) {
-        const QList<EntRow> ents = enterprisesOf(year_);
-        entid = ents.isEmpty() ? 0 : ents.first().entid;
-    }
-    showView(year_, entid);
+    showView(year_, LineEntryScreen::enterpriseOfYear(year_));
+}
+
+int LineEntryScreen::enterpriseOfYear(int year) const
+{
+    if (!o_.grid.enterprises || !o_.enterpriseChooser)
+        return 0;
+    const QList<EntRow> ents = enterprisesOf(year);
+    return ents.isEmpty() ? 0 : ents.first().entid;
 }
 
 int LineEntryScreen::column(Column c) const
@@ -295,12 +298,7 @@ void LineEntryScreen::chooseYear(int year)
 {
     if (editing())
         return;
-    int entid = 0;
-    if (o_.grid.enterprises && o_.enterpriseChooser) {
-        const QList<EntRow> ents = enterprisesOf(year);
-        entid = ents.isEmpty() ? 0 : ents.first().entid;
-    }
-    showView(year, entid, paddid_);
+    showView(year, enterpriseOfYear(year), paddid_);
 }
 
 void LineEntryScreen::chooseEnterprise(const QString& name)

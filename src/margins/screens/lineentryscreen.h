@@ -89,6 +89,10 @@ signals:
     void viewChanged();
 
 protected:
+    // The enterprise-year a year opens on: the first of the type by name, used
+    // or not (0 for none). A screen that finds it some other way (from a
+    // paddock) overrides it, and calls showView() in its own constructor.
+    virtual int enterpriseOfYear(int year) const;
     void load() override;
     void save() override;
     void committed() override;
