@@ -1,3 +1,4 @@
+#include "platform/report.h"
 #include "sessionfixture.h"
 #include "statements/screens/summaryscreens.h"
 #include "store/database.h"
@@ -42,6 +43,12 @@ TEST(SummaryScreens, EachStatementInBothLayoutsToPdf)
             const QString text = test::pdfText(path);
             for (const char* s : {"2026", "2028", c.line})
                 EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << j.layout.toStdString() << ": " << s;
+            // The year-end bank balances print under their years in whole units.
+            if (c.which == St::Cashflow)
+                for (int i = 0; i < 3; ++i) {
+                    const QString balance = platform::formatNumber(w.lastSummary().total[i], QStringLiteral("#,##0"));
+                    EXPECT_TRUE(text.contains(balance)) << j.layout.toStdString() << ": " << balance.toStdString();
+                }
         }
     }
 }
