@@ -224,3 +224,37 @@ TEST(ProfitLossSummaryDemo, TheFixedLinesShowTheFarmsSalesAndDepreciation)
     EXPECT_GT(column(byName.value("Profit on asset sale"), 1), 0); // the old truck
     EXPECT_GT(column(byName.value("Loss on asset sale"), 2), 0);   // the motorbike
 }
+
+TEST(ProfitLossSummaryScreen, TwoPressesWriteOneSheetAndNoPlanYearStillWrites)
+{
+    SessionFixture f;
+    MessageRecorder m;
+    const QString file = f.s.folder.exportDir() + "/expPLsummary.xlsx";
+    {
+        exports::screens::ProfitLossSummaryScreen w(f.s);
+        ASSERT_TRUE(w.exportNow()) << m.last().toStdString();
+        const auto first = peerCells(file);
+        ASSERT_TRUE(w.exportNow());
+        if (first) {
+            EXPECT_EQ(*peerCells(file), *first); // every line once
+            const engine::Plan plan = engine::loadPlan(f.s.db, f.s.sys);
+            EXPECT_EQ(first->size(), exports::profitLossSummaryRows(plan, engine::Basis::Management,
+                                                                    statements::TradingView::TradingProfit).size() + 1);
+        }
+    }
+    // Without plan years: the balance sheet has its field names alone, the
+    // profit and loss its lines with every column 0.
+    f.s.db.exec("UPDATE general SET lastyear = 0");
+    exports::screens::ProfitLossSummaryScreen pl(f.s);
+    ASSERT_TRUE(pl.exportNow()) << m.last().toStdString();
+    exports::screens::BalanceSheetSummaryScreen bs(f.s);
+    ASSERT_TRUE(bs.exportNow()) << m.last().toStdString();
+    const auto plCells = peerCells(file), bsCells = peerCells(f.s.folder.exportDir() + "/expBSsummary.xlsx");
+    if (plCells && bsCells) {
+        EXPECT_EQ(bsCells->size(), 1);
+        ASSERT_GT(plCells->size(), 5);
+        for (const QStringList& r : plCells->mid(1))
+            for (int k = 3; k <= 13; ++k)
+                EXPECT_EQ(r.value(k), "0") << r.join(',').toStdString();
+    }
+}
