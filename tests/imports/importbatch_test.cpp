@@ -154,6 +154,15 @@ TEST(ImportBatch, CropLinesWithoutPlanYearsOrBaseYearRow)
         EXPECT_DOUBLE_EQ(f.one("SELECT avev FROM ent WHERE entone=1 AND nyear=2026").toDouble(), 300);
     }
     {
+        // Sizes for every plan year, past the tenth too.
+        BatchFixture f;
+        f.s.db.exec("UPDATE general SET lastyear=2037");
+        f.write("crops.csv", "Wheat,1,0,0,0,C,2.5,300,300\n");
+        f.run();
+        EXPECT_EQ(f.one("SELECT count(DISTINCT nyear) || ':' || min(nyear) || ':' || max(nyear) FROM entsize WHERE entid=1 AND nsize=300").toString(),
+                  "12:2026:2037");
+    }
+    {
         BatchFixture f;
         f.s.db.exec("DELETE FROM ent WHERE entone=3 AND nyear=2026");
         f.write("crops.csv", "Lucerne,3,0,0,0,P,9,99,70\n");
