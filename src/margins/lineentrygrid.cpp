@@ -158,13 +158,33 @@ void LineEntryGrid::setView(int year, int entid, int paddid)
 {
     year_ = year;
     entid_ = o_.enterprises ? entid : 0;
-    paddid_ = o_.byPaddock ? paddid : 0;
+    paddid_ = o_.paddocks != PaddockScope::None ? paddid : 0;
     by_ = multiplierOf(entid_, year_, paddid_);
 }
 
 bool LineEntryGrid::inView(const GridLine& l) const
 {
-    return l.nyear == year_ && l.entid == entid_ && (!o_.byPaddock || l.paddid == paddid_);
+    if (l.nyear != year_)
+        return false;
+    switch (o_.paddocks) {
+    case PaddockScope::None: return l.entid == entid_;
+    case PaddockScope::Enterprise: return l.entid == entid_ && l.paddid == paddid_;
+    case PaddockScope::Paddock: return paddid_ > 0 && l.paddid == paddid_;
+    }
+    return false;
+}
+
+bool LineEntryGrid::inSave(const GridLine& l) const
+{
+    if (o_.paddocks == PaddockScope::Enterprise)
+        return l.nyear == year_ && l.entid == entid_;
+    return inView(l);
+}
+
+double LineEntryGrid::lineMultiplier(int index) const
+{
+    const GridLine& l = lines_.at(index);
+    return multiplierOf(l.entid, l.nyear, l.paddid);
 }
 
 QList<int> LineEntryGrid::shown() const
@@ -240,7 +260,7 @@ void LineEntryGrid::productLeft(int index, bool quantity)
 {
     LineFigures f = figures(index);
     if (o_.keepQuantity)
-        f = quantity ? quantityTyped(f, by_) : priceTyped(f, by_);
+        f = quantity ? quantityTyped(f, lineMultiplier(index)) : priceTyped(f, lineMultiplier(index));
     else {
         // Working figures: the one left turned positive, their product unrounded.
         (quantity ? f.qnt : f.ave) = std::fabs(quantity ? f.qnt : f.ave);
@@ -252,7 +272,7 @@ void LineEntryGrid::productLeft(int index, bool quantity)
 void LineEntryGrid::totalLeft(int index)
 {
     if (o_.keepQuantity)
-        setFigures(index, totalTyped(figures(index), by_));
+        setFigures(index, totalTyped(figures(index), lineMultiplier(index)));
 }
 
 void LineEntryGrid::chooseTiming(int index, int code) { lines_[index].nmth = store::isTimingCode(code) ? code : 0; }
@@ -263,14 +283,14 @@ void LineEntryGrid::pickValue(int index, const PickValue& v, double quantityWhen
     l.descp = v.name.left(20);
     l.ave = v.amt;
     l.qnt = quantityWhenOpened;
-    l.amt = roundTo(quantityWhenOpened * v.amt * by_, 0);
+    l.amt = roundTo(quantityWhenOpened * v.amt * lineMultiplier(index), 0);
 }
 
 LineEntryGrid::Saved LineEntryGrid::save(store::Database& db) const
 {
     QList<int> lines;
     for (int i = 0; i < lines_.size(); ++i)
-        if (inView(lines_.at(i)) && lines_.at(i).nglid > 0 && row(lines_.at(i).nglid))
+        if (inSave(lines_.at(i)) && lines_.at(i).nglid > 0 && row(lines_.at(i).nglid))
             lines << i;
 
     const store::InterestRows interest = store::loadInterestRows(db);
@@ -295,7 +315,7 @@ LineEntryGrid::Saved LineEntryGrid::save(store::Database& db) const
         b.amt = g.amt;
         b.nmth = store::storedTimingCode(g.nmth);
         b.ldelete = g.ldelete;
-        if (o_.byPaddock || !found)
+        if (o_.paddocks != PaddockScope::None || !found)
             b.paddid = g.paddid;
         if (!b.ldelete)
             store::refuseComputedInterestLine(db, interest, b);

@@ -24,6 +24,19 @@ namespace tv::margins {
 //          (LineGridOptions::count), such as a paddock's usable area.
 enum class Multiplier { None, Area, Count };
 
+// How a grid keeps lines per paddock.
+//   None:       the view is an enterprise-year's lines; each keeps the paddock
+//               it has through every Save.
+//   Enterprise: the view is the enterprise-year's lines of one paddock (paddock
+//               0: those without one); new lines carry the paddock; Save writes
+//               the enterprise-year's lines of every paddock, each with its own.
+//   Paddock:    the view is one paddock's lines of the year, whatever
+//               enterprise-year each was entered under (a paddock that passes to
+//               another enterprise keeps its earlier lines); new lines carry the
+//               paddock and the view's enterprise-year; with no paddock nothing
+//               is shown or saved, so no line is written without one.
+enum class PaddockScope { None, Enterprise, Paddock };
+
 // Everything in which one line-entry grid differs from another. A screen sets
 // these and nothing else of the grid's rules.
 struct LineGridOptions {
@@ -46,9 +59,8 @@ struct LineGridOptions {
     // quantity and price are working figures never stored (0 on loading), their
     // product unrounded, and the total is taken as typed.
     bool keepQuantity = true;
-    // Lines are kept per paddock: the shown lines are those of one paddock, new
-    // lines carry it and Save writes it. Off, a line keeps the paddock it has.
-    bool byPaddock = false;
+    // Which lines a view shows and Save writes on a screen kept per paddock.
+    PaddockScope paddocks = PaddockScope::None;
     // The value pick-list's product type (`products.prodtype`); 0 for no list.
     int productType = 0;
 };
@@ -122,9 +134,14 @@ public:
     int year() const { return year_; }
     int entid() const { return entid_; }
     int paddid() const { return paddid_; }
-    // The multiplier of the view (1 without one).
+    // The multiplier of the view (1 without one). A line is priced and
+    // recomputed with its own (lineMultiplier), which differs from the view's
+    // for a line that carries a paddock on a screen that is not kept per paddock.
     double multiplier() const { return by_; }
+    double lineMultiplier(int index) const;
     bool inView(const GridLine& l) const;
+    // Whether Save writes the line (the view, or more: PaddockScope::Enterprise).
+    bool inSave(const GridLine& l) const;
     // The view's lines that are not deleted, in buffer order.
     QList<int> shown() const;
 

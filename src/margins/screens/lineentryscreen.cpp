@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace tv::margins::screens {
 
 namespace {
@@ -75,7 +77,8 @@ LineEntryScreen::LineEntryScreen(shell::Session& s, LineEntryScreenOptions optio
     connect(deleteButton(), &QPushButton::clicked, this, [this] { deleteCurrent(); });
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(helpButton(o_.helpPage));
+    if (o_.helpPage > 0)
+        bottom->addWidget(helpButton(o_.helpPage));
     bottom->addWidget(hint);
     bottom->addWidget(pickList);
     bottom->addStretch();
@@ -90,7 +93,15 @@ LineEntryScreen::LineEntryScreen(shell::Session& s, LineEntryScreenOptions optio
     // The first enterprise of the type in the base year by name, used or not.
     year_ = first;
     yearBox->setCurrentIndex(0);
-    showView(year_, LineEntryScreen::enterpriseOfYear(year_));
+    showChosen(year_, LineEntryScreen::enterpriseOfYear(year_));
+}
+
+void LineEntryScreen::showChosen(int year, int entid)
+{
+    int paddid = paddid_;
+    if (o_.paddockView)
+        std::tie(entid, paddid) = o_.paddockView(year, entid);
+    showView(year, entid, paddid);
 }
 
 int LineEntryScreen::enterpriseOfYear(int year) const
@@ -298,7 +309,7 @@ void LineEntryScreen::chooseYear(int year)
 {
     if (editing())
         return;
-    showView(year, enterpriseOfYear(year), paddid_);
+    showChosen(year, enterpriseOfYear(year));
 }
 
 void LineEntryScreen::chooseEnterprise(const QString& name)
@@ -307,7 +318,7 @@ void LineEntryScreen::chooseEnterprise(const QString& name)
         return;
     for (const EntRow& e : enterprisesOf(year_))
         if (e.name == name.trimmed()) {
-            showView(year_, e.entid, paddid_);
+            showChosen(year_, e.entid);
             return;
         }
 }

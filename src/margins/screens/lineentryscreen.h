@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QHBoxLayout;
@@ -19,7 +21,7 @@ namespace tv::margins::screens {
 struct LineEntryScreenOptions {
     QString name;    // the screen's target name, also its object name
     QString caption;
-    int helpPage = 18;
+    int helpPage = 18; // 0: no help button
     QString hint = QStringLiteral("Down arrow on short cut of last entry for a new entry");
     // The enterprise type (`ent.lorp`) the Enterprise chooser offers; with
     // grid.enterprises off there is no chooser. A screen that picks its
@@ -29,6 +31,11 @@ struct LineEntryScreenOptions {
     bool enterpriseChooser = true;
     // With no enterprise current the grid and the hint are hidden.
     bool hideGridWithoutEnterprise = true;
+    // For a grid kept per paddock: the enterprise-year and paddock a view of
+    // the year shows, given the enterprise-year the choosers made current (0
+    // without an Enterprise chooser). Asked at opening and at every change of
+    // year or enterprise.
+    std::function<std::pair<int, int>(int year, int entid)> paddockView;
 
     QString quantityHeading = QStringLiteral(" Quantity");
     QString quantityMask = QStringLiteral("999,999.999");
@@ -106,6 +113,7 @@ private:
         bool used = false;
     };
     QList<EntRow> enterprisesOf(int year) const;
+    void showChosen(int year, int entid); // the paddock (and enterprise-year) through paddockView
     void fillEnterprises();
     void buildColumns();
     ui::GridRow rowOf(int index) const;
