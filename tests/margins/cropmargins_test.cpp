@@ -1,5 +1,6 @@
 #include "businesssetup/enterprisearea.h"
 #include "margins/screens/cropmargins.h"
+#include "linescreentest.h"
 #include "sessionfixture.h"
 #include "store/database.h"
 #include "ui/grideditor.h"
@@ -14,25 +15,9 @@ using namespace tv;
 using namespace tv::margins::screens;
 using Col = LineEntryScreen::Column;
 
-namespace {
-
-// The shown position of the line with this description (the first such, or
-// the one on the paddock when one is given); -1 when none is shown.
-int shownLine(LineEntryScreen& w, const QString& descp, int paddid = -1)
-{
-    for (int p = 0; p < w.grid->shownCount(); ++p) {
-        const int r = w.grid->shownRow(p);
-        const auto& l = w.lines().line(w.grid->value(r, "idx").toInt());
-        if (l.descp == descp && (paddid < 0 || l.paddid == paddid))
-            return p;
-    }
-    return -1;
-}
-
-QString cell(LineEntryScreen& w, int position, Col c) { return w.grid->text(position, w.column(c)); }
-bool type(LineEntryScreen& w, int position, Col c, const QString& keys) { return w.grid->typeInto(position, w.column(c), keys); }
-
-} // namespace
+using test::cell;
+using test::shownLine;
+using test::type;
 
 // Each line with its own area: a whole-crop line with the enterprise's, a
 // paddock's line with its paddock's, on loading and after its price is typed

@@ -1,5 +1,6 @@
 #include "margins/screens/cropmargins.h"
 #include "margins/screens/paddockmargins.h"
+#include "linescreentest.h"
 #include "sessionfixture.h"
 #include "store/database.h"
 #include "ui/grideditor.h"
@@ -15,17 +16,12 @@ using namespace tv;
 using namespace tv::margins::screens;
 using Col = LineEntryScreen::Column;
 
+using test::cell;
+using test::shownLine;
+using test::type;
+
 namespace {
 
-QString cell(LineEntryScreen& w, int position, Col c) { return w.grid->text(position, w.column(c)); }
-bool type(LineEntryScreen& w, int position, Col c, const QString& keys) { return w.grid->typeInto(position, w.column(c), keys); }
-int shownLine(LineEntryScreen& w, const QString& descp)
-{
-    for (int p = 0; p < w.grid->shownCount(); ++p)
-        if (cell(w, p, Col::Description) == descp)
-            return p;
-    return -1;
-}
 QStringList listed(QComboBox* box)
 {
     QStringList out;
@@ -33,7 +29,7 @@ QStringList listed(QComboBox* box)
         out << box->itemText(i);
     return out;
 }
-// Fills the first shown line as a new one: a chart row by shortcut, a rate and a price.
+// Fills a line: a chart row by shortcut, a description, a rate and a price.
 void enterLine(LineEntryScreen& w, int position, const QString& descp, const QString& qnt, const QString& price)
 {
     ASSERT_TRUE(type(w, position, Col::Shortcut, "SEED"));
