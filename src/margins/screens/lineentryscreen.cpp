@@ -112,6 +112,10 @@ int LineEntryScreen::enterpriseOfYear(int year) const
     return ents.isEmpty() ? 0 : ents.first().entid;
 }
 
+// A cell still being typed into commits when its editor goes: the grid goes
+// first, while the buffer its rules write to is still there.
+LineEntryScreen::~LineEntryScreen() { delete grid; }
+
 int LineEntryScreen::column(Column c) const
 {
     if (!o_.totalFirst)

@@ -65,6 +65,7 @@ public:
     enum Column { Shortcut, Band, Ledger, Description, Quantity, Price, Total, Month };
 
     LineEntryScreen(shell::Session& s, LineEntryScreenOptions options, QWidget* parent = nullptr);
+    ~LineEntryScreen() override;
 
     QComboBox* yearBox;
     QComboBox* enterpriseBox = nullptr;
