@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace tv;
 using namespace tv::margins::screens;
@@ -108,6 +110,18 @@ TEST(CropMargins, PastureLedgerListOffersTradingRows)
     EXPECT_TRUE(offers("P"));
     AreaMarginScreen pasture(f.s, "P");
     EXPECT_EQ(pasture.windowTitle(), "Pasture gross margins");
+
+    // The quantity's whole text is selected when its cell is entered, so a
+    // rate typed replaces it. The screen then goes with the cell still open.
+    pasture.show();
+    QApplication::setActiveWindow(&pasture);
+    pasture.grid->setFocus();
+    pasture.grid->goToPosition(0, pasture.column(Col::Quantity));
+    QTest::keyClick(pasture.grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->text().isEmpty());
+    EXPECT_EQ(editor->selectedText(), editor->text());
 }
 
 // Opening and closing numbers of the chosen enterprise-year, both at once.

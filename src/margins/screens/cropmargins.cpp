@@ -61,7 +61,6 @@ LineEntryScreenOptions areaMarginOptions(const shell::Session& s, const QString&
     o.quantityHeading = areaHeading(s);
     o.quantityMask = QStringLiteral("999,999.9999");
     o.priceHeading = QStringLiteral(" Price");
-    o.selectQuantityOnFocus = pasture;
     o.grid.listTradingRows = pasture;
     o.grid.productType = 1;
     o.grid.multiplier = Multiplier::Count;
