@@ -62,7 +62,8 @@ bool yearBoundDataExists(store::Database& db, bool cashflowReplaced)
         if (db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2<>0").arg(t, c)).toInt() > 0)
             return true;
     }
-    return false;
+    // The capital lines of assets outlive the cashflow's replacement.
+    return cashflowReplaced && db.scalar(QStringLiteral("SELECT count(*) FROM items WHERE nca=1 AND nyear<>0")).toInt() > 0;
 }
 
 struct Staged {
