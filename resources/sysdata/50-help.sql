@@ -285,6 +285,10 @@ New lines: press the down arrow on the last line. A new line is not a change unt
 Save writes the lines of the enterprise and year shown; a line without a ledger row is not saved. Reject brings the lines back as last saved and drops lines never saved.
 Delete (or a right-click on Short cut) asks first and takes the line off the screen; it is removed for good when you leave with Exit. A deletion is not undone by Reject.
 
+Crops and pastures: the box beside the choosers shows the enterprise''s area in the year shown: the usable area of its paddocks that year, else its size for the year. Each line is priced with its own year''s area, and a line entered on "Gross margins by paddocks" with its paddock''s usable area, so retyping its price keeps the paddock''s amount. Such a line keeps its paddock when saved here. The pasture screen''s Ledger list also offers the sales and purchase rows of trading accounts.
+Livestock: Opening number and Closing number are the head the enterprise''s trading account starts and ends the year shown with, as the last trading recalculation left them (0 when the enterprise has no account or the account has no figures that year). The number of animals is a whole number; a stored fraction is kept unless you edit that line.
+Gross margins by paddocks (paddock-mode enterprise hub): the lines of one paddock in one year, quantities per hectare times the paddock''s usable area. The paddock shown first is the first allocated in the year; new lines go to the enterprise using the paddock that year, while lines entered before keep their enterprise. Lines entered here show on the crop and pasture screens; lines entered there without a paddock do not show here.
+
 Watch for:
 - Overdraft interest and interest received are worked out month by month for every year after the base year: a one-month line on those rows is refused at Save (use a quarterly or "All mths" timing).
 - The value list''s prices exclude GST; a picked value fills the line with that price as it stands.
@@ -901,6 +905,10 @@ Month: when the cash moves: a month, a quarter (Qtr-, months 1, 4, 7, 10 and so 
 New lines: press the down arrow on the last line. A new line is not a change until you type in it.
 Save writes the lines of the enterprise and year shown; a line without a ledger row is not saved. Reject brings the lines back as last saved and drops lines never saved.
 Delete (or a right-click on Short cut) asks first and takes the line off the screen; it is removed for good when you leave with Exit. A deletion is not undone by Reject.
+
+Crops and pastures: the box beside the choosers shows the enterprise''s area in the year shown: the usable area of its paddocks that year, else its size for the year. Each line is priced with its own year''s area, and a line entered on "Gross margins by paddocks" with its paddock''s usable area, so retyping its price keeps the paddock''s amount. Such a line keeps its paddock when saved here. The pasture screen''s Ledger list also offers the sales and purchase rows of trading accounts.
+Livestock: Opening number and Closing number are the head the enterprise''s trading account starts and ends the year shown with, as the last trading recalculation left them (0 when the enterprise has no account or the account has no figures that year). The number of animals is a whole number; a stored fraction is kept unless you edit that line.
+Gross margins by paddocks (paddock-mode enterprise hub): the lines of one paddock in one year, quantities per hectare times the paddock''s usable area. The paddock shown first is the first allocated in the year; new lines go to the enterprise using the paddock that year, while lines entered before keep their enterprise. Lines entered here show on the crop and pasture screens; lines entered there without a paddock do not show here.
 
 Watch for:
 - Overdraft interest and interest received are worked out month by month for every year after the base year: a one-month line on those rows is refused at Save (use a quarterly or "All mths" timing).
