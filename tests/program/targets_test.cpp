@@ -14,20 +14,8 @@ using namespace tv::shell::screens;
 
 namespace {
 
-// Gross-margin screens still being written; their entries stay disabled until
-// they register. Drop a name here once its screen has landed.
-const QStringList kStillToCome = {"gmcrop", "gmpasture", "gmanimal", "gmbypaddock", "gmpadd"};
-
-QString screenOf(const QString& target)
-{
-    const Launcher* l = findLauncher(target);
-    return l ? QString::fromLatin1(l->screen) : target;
-}
-
 void expectOpens(const QString& target, const QString& where)
 {
-    if (kStillToCome.contains(screenOf(target)))
-        return;
     EXPECT_TRUE(canOpen(target)) << qPrintable(where) << " names " << qPrintable(target) << ", which opens no screen of the program";
 }
 
