@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -273,4 +274,17 @@ TEST(SinglePaddock, NamesAreStoredAtOnceAndTheDetailsOnSave)
     ASSERT_TRUE(w.deleteButton()->isVisible());
     QTest::mouseClick(w.deleteButton(), Qt::LeftButton);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM paddock").toInt(), 0);
+}
+
+TEST(PaddockRegister, EveryHeadingFitsItsColumn)
+{
+    test::SessionFixture f;
+    PaddockRegisterScreen w(f.s);
+    w.show();
+    EXPECT_EQ(w.grid->horizontalHeaderItem(Col::Rating)->text(), " DSE rating\\ha");
+    for (int c : {Col::Name, Col::Size, Col::Usable, Col::Rating, Col::Soil}) {
+        const QString heading = w.grid->horizontalHeaderItem(c)->text();
+        EXPECT_GT(w.grid->columnWidth(c), w.grid->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 20)
+            << heading.toStdString();
+    }
 }

@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tv::businesssetup::screens {
 
 namespace {
@@ -69,6 +71,12 @@ PaddockRegisterScreen::PaddockRegisterScreen(shell::Session& s, QWidget* parent)
     grid->horizontalHeader()->setSectionResizeMode(Notes, QHeaderView::Stretch);
     grid->setColumnWidth(Name, 180);
     grid->setColumnWidth(Soil, 140);
+    // The figure columns are at least as wide as their headings, the area
+    // unit's name and abbreviation being the country's.
+    for (int c : {Size, Usable, Rating}) {
+        const QString heading = grid->horizontalHeaderItem(c)->text();
+        grid->setColumnWidth(c, std::max(grid->columnWidth(c), grid->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 24));
+    }
     grid->verticalHeader()->setVisible(false);
     grid->installEventFilter(this);
     // Cells take only what their masks allow while they are typed.
