@@ -4,6 +4,7 @@
 #include "sessionfixture.h"
 #include "store/database.h"
 #include "ui/grideditor.h"
+#include "ui/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,7 @@ TEST(PaddockMargins, LinesKeepTheirEnterpriseYear)
     EXPECT_EQ(w.enterpriseName->text(), "Canola");
     EXPECT_EQ(w.grid->shownCount(), 2) << "wheat's earlier lines still listed under the paddock";
     ASSERT_TRUE(type(w, shownLine(w, "MAP fertiliser"), Col::Price, "1900"));
+    EXPECT_FALSE(w.paddockBox->isEnabled()) << "the paddock cannot change while a change is pending";
     w.grid->goToPosition(w.grid->shownCount() - 1, w.column(Col::Shortcut));
     w.grid->downArrow();
     w.grid->focusCell(w.grid->shownCount() - 1, w.column(Col::Shortcut));
@@ -246,4 +248,11 @@ TEST(OlderPaddockMargins, LinesOfEveryPaddockSavedTogether)
     again.chooseYear(2028);
     EXPECT_FALSE(again.grid->isVisible());
     EXPECT_EQ(again.paddockBox->count(), 0);
+}
+
+// Every launcher's screen is there to open by name.
+TEST(PaddockMargins, TheScreensAreRegistered)
+{
+    for (const char* t : {"gmcrop", "gmpasture", "gmanimal", "gmbypaddock", "gmpadd"})
+        EXPECT_TRUE(ui::hasTarget(t)) << t;
 }
