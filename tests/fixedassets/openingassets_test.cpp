@@ -45,6 +45,9 @@ TEST(OpeningAssetsScreen, ListsTheOpeningAssetsAndKeepsTheirTaxationSettings)
     EXPECT_EQ(shownNumbers(w), (QList<int>{4, 5, 6, 7})); // the chaser bin is bought in the plan
     EXPECT_FALSE(w.importButton->isVisibleTo(&w));         // assets exist
     ui::GridEditor* g = w.grid;
+    // A serial of the mask's 15 characters, capitals and digits, shows whole.
+    EXPECT_EQ(g->text(0, AssetGrid::Serial), "1RW6155RLMD0123");
+    EXPECT_GT(g->columnWidth(AssetGrid::Serial), g->fontMetrics().horizontalAdvance("1RW6155RLMD0123") + 8);
     g->typeInto(0, AssetGrid::Name, "Tractor JD 6155R (2)");
     g->typeInto(0, AssetGrid::YearsMan, "8");
     EXPECT_DOUBLE_EQ(g->value(g->shownRow(0), "nrateman").toDouble(), 12.5);

@@ -48,7 +48,7 @@ AssetGrid::AssetGrid(QWidget* parent) : ui::GridEditor(lineFields(), parent)
     };
     setColumns({
         GridColumn("cname", " Name", CellMask::text(25)).chars(25),
-        GridColumn("cserial", " Serial No.", CellMask::text(15)).chars(15),
+        GridColumn("cserial", " Serial No.", CellMask::text(15)).chars(19), // room for 15 capitals
         GridColumn("bpurvalue", " Price", CellMask::number("999,999,999", false)).chars(11),
         GridColumn("dpurdate", " Date", CellMask::date()).chars(10).onLeave([this](int r) { dateLeft(r); }),
         GridColumn("ctypeman", " Type", CellMask::pick(methodChoices())).chars(4),
