@@ -121,11 +121,28 @@ QString ReportButtons::suggestedPdfPath(const QString& title) const
     return QDir(exportDir).filePath(name + QStringLiteral(".pdf"));
 }
 
-QString ReportButtons::pdfWhere() const { return where_->isHidden() ? QString() : where_->text(); }
+QString ReportButtons::pdfWhere() const { return where_->isHidden() ? QString() : whereText_; }
+
+QLabel* ReportButtons::takeNotice()
+{
+    layout()->removeWidget(where_);
+    noticeTaken_ = true;
+    where_->setWordWrap(false);
+    QSizePolicy p(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    p.setRetainSizeWhenHidden(!pdf_->isHidden());
+    where_->setSizePolicy(p);
+    where_->setMinimumHeight(where_->fontMetrics().height());
+    return where_;
+}
 
 void ReportButtons::tell(const QString& where)
 {
-    where_->setText(where);
+    whereText_ = where;
+    QString shown = where;
+    if (noticeTaken_ && where_->width() > 0)
+        shown = where_->fontMetrics().elidedText(where, Qt::ElideMiddle, where_->width());
+    where_->setText(shown);
+    where_->setToolTip(shown == where ? QString() : where);
     where_->setVisible(!where.isEmpty());
 }
 

@@ -74,6 +74,12 @@ public:
     QString suggestedPdfPath(const QString& title) const;
     // The line that says where the last Pdf went (a printer, or the file saved).
     QString pdfWhere() const;
+    // Moves that line out of the buttons' row, for a screen that gives it a
+    // row of its own across its width (a row of buttons has no room for a
+    // path). The line then keeps its height while hidden, so a screen that
+    // keeps the size it opens at squeezes nothing when it shows, and a path
+    // too long for the row is shortened in the middle, whole in its tip.
+    QLabel* takeNotice();
     // Replaces the save dialog (tests, or screens that fix the file name):
     // given the suggested path, returns the chosen one or empty for cancel.
     void setPdfFileChooser(std::function<QString(const QString&)> chooser) { chooser_ = std::move(chooser); }
@@ -99,6 +105,8 @@ private:
     QPushButton* print_ = nullptr;
     QPushButton* pdf_ = nullptr;
     QLabel* where_ = nullptr;
+    QString whereText_;
+    bool noticeTaken_ = false;
 };
 
 // The printer picker: the name of the printer chosen, or empty when the user

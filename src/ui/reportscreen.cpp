@@ -126,6 +126,7 @@ ReportScreen::ReportScreen(shell::Session& s, QWidget* parent, const QString& na
     v->addLayout(grid);
     v->addStretch();
     v->addLayout(commands);
+    v->addWidget(buttons_->takeNotice());
     setMinimumWidth(460);
 }
 

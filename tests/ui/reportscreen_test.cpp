@@ -1,10 +1,15 @@
 #include "sessionfixture.h"
+#include "platform/printers.h"
 #include "ui/reportscreen.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -121,4 +126,38 @@ TEST(ReportScreen, AnEnterpriseChooserShownLaterSqueezesNothing)
     QCoreApplication::processEvents();
     for (QWidget* box : {static_cast<QWidget*>(w.enterpriseList()), static_cast<QWidget*>(w.scenarioBox())})
         EXPECT_GE(box->height(), box->sizeHint().height());
+}
+
+TEST(ReportScreen, WherePdfWentShowsBelowTheButtonsAndSqueezesNothing)
+{
+    // The screen keeps the size it opens at; the line naming a long path must
+    // neither squeeze the buttons nor the choices above them.
+    test::SessionFixture f;
+    f.s.g.gblprinter = 1;
+    f.s.g.gblprintername = platform::builtInPdfPrinterName();
+    ui::ReportScreen::Options o = options(false);
+    o.enterprises = false;
+    CountingReport w(f.s, o);
+    const QString path = f.pf.path("EXPORT/a folder with a rather long name for a report/Counting report.pdf");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    w.buttons()->setPdfFileChooser([&](const QString&) { return path; });
+    w.setFixedSize(w.sizeHint().expandedTo(w.minimumSizeHint()));
+    w.show();
+    QCoreApplication::processEvents();
+    QList<QWidget*> kept{w.buttons()->previewButton(), w.buttons()->printButton(), w.buttons()->pdfButton(),
+                         w.exitButton(), w.managementOption(), w.scenarioBox()};
+    QList<QSize> before;
+    for (QWidget* k : kept)
+        before << k->size();
+    w.buttons()->pdfButton()->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(w.buttons()->pdfWhere().endsWith("Counting report.pdf")) << w.buttons()->pdfWhere().toStdString();
+    for (int i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i]->size(), before[i]) << kept[i]->objectName().toStdString();
+    auto* where = w.findChild<QLabel*>("pdfwhere");
+    ASSERT_NE(where, nullptr);
+    EXPECT_TRUE(where->isVisible());
+    EXPECT_LE(where->geometry().right(), w.width());
+    EXPECT_GE(where->geometry().top(), w.buttons()->geometry().bottom());
 }
