@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -73,4 +76,33 @@ TEST(SummaryScreens, RegisteredUnderTheirTargetNames)
 {
     for (const char* name : {"cashflow2", "pl2", "balsheet2"})
         EXPECT_TRUE(ui::hasTarget(QString::fromLatin1(name))) << name;
+}
+
+TEST(SummaryScreens, TheProfitAndLossLeavesOutLinesZeroInEveryYearOnlyWhenAsked)
+{
+    test::SessionFixture f;
+    SummaryScreen w(f.s, St::ProfitLoss);
+    ASSERT_NE(w.zeroValuesBox(), nullptr);
+    EXPECT_EQ(w.zeroValuesBox()->text(), "  Print zero values");
+    EXPECT_TRUE(w.zeroValuesBox()->isChecked());
+    EXPECT_EQ(SummaryScreen(f.s, St::BalanceSheet).zeroValuesBox(), nullptr);
+    auto allZero = [](const QVariantMap& r) {
+        for (int i = 0; i <= 10; ++i)
+            if (r.value(QStringLiteral("m%1").arg(i)).toDouble() != 0)
+                return false;
+        return true;
+    };
+    // The purchase rows of the grain accounts stay at 0 in every year of the demonstration farm.
+    w.valuationOption()->setChecked(true);
+    const ui::ReportJob all = w.job();
+    EXPECT_EQ(all.data.params.value("nblank").toInt(), 0);
+    const qsizetype zeros = std::count_if(all.data.rows.begin(), all.data.rows.end(), allZero);
+    ASSERT_GT(zeros, 0);
+    w.zeroValuesBox()->setChecked(false);
+    const ui::ReportJob some = w.job();
+    EXPECT_EQ(some.data.params.value("nblank").toInt(), 1);
+    EXPECT_EQ(some.data.rows.size(), all.data.rows.size() - zeros);
+    EXPECT_TRUE(std::none_of(some.data.rows.begin(), some.data.rows.end(), allZero));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(some.data.params.value(QStringLiteral("total2%1").arg(i)), all.data.params.value(QStringLiteral("total2%1").arg(i)));
 }

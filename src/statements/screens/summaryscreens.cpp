@@ -12,6 +12,7 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -89,6 +90,10 @@ SummaryScreen::SummaryScreen(shell::Session& s, Statement which, QWidget* parent
         trading->setChecked(true);
         extraChoices()->addWidget(trading);
         extraChoices()->addWidget(valuation_);
+        zeros_ = new QCheckBox(QStringLiteral("  Print zero values"), this);
+        zeros_->setObjectName(QStringLiteral("zeros"));
+        zeros_->setChecked(true);
+        extraChoices()->addWidget(zeros_);
     }
 }
 
@@ -126,6 +131,17 @@ ui::ReportJob SummaryScreen::fill()
     if (c.plan.calendar.isValid() && c.plan.years() > 0)
         setPeriodOfYear(s_, std::min(c.plan.years(), kSummaryYears));
     j.data = summaryReportData(last_, which_ == Statement::ProfitLoss);
+    if (zeros_) {
+        const bool zeroLines = zeros_->isChecked();
+        if (!zeroLines)
+            j.data.rows.removeIf([](const QVariantMap& r) {
+                for (int i = 0; i <= kSummaryYears; ++i)
+                    if (r.value(QStringLiteral("m%1").arg(i)).toDouble() != 0)
+                        return false;
+                return true;
+            });
+        j.data.params.insert(QStringLiteral("nblank"), zeroLines ? 0 : 1);
+    }
     j.data.params.insert(QStringLiteral("pname"), pname);
     j.data.params.insert(QStringLiteral("pname2"), man ? QStringLiteral("Management") : QStringLiteral("Taxation"));
     j.data.params.insert(QStringLiteral("scenname"), scenarioBox()->text());

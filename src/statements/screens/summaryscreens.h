@@ -2,6 +2,7 @@
 #include "statements/summary.h"
 #include "ui/reportscreen.h"
 
+class QCheckBox;
 class QRadioButton;
 
 namespace tv::statements::screens {
@@ -18,6 +19,8 @@ public:
     QRadioButton* portraitOption() const { return portrait_; }
     QRadioButton* landscapeOption() const { return landscape_; }
     QRadioButton* valuationOption() const { return valuation_; }
+    // The profit and loss only: unticked, the lines that are 0 in every column are left out.
+    QCheckBox* zeroValuesBox() const { return zeros_; }
     const Summary& lastSummary() const { return last_; }
 
 protected:
@@ -28,6 +31,7 @@ private:
     QRadioButton* portrait_ = nullptr;
     QRadioButton* landscape_ = nullptr;
     QRadioButton* valuation_ = nullptr;
+    QCheckBox* zeros_ = nullptr;
     Summary last_;
 };
 
