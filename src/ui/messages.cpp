@@ -2,7 +2,9 @@
 
 #include "store/error.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace tv::ui {
 
@@ -21,18 +23,22 @@ bool show(QWidget* parent, MessageKind kind, const QString& title, const QString
     case MessageKind::Question: {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
         box.setDefaultButton(QMessageBox::No);
+        fitTitle(box);
         return box.exec() == QMessageBox::Yes;
     }
     case MessageKind::Information:
-        QMessageBox::information(parent, title, text);
+    case MessageKind::Warning: {
+        QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information, title, text,
+                        QMessageBox::Ok, parent);
+        fitTitle(box);
+        box.exec();
         return true;
-    case MessageKind::Warning:
-        QMessageBox::warning(parent, title, text);
-        return true;
+    }
     case MessageKind::Error: {
         QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
         if (!details.isEmpty())
             box.setDetailedText(details);
+        fitTitle(box);
         box.exec();
         return true;
     }
@@ -42,6 +48,23 @@ bool show(QWidget* parent, MessageKind kind, const QString& title, const QString
 } // namespace
 
 void setMessageHook(MessageHook h) { hook() = std::move(h); }
+
+int titleBarWidth(const QWidget& w)
+{
+    constexpr int chrome = 120;
+    QFont bold = w.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(w.windowTitle()) + chrome;
+}
+
+void fitTitle(QMessageBox& box)
+{
+    // A message box sizes itself from its text and buttons alone; a spacer
+    // across its grid is the one width it lets a caller add.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
 
 bool askYesNo(QWidget* parent, const QString& title, const QString& text) { return show(parent, MessageKind::Question, title, text); }
 

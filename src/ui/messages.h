@@ -9,6 +9,8 @@ namespace tv {
 class Error;
 }
 
+class QMessageBox;
+
 namespace tv::ui {
 
 // Every message box of the program goes through these, so that they look
@@ -35,5 +37,12 @@ void showUnexpected(QWidget* parent, int number, const QString& detail = QString
 // question the hook's return value is the answer (true = Yes).
 using MessageHook = std::function<bool(const Message&)>;
 void setMessageHook(MessageHook hook);
+
+// The width a window needs for the window manager to show its title whole:
+// the title in bold, the icon, the boxes and the margins beside it.
+int titleBarWidth(const QWidget& w);
+// Widens a message box to that width: a short text under a long title would
+// otherwise leave the title cut down to "...".
+void fitTitle(QMessageBox& box);
 
 } // namespace tv::ui

@@ -23,9 +23,6 @@
 namespace tv::ui {
 
 namespace {
-// The title bar's icon, its boxes and the margins beside the title.
-constexpr int kTitleChrome = 120;
-
 QString css(int c) { return QColor(shell::redOf(c), shell::greenOf(c), shell::blueOf(c)).name(); }
 } // namespace
 
@@ -100,9 +97,7 @@ int Screen::run()
         QSize size = testAttribute(Qt::WA_Resized) ? this->size() : sizeHint().expandedTo(minimumSizeHint());
         // A window manager cuts a title that is wider than the frame down to
         // "...": a small screen opens wide enough to show its title whole.
-        QFont titleFont = font();
-        titleFont.setBold(true);
-        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleChrome;
+        const int titleWidth = titleBarWidth(*this);
         size.setWidth(std::max(size.width(), std::min(titleWidth, main->width())));
         move(main->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
         // A window manager offers a maximise box on any window it can resize,

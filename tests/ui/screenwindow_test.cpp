@@ -1,5 +1,6 @@
 #include "sessionfixture.h"
 #include "ui/backdrop.h"
+#include "ui/messages.h"
 #include "ui/screen.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -128,4 +130,17 @@ TEST(ScreenWindow, ASmallScreenOpensWideEnoughForItsTitle)
     QFont bold = s.font();
     bold.setBold(true);
     EXPECT_GT(s.width(), QFontMetrics(bold).horizontalAdvance(s.windowTitle()));
+}
+
+TEST(ScreenWindow, AMessageWithAShortTextOpensWideEnoughForItsTitle)
+{
+    QMessageBox box(QMessageBox::Warning, "Searching for shortcut", " The shortcut \n\n       ZZQ\n\n can not be found",
+                    QMessageBox::Ok);
+    ASSERT_LT(box.sizeHint().width(), ui::titleBarWidth(box)); // the width it takes by itself cuts the title
+    ui::fitTitle(box);
+    box.show();
+    EXPECT_GE(box.width(), ui::titleBarWidth(box));
+    QFont bold = box.font();
+    bold.setBold(true);
+    EXPECT_GT(ui::titleBarWidth(box), QFontMetrics(bold).horizontalAdvance(box.windowTitle()));
 }
