@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -257,4 +258,23 @@ TEST(ProfitLossSummaryScreen, TwoPressesWriteOneSheetAndNoPlanYearStillWrites)
             for (int k = 3; k <= 13; ++k)
                 EXPECT_EQ(r.value(k), "0") << r.join(',').toStdString();
     }
+}
+
+TEST(ProfitLossSummaryScreen, TheNoticeAfterAnExportSqueezesNoChoice)
+{
+    // The screen keeps the size it opens at; the notice must fit beneath.
+    SessionFixture f;
+    exports::screens::ProfitLossSummaryScreen w(f.s);
+    w.setFixedSize(w.sizeHint().expandedTo(w.minimumSizeHint()));
+    w.show();
+    QCoreApplication::processEvents();
+    QList<QWidget*> kept{w.taxation(), w.valuation(), w.pathBox(), w.exportButton()};
+    QList<QSize> before;
+    for (QWidget* k : kept)
+        before << k->size();
+    w.exportButton()->click();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w.notice()->isHidden());
+    for (int i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i]->size(), before[i]) << i;
 }

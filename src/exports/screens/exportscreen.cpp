@@ -26,6 +26,11 @@ ExportScreen::ExportScreen(shell::Session& s, QWidget* parent, const QString& na
     exit_ = commandButton(QStringLiteral("Exit"), QStringLiteral("exit"));
     notice_ = new QLabel(QStringLiteral("Data has been exported"), this);
     notice_->setObjectName(QStringLiteral("notice"));
+    // The screen keeps the size it opens at: the notice holds its line while
+    // hidden, so showing it squeezes none of the choices above.
+    QSizePolicy keep = notice_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    notice_->setSizePolicy(keep);
     notice_->hide();
 
     auto* v = new QVBoxLayout(this);
