@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -216,4 +219,15 @@ TEST(GrossMarginScreen, DeletingTheOnlyLineLeavesOneBlankLineAndNoDelete)
     EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM items WHERE entid = 10 AND nyear = 2026").toInt(), 2);
     w.doExit();
     EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM items WHERE entid = 10 AND nyear = 2026").toInt(), 0);
+}
+
+TEST(NonEnterpriseScreen, OpensWideEnoughForEveryColumn)
+{
+    // The screen with the most columns: none may be cut behind the scroll bar.
+    test::SessionFixture f;
+    LineEntryScreen w(f.s, margins::screens::nonEnterpriseOptions());
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(w.grid->viewport()->width(), w.grid->horizontalHeader()->length());
+    EXPECT_FALSE(w.grid->horizontalScrollBar()->isVisible());
 }

@@ -11,10 +11,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace tv::margins::screens {
@@ -88,7 +90,13 @@ LineEntryScreen::LineEntryScreen(shell::Session& s, LineEntryScreenOptions optio
     v->addLayout(extra_);
     v->addWidget(grid, 1);
     v->addLayout(bottom);
-    resize(900, 520);
+    // Wide enough for every column of the grid, so none is cut behind a
+    // scroll bar on the screen that has the most columns.
+    const QMargins m = v->contentsMargins();
+    const int gridWidth = grid->horizontalHeader()->length() +
+                          (grid->verticalHeader()->isHidden() ? 0 : grid->verticalHeader()->sizeHint().width()) +
+                          2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    resize(std::max(900, gridWidth + m.left() + m.right()), 520);
 
     // The first enterprise of the type in the base year by name, used or not.
     year_ = first;
