@@ -147,13 +147,29 @@ QList<SplitMovement> splitProduce(const std::array<double, 12>& months, double p
 {
     QList<SplitMovement> out;
     const double e = price * yield * area;
+    // The year's yield is shared over the months by their amounts, so a crop
+    // sold in several months is sold once: the recalculation counts each
+    // movement's yield times the hectares as produce sold.
+    double t = 0;
+    int last = -1;
+    for (int m = 0; m < 12; ++m)
+        if (months[size_t(m)] != 0) {
+            t += months[size_t(m)];
+            last = m;
+        }
+    double shared = 0;
     for (int m = 0; m < 12; ++m) {
         const double a = months[size_t(m)];
         if (a == 0)
             continue;
         SplitMovement mv;
         mv.month = m + 1;
-        mv.qnt = yield;
+        if (t == 0)
+            mv.qnt = yield;
+        else if (m == last)
+            mv.qnt = roundTo(yield - shared, 3);
+        else
+            shared += mv.qnt = roundTo(yield * a / t, 3);
         mv.amt = a;
         mv.avev = price;
         mv.nsize = area;

@@ -86,6 +86,14 @@ TEST(CashflowSplit, WorkedExamplesAndTheRowTotal)
     EXPECT_DOUBLE_EQ(produce[0].areaperc, 40);
     EXPECT_EQ(produce[0].amt, 200);
     EXPECT_DOUBLE_EQ(produce[0].nsize, 100);
+    EXPECT_DOUBLE_EQ(produce[0].qnt, 2) << "one month carries the whole yield";
+    // Sold over three months, the yield is shared by the amounts and adds up to it.
+    const QList<SplitMovement> months = imports::splitProduce(monthsOf({{3, 100}, {7, 200}, {9, 200}}), 2.5, 2, 100, &zero);
+    ASSERT_EQ(months.size(), 3);
+    EXPECT_DOUBLE_EQ(months[0].qnt, 0.4);
+    EXPECT_DOUBLE_EQ(months[1].qnt, 0.8);
+    EXPECT_DOUBLE_EQ(months[0].qnt + months[1].qnt + months[2].qnt, 2);
+    EXPECT_DOUBLE_EQ(months[2].areaperc, 40);
 
     // Crop group of 50 and 40 ha, T = 1000, A = 100: P = 11.11, q = 0.1, lines of 56 and 44.
     const QList<SplitLine> group = imports::splitGroup(monthsOf({{1, 100}, {2, 900}}), {{11, 50}, {12, 40}}, &zero);

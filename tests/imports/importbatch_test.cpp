@@ -381,4 +381,9 @@ TEST(ImportBatch, ShippedFilesFitTheDemonstrationFarm)
     // Every sales and purchase row adds up to its line of the file.
     EXPECT_EQ(f.s.db.scalar("SELECT sum(amt) FROM items WHERE nglid=207").toDouble(), 264300);
     EXPECT_EQ(f.s.db.scalar("SELECT sum(amt) FROM ltradmov WHERE nglid=101").toDouble(), 277820);
+    // Wheat is sold in two months: the harvest is sold once, so no produce
+    // account of the base year closes below nothing.
+    ASSERT_EQ(f.s.db.scalar("SELECT count(*) FROM ltradmov WHERE nglid=101").toInt(), 2);
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM tradpl WHERE clps='P' AND entid>0 AND nyear=(SELECT firstyear FROM general) "
+                            "AND bclosn < 0").toInt(), 0);
 }
