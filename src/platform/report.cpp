@@ -351,6 +351,7 @@ struct Block {
     int section = -1; // a row or the headings of a section; -1 the main table
     QVariantMap context;
     QList<double> sums;
+    QList<bool> summed; // per column: some row held a number there
     double height = 0;
     bool keepWithNext = false;
     // A row whose wrapped cells run over several lines is one block per line;
@@ -396,6 +397,7 @@ public:
         const int levels = int(L_.groups.size());
         const int ncol = int(L_.columns.size());
         QList<QList<double>> sums(levels + 1, QList<double>(ncol, 0.0));
+        QList<QList<bool>> summed(levels + 1, QList<bool>(ncol, false));
         QList<int> counts(levels + 1, 0);
         QList<QString> keys(levels);
         auto closeGroups = [&](int downTo, int lastRow) {
@@ -406,11 +408,13 @@ public:
                     b.kind = Kind::Totals;
                     b.totals = &f;
                     b.sums = sums[g + 1];
+                    b.summed = summed[g + 1];
                     b.context = contextOf(lastRow, counts[g + 1]);
                     b.height = totalsHeight(f);
                     blocks_ << b;
                 }
                 sums[g + 1].fill(0.0);
+                summed[g + 1].fill(false);
                 counts[g + 1] = 0;
             }
         };
@@ -445,8 +449,10 @@ public:
                 double d = ok ? v.toDouble() : v.toString().trimmed().toDouble(&ok);
                 if (!ok)
                     d = 0;
-                for (int s = 0; s <= levels; ++s)
+                for (int s = 0; s <= levels; ++s) {
                     sums[s][c] += d;
+                    summed[s][c] = summed[s][c] || ok;
+                }
             }
             for (int s = 0; s <= levels; ++s)
                 ++counts[s];
@@ -458,6 +464,7 @@ public:
             b.kind = Kind::Totals;
             b.totals = &L_.summary;
             b.sums = sums[0];
+            b.summed = summed[0];
             b.context = contextOf(-1, counts[0]);
             b.height = totalsHeight(L_.summary) + mm(1);
             blocks_ << b;
@@ -837,7 +844,11 @@ private:
                     p.drawLine(QPointF(colX_[c] + pad_, yy - mm(0.5)), QPointF(colX_[c] + colW_[c] - pad_, yy - mm(0.5)));
                     ReportColumn col = L_.columns[c];
                     col.blankZero = false;
-                    drawCell(p, fm, c, yy, rowHeight_, formatCell(col, b.sums[c]), col.align);
+                    // A column whose rows hold no figure at all (every cell
+                    // empty, as in the year columns past the plan) totals to
+                    // nothing rather than to 0; with no rows it is 0.
+                    const bool blank = !b.summed.isEmpty() && !b.summed[c] && b.context.value(QStringLiteral("count")).toInt() > 0;
+                    drawCell(p, fm, c, yy, rowHeight_, blank ? QString() : formatCell(col, b.sums[c]), col.align);
                 }
                 if (!t.label.isEmpty()) {
                     const double w = firstTotal > 0 && firstTotal < colX_.size() ? colX_[firstTotal] : width_;

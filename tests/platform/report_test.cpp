@@ -287,3 +287,29 @@ TEST(Report, SectionsPrintNamedListsWithTheirOwnColumnsAfterTheMainTable)
 
     EXPECT_THROW(platform::ReportLayout::fromJson(R"({"sections": [{"header": ["x"]}]})", "bad"), Error);
 }
+
+TEST(Report, AColumnWithNoFigureTotalsToNothing)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // The second year column holds no figure on any row (a year past the
+    // plan): its cells and its totals print blank; a real 0 still prints.
+    const platform::ReportLayout layout = platform::ReportLayout::fromJson(R"J({
+        "columns": [{"field": "name", "heading": "Row", "width": 30},
+                    {"field": "m1", "heading": "2026", "width": 15, "format": "(#,##0)"},
+                    {"field": "m2", "heading": "", "width": 15, "format": "(#,##0)"},
+                    {"field": "m3", "heading": "2027", "width": 15, "format": "(#,##0)"}],
+        "groups": [{"field": "band", "footer": {"label": "Total {band}", "totals": ["m1", "m2", "m3"]}}],
+        "summary": {"label": "Profit", "totals": ["m1", "m2", "m3"]}})J",
+                                                                           QStringLiteral("blank"));
+    platform::ReportData d;
+    d.rows << QVariantMap{{"name", "Wages"}, {"band", "Overheads"}, {"m1", -100}, {"m2", QVariant()}, {"m3", 0}}
+           << QVariantMap{{"name", "Wool"}, {"band", "Sales"}, {"m1", 300}, {"m2", QVariant()}, {"m3", 0}};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("blank.pdf"));
+    platform::writeReportPdf(layout, d, pdf);
+    const QStringList lines = test::pdfText(pdf).split(u'\n');
+    EXPECT_EQ(lines.filter(QStringLiteral("Total Overheads")).value(0).simplified(), QStringLiteral("Total Overheads (100) 0"));
+    EXPECT_EQ(lines.filter(QStringLiteral("Wool")).value(0).simplified(), QStringLiteral("Wool 300 0"));
+    EXPECT_EQ(lines.filter(QStringLiteral("Profit")).value(0).simplified(), QStringLiteral("Profit 200 0"));
+}

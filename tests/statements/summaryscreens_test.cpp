@@ -46,6 +46,9 @@ TEST(SummaryScreens, EachStatementInBothLayoutsToPdf)
             const QString text = test::pdfText(path);
             for (const char* s : {"2026", "2028", c.line})
                 EXPECT_TRUE(text.contains(QString::fromLatin1(s))) << j.layout.toStdString() << ": " << s;
+            // The columns past the third plan year stay blank, totals too.
+            for (const QString& line : text.split(u'\n'))
+                EXPECT_FALSE(line.simplified().endsWith(QStringLiteral(" 0 0 0 0 0"))) << j.layout.toStdString() << ": " << line.toStdString();
             // The year-end bank balances print under their years in whole units.
             if (c.which == St::Cashflow)
                 for (int i = 0; i < 3; ++i) {

@@ -168,14 +168,17 @@ platform::ReportData summaryReportData(const Summary& s, bool signedByNpr)
         QVariantMap row{{"cname", r.cname}, {"bandname", r.bandname}, {"band", r.band}, {"section", r.section},
                         {"kind", r.kind}, {"kindname", QString::fromLatin1(kinds[std::clamp(r.kind, 0, 3)])},
                         {"nglid", r.nglid}, {"norder", r.norder}, {"npr", r.npr}, {"m0", r.m0 * sign}};
+        // The columns past the last plan year print blank under their blank
+        // headings, not as a column of 0.
         for (int i = 1; i <= kSummaryYears; ++i)
-            row.insert(QStringLiteral("m%1").arg(i), r.m[i - 1] * sign);
+            row.insert(QStringLiteral("m%1").arg(i), i <= s.years ? QVariant(r.m[i - 1] * sign) : QVariant());
         d.rows << row;
     }
     for (int i = 1; i <= kSummaryYears; ++i) {
+        const bool year = i <= s.years;
         d.params.insert(QStringLiteral("mtt%1").arg(i), s.mtt[i - 1]);
-        d.params.insert(QStringLiteral("total%1").arg(i), s.total[i - 1]);
-        d.params.insert(QStringLiteral("total2%1").arg(i), s.total2[i - 1]);
+        d.params.insert(QStringLiteral("total%1").arg(i), year ? QVariant(s.total[i - 1]) : QVariant(QString()));
+        d.params.insert(QStringLiteral("total2%1").arg(i), year ? QVariant(s.total2[i - 1]) : QVariant(QString()));
     }
     return d;
 }
