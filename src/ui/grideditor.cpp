@@ -446,6 +446,16 @@ void GridEditor::keyPressEvent(QKeyEvent* e)
     QTableView::keyPressEvent(e);
 }
 
+bool GridEditor::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // A click on the cell already current opens its editor at once: the view
+    // would wait a double-click's time first, and the keys typed meanwhile
+    // (a shortcut typed straight after the click) would be lost.
+    if (trigger == QAbstractItemView::SelectedClicked)
+        trigger = QAbstractItemView::EditKeyPressed;
+    return QTableView::edit(index, trigger, event);
+}
+
 void GridEditor::mouseDoubleClickEvent(QMouseEvent* e)
 {
     const QModelIndex i = indexAt(e->position().toPoint());

@@ -90,6 +90,7 @@ struct GridColumn {
 class GridEditor : public QTableView {
     Q_OBJECT
 public:
+    using QTableView::edit;
     GridEditor(const QStringList& fields, QWidget* parent = nullptr);
     ~GridEditor() override;
 
@@ -187,6 +188,7 @@ signals:
     void cellEntered(int row, int column);
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

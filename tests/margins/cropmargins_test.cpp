@@ -215,3 +215,24 @@ TEST(CropMargins, AFailedSaveChangesNothing)
     EXPECT_TRUE(w.doSave());
     EXPECT_EQ(db.scalar("SELECT amt FROM items WHERE entid = 1 AND descp = 'Seed wheat'").toDouble(), 25520);
 }
+
+// A shortcut typed straight after a click on the cell already current (the
+// blank line of a screen just opened) is looked up, not lost.
+TEST(CropMargins, AShortcutTypedOnTheFirstLineOfAScreenJustOpenedIsKept)
+{
+    test::SessionFixture f;
+    f.s.db.exec("DELETE FROM items WHERE entid IN (SELECT entid FROM ent WHERE lorp = 'P')");
+    AreaMarginScreen w(f.s, "P");
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.grid->shownCount(), 1);
+    const QModelIndex sc = w.grid->model()->index(0, w.column(Col::Shortcut));
+    QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.grid->visualRect(sc).center());
+    QCoreApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "seed");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.grid->model()->index(0, w.column(Col::Shortcut)).data().toString(), "SEED");
+    EXPECT_EQ(w.grid->model()->index(0, w.column(Col::Ledger)).data().toString(), "Seed and fertiliser");
+}
