@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tv::exports::screens {
 
 ExportScreen::ExportScreen(shell::Session& s, QWidget* parent, const QString& name, const QString& title,
@@ -44,7 +46,10 @@ ExportScreen::ExportScreen(shell::Session& s, QWidget* parent, const QString& na
     row->addWidget(exit_);
     v->addLayout(row);
     v->addWidget(notice_);
-    setMinimumWidth(480);
+    // Wide enough for the whole default path, so the user sees where the file
+    // goes without scrolling the box; never wider than a small screen.
+    const int pathWidth = path_->fontMetrics().horizontalAdvance(path_->text()) + 40;
+    setMinimumWidth(std::clamp(pathWidth, 480, 1000));
 
     connect(export_, &QPushButton::clicked, this, [this] { exportNow(); });
     connect(exit_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
