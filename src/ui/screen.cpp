@@ -94,7 +94,10 @@ int Screen::run()
 {
     // Centred over the main window, whatever the window manager does.
     if (QWidget* main = mainWindow()) {
-        QSize size = testAttribute(Qt::WA_Resized) ? this->size() : sizeHint().expandedTo(minimumSizeHint());
+        // A minimum size the screen sets for itself holds too: the fixed size
+        // below would otherwise override it.
+        QSize size = testAttribute(Qt::WA_Resized) ? this->size()
+                                                   : sizeHint().expandedTo(minimumSizeHint()).expandedTo(minimumSize());
         // A window manager cuts a title that is wider than the frame down to
         // "...": a small screen opens wide enough to show its title whole.
         const int titleWidth = titleBarWidth(*this);

@@ -132,6 +132,18 @@ TEST(ScreenWindow, ASmallScreenOpensWideEnoughForItsTitle)
     EXPECT_GT(s.width(), QFontMetrics(bold).horizontalAdvance(s.windowTitle()));
 }
 
+TEST(ScreenWindow, AScreenKeepsTheMinimumWidthItSetsItself)
+{
+    test::SessionFixture f;
+    Desk desk;
+    PlainScreen s(f.s, desk.hub);
+    s.setMinimumWidth(700); // wider than its controls or title ask
+    QTimer::singleShot(0, &s, [&] { s.exit->click(); });
+    QObject::connect(s.exit, &QPushButton::clicked, &s, &QDialog::accept);
+    s.run();
+    EXPECT_GE(s.width(), 700);
+}
+
 TEST(ScreenWindow, AMessageWithAShortTextOpensWideEnoughForItsTitle)
 {
     QMessageBox box(QMessageBox::Warning, "Searching for shortcut", " The shortcut \n\n       ZZQ\n\n can not be found",
