@@ -8,7 +8,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libgl-dev
   libzip-dev libfreexl-dev libxlsxwriter-dev libgtest-dev libbenchmark-dev
-  poppler-utils python3 python3-openpyxl python3-xlwt xvfb)
+  poppler-utils python3 python3-openpyxl python3-xlwt xvfb
+  dosfstools fusefat)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -39,7 +39,63 @@ std::unique_ptr<QTemporaryDir> workDir(const QString& workFolder, const char* ki
     return d;
 }
 
+LinkCall linkCall = &::link;
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// Writes archive into target, a name that must still be free: the file is
+// created exclusively, filled, flushed to the disk and compared byte for byte
+// with the archive. Any failure removes what was written.
+void copyIntoNewFile(const QString& archive, const QString& target, const QString& fileName, const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(target);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == EEXIST)
+            throw Error(QStringLiteral("A file %1 is already in %2.").arg(fileName, native(folder)));
+        throw Error(QStringLiteral("%1 cannot be written (%2).").arg(native(target), systemError(code)));
+    }
+    // From here the file is ours: whatever goes wrong, it goes again.
+    try {
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            throw Error(QStringLiteral("%1 cannot be written (%2).").arg(native(target), out.errorString()));
+        }
+        QFile in(archive);
+        if (!in.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("The archive %1 cannot be read (%2).").arg(native(archive), in.errorString()));
+        const QString full = QStringLiteral("The archive cannot be written into %1 (is the disk full?).").arg(native(folder));
+        while (!in.atEnd()) {
+            const QByteArray block = in.read(1 << 20);
+            if (block.isEmpty() && in.error() != QFileDevice::NoError)
+                throw Error(QStringLiteral("The archive %1 cannot be read (%2).").arg(native(archive), in.errorString()));
+            if (out.write(block) != block.size())
+                throw Error(full);
+        }
+        if (!out.flush() || ::fsync(out.handle()) != 0)
+            throw Error(full);
+        out.close();
+        if (out.error() != QFileDevice::NoError)
+            throw Error(full);
+
+        // Read back: what is on the disk is the archive, whole.
+        QFile back(target);
+        if (!back.open(QIODevice::ReadOnly) || !in.seek(0) || back.size() != in.size())
+            throw Error(full);
+        while (!in.atEnd())
+            if (in.read(1 << 20) != back.read(1 << 20))
+                throw Error(QStringLiteral("The copy of the archive in %1 does not read back as written.").arg(native(folder)));
+    } catch (...) {
+        QFile::remove(target);
+        throw;
+    }
+}
+
 } // namespace
+
+void setLinkCall(LinkCall call) { linkCall = call ? call : &::link; }
 
 QString cleanBackupName(const QString& typed)
 {
@@ -93,14 +149,20 @@ void placeArchive(const QString& archive, const QString& folder, const QString& 
         // Tested again at the last moment: a file of that name may have come
         // since the question was asked.
         if (replace) {
-            if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-                throw Error(QStringLiteral("%1 cannot be replaced (%2).").arg(native(target), QString::fromLocal8Bit(std::strerror(errno))));
+            if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+                const int code = errno;
+                throw Error(QStringLiteral("%1 cannot be replaced (%2).").arg(native(target), systemError(code)));
+            }
         } else {
             // link() refuses an existing name, so nothing is overwritten unasked.
-            if (::link(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-                if (errno == EEXIST)
+            if (linkCall(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+                const int code = errno;
+                if (code == EEXIST)
                     throw Error(QStringLiteral("A file %1 is already in %2.").arg(fileName, native(folder)));
-                throw Error(QStringLiteral("%1 cannot be written (%2).").arg(native(target), QString::fromLocal8Bit(std::strerror(errno))));
+                // No hard links on this disk: the temporary copy makes room
+                // for the real one, which claims the name exclusively.
+                QFile::remove(temp);
+                copyIntoNewFile(archive, target, fileName, folder);
             }
             QFile::remove(temp);
         }

@@ -44,7 +44,16 @@ std::unique_ptr<DataSetArchive> makeDataSetArchive(store::Database& db, const QS
 // temporary name, read back, and renamed into place. An archive of that name
 // is replaced only when `replace`, and only once the new one is complete;
 // otherwise tv::Error. No temporary file is left on any path.
+// A new name is claimed with a hard link, which refuses an existing file. A
+// disk that has no hard links (FAT and exFAT: thumb drives, SD cards) gets the
+// archive copied into a file created only when the name is free, then read
+// back; a copy that fails is removed, so no part of an archive stays behind.
 void placeArchive(const QString& archive, const QString& folder, const QString& fileName, bool replace);
+
+// The hard-link call placeArchive makes (the system's link() by default).
+// Tests put in one that refuses, as such disks do; nullptr puts back link().
+using LinkCall = int (*)(const char* existing, const char* newName);
+void setLinkCall(LinkCall call);
 
 // Whether two paths lie on different volumes (mounted file systems), and the
 // volume of a path as the user may know it (its mount point).

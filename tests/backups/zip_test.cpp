@@ -16,12 +16,18 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <zip.h>
 
+#include <cerrno>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 using namespace tv;
 using namespace tv::backups;
@@ -230,6 +236,182 @@ TEST(ZipBackupScreen, AnotherVolumeGetsTheDiskNotice)
     ASSERT_TRUE(w.compress());
     EXPECT_EQ(msgs.lastTitle(), "Selecting drive");
     EXPECT_EQ(msgs.last(), "Place a disk in the /dev/shm drive");
+}
+
+namespace {
+
+// A disk without hard links, as FAT and exFAT are; `then` runs as the link is
+// refused (the moment the name would have been claimed).
+std::function<void()> onRefusedLink;
+int refuseLink(const char*, const char*)
+{
+    if (onRefusedLink)
+        onRefusedLink();
+    errno = EPERM;
+    return -1;
+}
+struct NoHardLinks {
+    explicit NoHardLinks(std::function<void()> then = {})
+    {
+        onRefusedLink = std::move(then);
+        setLinkCall(&refuseLink);
+    }
+    ~NoHardLinks()
+    {
+        setLinkCall(nullptr);
+        onRefusedLink = {};
+    }
+};
+
+QByteArray randomBytes(int n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (char& c : b)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return b;
+}
+
+QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+} // namespace
+
+TEST(ZipPlacing, WithoutHardLinksTheArchiveIsCopiedUnderAFreeNameOnly)
+{
+    QTemporaryDir work, target;
+    const QString archive = work.filePath("archive.zip");
+    const QByteArray content = randomBytes(300 * 1024);
+    {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    // A free name: the copy is the archive, and nothing else is left.
+    {
+        NoHardLinks fat;
+        placeArchive(archive, target.path(), "FARM2026_03_05.zip", false);
+    }
+    EXPECT_EQ(filesIn(target.path()), QStringList{"FARM2026_03_05.zip"});
+    EXPECT_EQ(tv::test::bytes(target.filePath("FARM2026_03_05.zip")), content);
+
+    // A file that came under the name after the question was asked is kept.
+    const QString late = target.filePath("late.zip");
+    {
+        NoHardLinks fat([&] { tv::test::writeText(late, "the user's own"); });
+        EXPECT_THROW(placeArchive(archive, target.path(), "late.zip", false), Error);
+    }
+    EXPECT_EQ(tv::test::readText(late), "the user's own");
+
+    // A copy that breaks off (here a file-size limit, as a full disk would)
+    // leaves no part of an archive.
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    {
+        NoHardLinks fat([&old] {
+            const struct rlimit small {100 * 1024, old.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &small);
+        });
+        try {
+            placeArchive(archive, target.path(), "broken.zip", false);
+            ADD_FAILURE() << "a copy cut short was reported as done";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains("disk full")) << e.text().toStdString();
+        }
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(filesIn(target.path()), (QStringList{"FARM2026_03_05.zip", "late.zip"}));
+
+    // Replacing after a Yes needs no hard link.
+    {
+        NoHardLinks fat;
+        placeArchive(archive, target.path(), "late.zip", true);
+    }
+    EXPECT_EQ(tv::test::bytes(late), content);
+    EXPECT_EQ(filesIn(target.path()).size(), 2);
+}
+
+namespace {
+
+// A small FAT disk image mounted through FUSE, as a thumb drive is; unmounted
+// when it goes. Not mounted where the tools or FUSE are missing.
+struct FatDisk {
+    FatDisk()
+    {
+        const auto find = [](const char* name) {
+            const QString onPath = QStandardPaths::findExecutable(name);
+            return onPath.isEmpty() ? QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin"}) : onPath;
+        };
+        const QString mkfs = find("mkfs.vfat");
+        const QString fuse = find("fusefat");
+        fusermount = find("fusermount");
+        if (fusermount.isEmpty())
+            fusermount = find("fusermount3");
+        if (mkfs.isEmpty() || fuse.isEmpty() || fusermount.isEmpty() || !QFileInfo::exists("/dev/fuse")) {
+            why = "mkfs.vfat, fusefat or FUSE is missing";
+            return;
+        }
+        const QString image = dir.filePath("disk.img");
+        mount = dir.filePath("mnt");
+        QDir().mkpath(mount);
+        {
+            QFile f(image);
+            if (!f.open(QIODevice::WriteOnly) || !f.resize(8 * 1024 * 1024)) {
+                why = "no disk image";
+                return;
+            }
+        }
+        if (!run(mkfs, {image}) || !run(fuse, {"-o", "rw+", image, mount})) {
+            why = "the image cannot be made or mounted here";
+            return;
+        }
+        mounted = true;
+    }
+    ~FatDisk()
+    {
+        if (mounted)
+            run(fusermount, {"-u", mount});
+    }
+    static bool run(const QString& program, const QStringList& args)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, args);
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    QTemporaryDir dir;
+    QString mount, fusermount, why;
+    bool mounted = false;
+};
+
+} // namespace
+
+TEST(ZipBackupScreen, AZipBackupGoesOntoAFatDisk)
+{
+    FatDisk disk;
+    if (!disk.mounted)
+        GTEST_SKIP() << disk.why.toStdString();
+    test::SessionFixture f;
+    test::MessageRecorder msgs(false);
+    const QString made = zipBackupInto(f, disk.mount);
+    EXPECT_EQ(filesIn(disk.mount), QStringList{QFileInfo(made).fileName()}) << msgs.last().toStdString();
+    EXPECT_EQ(platform::archiveEntries(made), QStringList{"data.db"});
+    UnpackedArchive back = checkDataSetArchive(made, f.pf.root());
+    EXPECT_EQ(back.archive(), made);
+
+    // The same name again: No keeps the first archive, Yes replaces it.
+    const QByteArray first = tv::test::bytes(made);
+    PickerAnswer picker(disk.mount);
+    ZipBackupScreen w(f.s, kDay);
+    w.selectFolder();
+    EXPECT_FALSE(w.compress());
+    EXPECT_EQ(tv::test::bytes(made), first);
+    msgs.answer(true);
+    ASSERT_TRUE(w.compress());
+    ASSERT_TRUE(w.backupToDisk());
+    EXPECT_EQ(filesIn(disk.mount), QStringList{QFileInfo(made).fileName()});
+    EXPECT_EQ(platform::archiveEntries(made), QStringList{"data.db"});
 }
 
 TEST(ZipRetrieve, ArchivesThatAreNotBackupsAreRefused)
