@@ -52,19 +52,14 @@ LineEntryGrid LineEntryGrid::load(store::Database& db, LineGridOptions options)
     // The computed interest lines are the walk's: no grid shows them.
     const store::InterestRows interest = store::loadInterestRows(db);
     const QList<store::BudgetLine> stored = store::loadBudgetLines(db);
-    int highest = 0;
     g.lines_.reserve(stored.size());
     for (const store::BudgetLine& l : stored) {
-        highest = std::max(highest, l.num);
         if (l.ldelete || store::isComputedInterestLine(interest, l.nglid, l.nyear, l.nmth))
             continue;
         const bool mine = g.o_.enterprises ? l.entid > 0 && g.o_.bands.contains(l.nband) : l.entid == 0 && l.nca == 0;
         if (mine)
             g.lines_ << g.lineOf(l);
     }
-    // The number the allocator will hand out next, read without taking it.
-    const int counter = db.scalar(QStringLiteral("SELECT nprevno FROM counter WHERE cfilename = 'items' ORDER BY rid LIMIT 1")).toInt();
-    g.next_ = std::max({1, counter, highest + 1});
     return g;
 }
 
@@ -198,8 +193,7 @@ QList<int> LineEntryGrid::shown() const
 
 int LineEntryGrid::addLine()
 {
-    GridLine l;
-    l.num = next_++;
+    GridLine l; // numbered when Save first stores it
     l.entid = entid_;
     l.nyear = year_;
     l.paddid = paddid_;
@@ -288,22 +282,37 @@ void LineEntryGrid::pickValue(int index, const PickValue& v, double quantityWhen
 
 LineEntryGrid::Saved LineEntryGrid::save(store::Database& db) const
 {
-    QList<int> lines;
-    for (int i = 0; i < lines_.size(); ++i)
-        if (inSave(lines_.at(i)) && lines_.at(i).nglid > 0 && row(lines_.at(i).nglid))
-            lines << i;
-
+    // What Save does to each line of the view, decided before anything is
+    // written, so a refusal leaves the table as it was:
+    //   a stored line deleted:        its row marked, whatever the line's row now;
+    //   a stored line with a row:     rewritten by its number;
+    //   a line never stored:          inserted, numbered by the allocator now;
+    //   a line without a row, or never stored and deleted: left alone.
+    // A line is numbered only when it is inserted: a number taken earlier may
+    // since have gone to another line, and would be looked up as that line.
+    enum class Write { Insert, Update, MarkDeleted };
+    struct Step {
+        int index;
+        Write write;
+        store::BudgetLine line;
+    };
     const store::InterestRows interest = store::loadInterestRows(db);
-    Saved out;
-    QList<store::BudgetLine> writes;
-    for (int i : lines) {
+    QList<Step> steps;
+    for (int i = 0; i < lines_.size(); ++i) {
         const GridLine& g = lines_.at(i);
-        if (!g.stored && g.ldelete)
-            continue; // never stored, nothing to mark
+        if (!inSave(g))
+            continue;
+        if (g.ldelete) {
+            if (g.stored)
+                steps << Step{i, Write::MarkDeleted, {}};
+            continue;
+        }
         const LedgerRow* r = row(g.nglid);
-        std::optional<store::BudgetLine> found = store::findBudgetLine(db, g.num);
+        if (g.nglid <= 0 || !r)
+            continue;
+        std::optional<store::BudgetLine> found = g.stored ? store::findBudgetLine(db, g.num) : std::nullopt;
         store::BudgetLine b = found.value_or(store::BudgetLine{});
-        if (!found && g.stored)
+        if (g.stored && !found)
             b.num = g.num; // a row gone from under the screen comes back under its number
         b.nglid = g.nglid;
         b.npr = r->npr;
@@ -314,24 +323,22 @@ LineEntryGrid::Saved LineEntryGrid::save(store::Database& db) const
         b.qnt = o_.keepQuantity ? g.qnt : 0;
         b.amt = g.amt;
         b.nmth = store::storedTimingCode(g.nmth);
-        b.ldelete = g.ldelete;
+        b.ldelete = false;
         if (o_.paddocks != PaddockScope::None || !found)
             b.paddid = g.paddid;
-        if (!b.ldelete)
-            store::refuseComputedInterestLine(db, interest, b);
-        writes << b;
+        store::refuseComputedInterestLine(db, interest, b);
+        steps << Step{i, found ? Write::Update : Write::Insert, b};
     }
-    int w = 0;
-    for (int i : lines) {
-        const GridLine& g = lines_.at(i);
-        if (!g.stored && g.ldelete)
-            continue;
-        store::BudgetLine& b = writes[w++];
-        if (b.rid > 0)
-            store::updateBudgetLine(db, b);
-        else
-            store::insertBudgetLine(db, b);
-        out.numbered << std::pair{i, b.num};
+
+    Saved out;
+    for (Step& s : steps) {
+        switch (s.write) {
+        case Write::MarkDeleted: store::markBudgetLineDeleted(db, lines_.at(s.index).num); break;
+        case Write::Update: store::updateBudgetLine(db, s.line); break;
+        case Write::Insert: store::insertBudgetLine(db, s.line); break;
+        }
+        if (s.write != Write::MarkDeleted)
+            out.numbered << std::pair{s.index, s.line.num};
     }
     return out;
 }
@@ -363,8 +370,9 @@ void LineEntryGrid::reject(store::Database& db)
 void LineEntryGrid::leave(store::Database& db) const
 {
     store::Transaction t(db);
+    // A stored line is marked whatever its row is now (a band choice clears it).
     for (const GridLine& g : lines_)
-        if (g.ldelete && g.stored && g.nglid > 0)
+        if (g.ldelete && g.stored)
             store::markBudgetLineDeleted(db, g.num);
     store::removeDeletedBudgetLines(db);
     t.commit();

@@ -85,7 +85,7 @@ struct BandEntry {
 
 // A line of the buffer.
 struct GridLine {
-    int num = 0;    // items.num; a new line carries the number it is expected to get
+    int num = 0;    // items.num of a stored line; 0 until Save first stores it
     int nglid = 0;  // 0 while no row is chosen
     int entid = 0;
     int nyear = 0;
@@ -150,7 +150,6 @@ public:
     GridLine& line(int index) { return lines_[index]; }
     // A blank line in the view; returns its index.
     int addLine();
-    int nextNum() const { return next_; }
 
     // The gestures; each changes the one line.
     void chooseBand(int index, int band);            // clears the line's row
@@ -163,8 +162,10 @@ public:
     void pickValue(int index, const PickValue& v, double quantityWhenOpened);
     void markDeleted(int index) { lines_[index].ldelete = true; }
 
-    // Save: the view's lines with a row, deleted ones included, written in the
-    // caller's transaction. A line on a computed interest place is refused,
+    // Save: the view's lines with a row written in the caller's transaction,
+    // a line never stored inserted under the number the allocator gives it
+    // then, a stored line rewritten by its number, and the deletion mark of
+    // every stored line deleted on the view. A line on a computed interest place is refused,
     // naming its row, before anything is written. The buffer is not changed:
     // apply() the result once the transaction has committed.
     struct Saved {
@@ -193,7 +194,6 @@ private:
     QHash<int, BandEntry> bandNames_;
     QStringList timing_;
     std::function<double(int, int)> area_; // enterprise-year, year -> area
-    int next_ = 1;
     int year_ = 0;
     int entid_ = 0;
     int paddid_ = 0;

@@ -57,15 +57,19 @@ LineGridOptions costsOptions()
 
 } // namespace
 
-TEST_F(LineGrid, NewLinesAreNumberedByTheAllocatorAndNumbersAreNeverReused)
+TEST_F(LineGrid, NewLinesAreNumberedByTheAllocatorAtSaveAndNumbersAreNeverReused)
 {
     db.exec("DELETE FROM items");
     db.exec("DELETE FROM counter WHERE cfilename = 'items'");
     LineEntryGrid empty = LineEntryGrid::load(db, {});
     empty.setView(2026, 9);
-    EXPECT_EQ(empty.line(empty.addLine()).num, 1) << "an empty table starts at 1";
+    const int only = typedLine(empty, "CONT", 1, 50, 3);
+    EXPECT_EQ(empty.line(only).num, 0) << "no number before it is stored";
+    saveCommitted(empty);
+    EXPECT_EQ(empty.line(only).num, 1) << "an empty table starts at 1";
 
-    // Lines up to 40 stored: the next is 41 (not the skipped 42), then 42.
+    // Lines up to 40 stored: the next are 41 and 42, in the order saved.
+    db.exec("DELETE FROM items");
     store::BudgetLine l;
     l.num = 40, l.nglid = 108, l.entid = 9, l.nyear = 2026, l.nband = 1, l.amt = 10;
     store::insertBudgetLine(db, l);
@@ -73,16 +77,40 @@ TEST_F(LineGrid, NewLinesAreNumberedByTheAllocatorAndNumbersAreNeverReused)
     g.setView(2026, 9);
     const int a = typedLine(g, "CONT", 1, 50, 3);
     const int b = typedLine(g, "CONT", 2, 50, 3);
-    EXPECT_EQ(g.line(a).num, 41);
-    EXPECT_EQ(g.line(b).num, 42);
+    // A writer that numbers a line while the screen is open moves the allocator on.
+    const int meanwhile = store::nextBudgetLineNum(db);
+    EXPECT_EQ(meanwhile, 41);
     saveCommitted(g);
-    EXPECT_EQ(count("SELECT count(*) FROM items WHERE num IN (41, 42)"), 2);
+    EXPECT_EQ(g.line(a).num, 42);
+    EXPECT_EQ(g.line(b).num, 43);
+    EXPECT_EQ(count("SELECT count(*) FROM items WHERE num IN (42, 43) AND entid = 9"), 2);
 
     // A removed line's number is not handed out again.
     g.markDeleted(b);
     g.leave(db);
-    EXPECT_EQ(count("SELECT count(*) FROM items WHERE num = 42"), 0);
-    EXPECT_EQ(store::nextBudgetLineNum(db), 43);
+    EXPECT_EQ(count("SELECT count(*) FROM items WHERE num = 43"), 0);
+    EXPECT_EQ(store::nextBudgetLineNum(db), 44);
+}
+
+TEST_F(LineGrid, ADeletionMarkIsStoredWhateverTheLinesRow)
+{
+    LineEntryGrid g = LineEntryGrid::load(db, {});
+    g.setView(2026, 9);
+    ASSERT_FALSE(g.shown().isEmpty());
+    const int i = g.shown().first();
+    const int num = g.line(i).num;
+    g.chooseBand(i, 4); // clears the row
+    g.markDeleted(i);
+    // A line never stored and deleted is not written at all.
+    const int never = typedLine(g, "CONT", 1, 70, 3);
+    g.markDeleted(never);
+    const int before = count("SELECT count(*) FROM items");
+    saveCommitted(g);
+    EXPECT_EQ(count(QString("SELECT ldelete FROM items WHERE num = %1").arg(num)), 1);
+    EXPECT_EQ(count(QString("SELECT nglid FROM items WHERE num = %1").arg(num)), 108) << "only the mark is written";
+    EXPECT_EQ(count("SELECT count(*) FROM items"), before);
+    g.leave(db);
+    EXPECT_EQ(count(QString("SELECT count(*) FROM items WHERE num = %1").arg(num)), 0);
 }
 
 TEST_F(LineGrid, TheBufferHoldsEveryGrossMarginLineAndTheViewFilters)

@@ -1,3 +1,4 @@
+#include "linescreentest.h"
 #include "margins/screens/linescreens.h"
 #include "sessionfixture.h"
 #include "store/budgetlines.h"
@@ -230,4 +231,116 @@ TEST(NonEnterpriseScreen, OpensWideEnoughForEveryColumn)
     QCoreApplication::processEvents();
     EXPECT_GE(w.grid->viewport()->width(), w.grid->horizontalHeader()->length());
     EXPECT_FALSE(w.grid->horizontalScrollBar()->isVisible());
+}
+
+// Every way a line could be lost at Save: a line typed while another was
+// still without a row, lines started in two years, and a stored line whose
+// row was cleared before it was deleted.
+namespace {
+// Types a line on a row with one occurrence of `amount`.
+void typeLine(LineEntryScreen& w, int p, const QString& sc, const QString& amount)
+{
+    ASSERT_TRUE(w.grid->typeInto(p, w.column(C::Shortcut), sc));
+    if (w.options().grid.keepQuantity) {
+        w.grid->typeInto(p, w.column(C::Quantity), "1");
+        w.grid->typeInto(p, w.column(C::Price), amount);
+    } else
+        w.grid->typeInto(p, w.column(C::Total), amount);
+}
+
+int storedWith(test::SessionFixture& f, double amt, const QString& where = "1")
+{
+    return f.s.db.scalar(QString("SELECT count(*) FROM items WHERE amt = ? AND ldelete = 0 AND %1").arg(where), {amt}).toInt();
+}
+} // namespace
+
+TEST(LineEntrySave, ALineStartedBeforeAnotherIsStoredBesideItNotOverIt)
+{
+    struct Case {
+        const char* screen;
+        const char* sc;
+        const char* first;
+        const char* second;
+    };
+    for (const Case& c : {Case{"gm", "CONT", "333", "777"}, Case{"costs", "FUEL", "6666", "8888"}}) {
+        SCOPED_TRACE(c.screen);
+        test::SessionFixture f;
+        test::MessageRecorder messages(true);
+        f.s.db.exec("UPDATE gentemp SET cptype = 'O'");
+        LineEntryScreen w(f.s, QString(c.screen) == "gm" ? margins::screens::otherMarginOptions(f.s.db)
+                                                          : margins::screens::nonEnterpriseOptions());
+        // A description on a new line left without a row; a second line saved.
+        const int first = newLine(w);
+        ASSERT_TRUE(w.grid->typeInto(first, w.column(C::Description), "waiting"));
+        const int second = newLine(w);
+        typeLine(w, second, c.sc, c.second);
+        ASSERT_TRUE(w.doSave());
+        // The first line gets its row and is saved: both are stored.
+        const int p = test::shownLine(w, "waiting");
+        ASSERT_GE(p, 0);
+        typeLine(w, p, c.sc, c.first);
+        ASSERT_TRUE(w.doSave());
+        EXPECT_EQ(storedWith(f, QString(c.second).toDouble()), 1);
+        EXPECT_EQ(storedWith(f, QString(c.first).toDouble()), 1);
+        w.doExit();
+        EXPECT_EQ(storedWith(f, QString(c.second).toDouble()), 1);
+        EXPECT_EQ(storedWith(f, QString(c.first).toDouble()), 1);
+    }
+}
+
+TEST(LineEntrySave, LinesStartedInTwoYearsStayInTheirOwnYears)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    f.s.db.exec("DELETE FROM items WHERE entid IN (SELECT entid FROM ent WHERE lorp = 'O' AND nyear IN (2027, 2028))");
+    OtherScreen s(f);
+    LineEntryScreen& w = s.w;
+    w.chooseYear(2027);
+    const int in2027 = w.currentEnterprise();
+    w.chooseYear(2028);
+    const int in2028 = w.currentEnterprise();
+    ASSERT_TRUE(in2027 > 0 && in2028 > 0);
+    typeLine(w, 0, "CONT", "555");
+    ASSERT_TRUE(w.doSave());
+    w.chooseYear(2027);
+    typeLine(w, 0, "CONT", "444");
+    ASSERT_TRUE(w.doSave());
+    const QString y27 = QString("nyear = 2027 AND entid = %1").arg(in2027);
+    const QString y28 = QString("nyear = 2028 AND entid = %1").arg(in2028);
+    EXPECT_EQ(storedWith(f, 555, y28), 1);
+    EXPECT_EQ(storedWith(f, 444, y27), 1);
+    w.doExit();
+    EXPECT_EQ(storedWith(f, 555, y28), 1);
+    EXPECT_EQ(storedWith(f, 444, y27), 1);
+}
+
+TEST(LineEntrySave, AStoredLineWhoseBandWasChangedIsRemovedWhenDeleted)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    OtherScreen s(f);
+    LineEntryScreen& w = s.w;
+    ASSERT_GE(w.grid->shownCount(), 2);
+    const int num = w.grid->value(w.grid->shownRow(0), "num").toInt();
+    const int kept = w.grid->value(w.grid->shownRow(1), "num").toInt();
+    // A band choice clears the line's row; then the line is deleted.
+    ASSERT_TRUE(w.grid->pick(0, w.column(C::Band), "Ovhd - Overheads"));
+    w.grid->goToPosition(0, 0);
+    w.deleteButton()->click();
+    // A Save of another line stores the deletion mark too.
+    ASSERT_TRUE(w.grid->typeInto(0, w.column(C::Description), "changed"));
+    ASSERT_TRUE(w.doSave());
+    EXPECT_EQ(f.s.db.scalar(QString("SELECT ldelete FROM items WHERE num = %1").arg(num)).toInt(), 1);
+    w.doExit();
+    EXPECT_EQ(f.s.db.scalar(QString("SELECT count(*) FROM items WHERE num = %1").arg(num)).toInt(), 0);
+    EXPECT_EQ(f.s.db.scalar(QString("SELECT count(*) FROM items WHERE num = %1 AND descp = 'changed'").arg(kept)).toInt(), 1);
+
+    // Deleted without a Save, it is removed when the screen is left.
+    OtherScreen again(f);
+    const int next = again.w.grid->value(again.w.grid->shownRow(0), "num").toInt();
+    ASSERT_TRUE(again.w.grid->pick(0, again.w.column(C::Band), "Ovhd - Overheads"));
+    again.w.grid->goToPosition(0, 0);
+    again.w.deleteButton()->click();
+    again.w.doExit();
+    EXPECT_EQ(f.s.db.scalar(QString("SELECT count(*) FROM items WHERE num = %1").arg(next)).toInt(), 0);
 }
