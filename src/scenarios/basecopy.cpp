@@ -294,6 +294,38 @@ int copyTransfers(store::Database& db, const YearPlan& y, const CopyOptions& o)
         .numRowsAffected();
 }
 
+// A transfer out of the births or harvest pool follows the size of its
+// enterprise: the movements a crop's area drives grow with the area, so a
+// harvest copied as it was would leave the crop selling more than it grew.
+// The size is the enterprise area (its size in head where one is kept);
+// without a size in either year the transfer is copied as it was.
+void scalePoolTransfers(store::Database& db, const YearPlan& y, const businesssetup::EnterpriseAreas& areas)
+{
+    QHash<int, double> factor; // target enterprise-year -> size ratio
+    for (const Copied& c : y.copied) {
+        const double from = areas.area(c.source, c.sourceYear);
+        const double to = areas.area(c.target, y.year);
+        if (from > 0 && to > 0 && from != to)
+            factor.insert(c.target, to / from);
+    }
+    if (factor.isEmpty())
+        return;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT rid, entfrom, qnt FROM transfers WHERE nyear = ? AND subfrom = -1 "
+                                         "AND COALESCE(ldelete, 0) = 0"),
+                          {y.year});
+    QSqlQuery w(db.handle());
+    w.prepare(QStringLiteral("UPDATE transfers SET qnt = ? WHERE rid = ?"));
+    while (q.next()) {
+        const auto f = factor.constFind(q.value(1).toInt());
+        if (f == factor.cend())
+            continue;
+        w.addBindValue(roundTo(q.value(2).toDouble() * *f, 2));
+        w.addBindValue(q.value(0));
+        if (!w.exec())
+            throw Error(QStringLiteral("A harvest or births transfer of %1 could not be scaled.").arg(y.year));
+    }
+}
+
 // The source year of an account's rows, 0 when it is not copied into the year.
 int accountSource(const Plan& p, const YearPlan& y, int account, const CopyOptions& o)
 {
@@ -703,6 +735,7 @@ CopyResult copyBaseYear(store::Database& db, const QList<int>& years, const Copy
             result.lines += copyLines(db, plan, y, options);
             result.movements += copyMovements(db, y, options);
             result.transfers += copyTransfers(db, y, options);
+            scalePoolTransfers(db, y, areas);
             result.accountRows += copyTradingRows(db, plan, y, options, tradingRows);
             if (options.adjust)
                 adjustYear(db, plan, y, options, areas);

@@ -321,12 +321,30 @@ TEST(BaseYearCopy, TheDemonstrationFarmCopiesIntoPlausibleLaterYears)
         const CopyResult r = copyBaseYear(db, laterPlanYears(db), CopyOptions::withAdjustments(scenario));
         EXPECT_EQ(r.years, (QList<int>{2027, 2028}));
         EXPECT_TRUE(r.passedOver.isEmpty());
-        // Livestock numbers stay whole and positive. (A crop's harvest transfer
-        // is copied as a quantity, so a crop grown on more hectares than in
-        // the base year sells more than it harvests until its transfer is
-        // entered again.)
-        EXPECT_EQ(db.scalar("SELECT count(*) FROM tradpl WHERE clps = 'L' AND (bclosn < 0 OR bclosvman < 0)").toInt(), 0);
+        // No account closes below nothing, in number or value: a crop grown on
+        // more hectares than in its base year harvests more as well as selling more.
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM tradpl WHERE nyear > 2026 AND (bclosn < 0 OR bclosvman < 0)").toInt(), 0);
         EXPECT_EQ(db.scalar("SELECT count(*) FROM tradpl WHERE clps = 'L' AND bplman = 0").toInt(), 0);
         EXPECT_GT(db.scalar("SELECT total(amt) FROM items WHERE nyear = 2028").toDouble(), 0);
     }
+}
+
+TEST(BaseYearCopy, HarvestAndBirthsFollowTheEnterpriseSize)
+{
+    test::SessionFixture f;
+    store::Database& db = f.s.db;
+    // The demonstration farm grows wheat on 290 ha in 2026, 365 in 2027 and
+    // 305 in 2028; lambing is not tied to a size and is copied as it was.
+    copyBaseYear(db, laterPlanYears(db), plainCopy());
+    auto pool = [&](int year, int account) {
+        return db.scalar("SELECT total(qnt) FROM transfers WHERE nyear = ? AND subfrom = -1 AND tradfrom = ?",
+                         {year, account})
+            .toDouble();
+    };
+    const double wheat = pool(2026, 501);
+    ASSERT_GT(wheat, 0);
+    EXPECT_DOUBLE_EQ(pool(2027, 501), roundTo(wheat * 365 / 290, 2));
+    EXPECT_DOUBLE_EQ(pool(2028, 501), roundTo(wheat * 305 / 290, 2));
+    EXPECT_DOUBLE_EQ(pool(2027, 503), pool(2026, 503));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM tradpl WHERE nyear > 2026 AND (bclosn < 0 OR bclosvman < 0)").toInt(), 0);
 }
