@@ -186,7 +186,10 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
         bs.lines << l;
         return l;
     };
-    const bool replacementOn = o.replacementIncrease && s.replacementRow > 0 && s.inflationRate > 0;
+    // The fund grows only while replacement costs are in use, as the walk then
+    // pays into it each month; otherwise no cash stands behind it and the row
+    // is an ordinary current asset.
+    const bool replacementOn = o.replacementIncrease && s.replacementCosts && s.replacementRow > 0 && s.inflationRate > 0;
     for (const engine::ChartRow* c : chart) {
         const double open = c->bopenvm + before.value(c->nglid);
         if (c->band == 6) {

@@ -57,8 +57,9 @@ enum class BankView {
 struct BalanceSheetOptions {
     engine::Basis basis = engine::Basis::Management;
     bool taxLine = true; // the year's tax among the private expenses
-    // The replacement-cost row (while replacement costs are indexed) shows the
-    // year's increase of the replacement values; off, it is an ordinary band-6 row.
+    // The replacement-cost row, while replacement costs are in use and indexed,
+    // shows the year's increase of the replacement values; off, or while they
+    // are not in use, it is an ordinary band-6 row.
     bool replacementIncrease = true;
     // The profit charges the basis's depreciation whatever the replacement-cost setting.
     bool depreciationAlways = false;

@@ -3,6 +3,8 @@
 #include "engine/loans.h"
 #include "sessionfixture.h"
 #include "statements/balancesheet.h"
+#include "statements/ratios.h"
+#include "statements/summary.h"
 #include "store/database.h"
 
 #include <gtest/gtest.h>
@@ -80,10 +82,10 @@ TEST_F(DemoBalanceSheet, EachYearOpensWhereTheYearBeforeClosed)
     for (int y : {2026, 2027}) {
         const BalanceSheet a = buildBalanceSheet(plan, c.walk, y), b = buildBalanceSheet(plan, c.walk, y + 1);
         for (const BsLine& l : a.lines) {
-            // The capital section holds the year's flows; the replacement-cost row
-            // the year's increase, opening at 0.
+            // The capital section holds the year's flows. Replacement costs are not
+            // in use, so the replacement-cost row carries its balance like any other.
             if (l.section == Section::CapitalLine || l.section == Section::OtherCapital || l.section == Section::PrivateIncome ||
-                l.section == Section::Profit || l.section == Section::PrivateExpenses || l.nglid == 602)
+                l.section == Section::Profit || l.section == Section::PrivateExpenses)
                 continue;
             const BsLine* next = b.line(l.section, l.nglid);
             ASSERT_NE(next, nullptr) << l.name.toStdString();
@@ -214,8 +216,10 @@ TEST_F(DemoBalanceSheet, TheExportSetDiffersFromTheScreensOnlyOnItsOwnLines)
 {
     const engine::Cashflow c = engine::runCashflow(db, f.s.sys);
     const engine::Plan plan = engine::loadPlan(db, f.s.sys);
-    const int gstRow = plan.settings.gstRow, replacementRow = plan.settings.replacementRow;
-    bool bankDiffers = false, gstDiffers = false, expensesDiffer = false, replacementDiffers = false;
+    // Replacement costs are not in use, so the replacement-cost row is an
+    // ordinary row in both sets.
+    const int gstRow = plan.settings.gstRow;
+    bool bankDiffers = false, gstDiffers = false, expensesDiffer = false;
     for (int y : {2026, 2027, 2028})
         for (auto basis : {engine::Basis::Management, engine::Basis::Taxation}) {
             const BalanceSheet screen = buildBalanceSheet(plan, c.walk, y, {basis}, &c.gst);
@@ -226,7 +230,7 @@ TEST_F(DemoBalanceSheet, TheExportSetDiffersFromTheScreensOnlyOnItsOwnLines)
                 ASSERT_EQ(a.section, b.section);
                 ASSERT_EQ(a.nglid, b.nglid);
                 const bool own = a.section == Section::Bank || a.section == Section::CapitalLine || a.section == Section::Profit ||
-                                 a.section == Section::PrivateExpenses || a.nglid == gstRow || a.nglid == replacementRow;
+                                 a.section == Section::PrivateExpenses || a.nglid == gstRow;
                 const bool differs = std::abs(a.opening - b.opening) > 0.01 || std::abs(a.closing - b.closing) > 0.01;
                 if (!own) {
                     EXPECT_FALSE(differs) << y << " " << a.name.toStdString();
@@ -235,7 +239,6 @@ TEST_F(DemoBalanceSheet, TheExportSetDiffersFromTheScreensOnlyOnItsOwnLines)
                 bankDiffers |= a.section == Section::Bank && differs;
                 gstDiffers |= a.nglid == gstRow && differs;
                 expensesDiffer |= a.section == Section::PrivateExpenses && differs;
-                replacementDiffers |= a.nglid == replacementRow && differs;
             }
             // No tax among the private expenses; the capital line still balances.
             EXPECT_EQ(ex.tax, 0);
@@ -246,7 +249,6 @@ TEST_F(DemoBalanceSheet, TheExportSetDiffersFromTheScreensOnlyOnItsOwnLines)
     EXPECT_TRUE(bankDiffers);
     EXPECT_TRUE(gstDiffers);
     EXPECT_TRUE(expensesDiffer);
-    EXPECT_TRUE(replacementDiffers);
 }
 
 TEST_F(DemoBalanceSheet, TheCashViewBankOpensEachYearWhereTheLastClosed)
@@ -308,4 +310,41 @@ TEST_F(DemoBalanceSheet, TheExportSetChargesDepreciationWhateverTheReplacementSe
     ASSERT_GT(std::abs(plain - variant), 1);
     EXPECT_NEAR(buildBalanceSheet(plan, c.walk, 2027, BalanceSheetOptions::summaryExport(), &c.gst).profit, plain, 0.01);
     EXPECT_NEAR(buildBalanceSheet(plan, c.walk, 2027, {}, &c.gst).profit, variant, 0.01);
+}
+
+// The walk pays into the replacement-cost row only while replacement costs are
+// in use; otherwise the row is an ordinary current asset on the balance sheet,
+// its summary and the ratios, and no fund grows on it that no cash paid for.
+TEST_F(DemoBalanceSheet, TheReplacementRowIsAFundOnlyWhileReplacementCostsAreInUse)
+{
+    ASSERT_EQ(db.scalar("SELECT num17 FROM general").toInt(), 1);
+    ASSERT_GT(db.scalar("SELECT num14 FROM general").toDouble(), 0);
+    const int row = db.scalar("SELECT num9 FROM general").toInt();
+    const double opening = db.scalar("SELECT bopenvm FROM nominal WHERE nglid = ?", {row}).toDouble();
+    auto sheets = [&](bool fund) {
+        const engine::Cashflow c = engine::runCashflow(db, f.s.sys);
+        const engine::Plan plan = engine::loadPlan(db, f.s.sys);
+        const Summary sum = balanceSheetSummary(plan, c.walk, {});
+        const RatioInputs in = loadRatioInputs(db);
+        for (int y : {2026, 2027, 2028}) {
+            const BalanceSheet bs = buildBalanceSheet(plan, c.walk, y);
+            const BsLine* l = bs.line(Section::CurrentAsset, row);
+            ASSERT_NE(l, nullptr);
+            const SummaryRow* s = sum.row(int(Section::CurrentAsset) * 100000000 + row);
+            ASSERT_NE(s, nullptr);
+            EXPECT_DOUBLE_EQ(s->m[y - 2026], l->closing) << y;
+            const RatioFigures r = buildRatioFigures(plan, c.walk, in, y);
+            EXPECT_NEAR(r.closing(ratiorow::CurrentAssets), bs.currentAssets.closing, 0.01) << y;
+            if (fund) {
+                EXPECT_EQ(l->opening, 0) << y;
+                EXPECT_GT(l->closing, 1000) << y; // the year's increase of the replacement values
+            } else {
+                EXPECT_EQ(l->opening, opening) << y;
+                EXPECT_EQ(l->closing, opening) << y;
+            }
+        }
+    };
+    sheets(false);
+    db.exec("UPDATE general SET num17 = 2");
+    sheets(true);
 }
