@@ -10,9 +10,15 @@ Cashflow runCashflow(store::Database& db, store::Database& sys)
     Cashflow c;
     c.plan = loadPlan(db, sys);
     c.gst = computeGst(c.plan);
-    c.wroteGst = storeGst(db, c.gst);
     c.walk = walkInterest(c.plan);
+    // The GST table and the walk's lines are one result of one run: stored
+    // together or not at all, so no reader finds one without the other. A run
+    // that changes nothing commits nothing (and makes no backup due).
+    store::Transaction t(db);
+    c.wroteGst = storeGst(db, c.gst);
     c.wroteWalk = storeWalk(db, c.plan, c.walk);
+    if (c.wroteGst || c.wroteWalk)
+        t.commit();
     return c;
 }
 

@@ -5,6 +5,9 @@
 #include "sessionfixture.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/rawsqlite.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -116,7 +119,20 @@ TEST_F(DemoCashflow, AFailureWhileStoringChangesNothing)
     EXPECT_THROW(run(), Error);
     EXPECT_EQ(interestLines(), 0);
     EXPECT_EQ(count("SELECT count(*) FROM balyear"), 0);
-    EXPECT_EQ(count("SELECT count(*) FROM gst"), 36); // its own transaction had completed
+    EXPECT_EQ(count("SELECT count(*) FROM gst"), 0); // stored with the walk or not at all
+}
+
+TEST_F(DemoCashflow, GstAndWalkAreStoredInOneCommit)
+{
+    int commits = 0;
+    sqlite3_commit_hook(store::rawHandle(db), [](void* n) { ++*static_cast<int*>(n); return 0; }, &commits);
+    const Cashflow c = run();
+    sqlite3_commit_hook(store::rawHandle(db), nullptr, nullptr);
+    ASSERT_TRUE(c.wroteGst);
+    ASSERT_TRUE(c.wroteWalk);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(count("SELECT count(*) FROM gst"), 36);
+    EXPECT_EQ(interestLines(), 48);
 }
 
 TEST_F(DemoCashflow, BadInputGivesThePlainFigures)
