@@ -3,6 +3,7 @@
 #include "backups/folders.h"
 #include "platform/files.h"
 #include "shell/session.h"
+#include "shell/workfiles.h"
 #include "store/database.h"
 #include "store/error.h"
 
@@ -12,10 +13,13 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace tv::backups {
 
@@ -197,17 +201,32 @@ QString saveSafetyCopy(shell::Session& s, const QDateTime& at)
 {
     const QString root = s.folder.root();
     const QString name = safetyFolderName(root, at);
-    if (!QDir(root).mkdir(name))
+    // Written under a hidden work name and renamed once complete: a copy cut
+    // off part-way is never listed as a backup folder, and the next start
+    // removes it.
+    QTemporaryDir work(shell::workFolderTemplate(root, shell::kSafetyWorkPrefix));
+    if (!work.isValid())
         throw Error(QStringLiteral("The folder %1 for a copy of the current data cannot be created in %2, so nothing has been changed.")
                         .arg(name, native(root)));
     const QString folder = QDir(root).filePath(name);
     try {
-        writeDataSetCopy(s.db, folder);
+        writeDataSetCopy(s.db, work.path());
+        QString why;
+        if (QFileInfo::exists(folder))
+            throw Error(QStringLiteral("A folder %1 has appeared in the meantime.").arg(name));
+        if (!replaceFile(work.path(), folder, &why))
+            throw Error(QStringLiteral("The folder %1 cannot be made (%2).").arg(name, why));
     } catch (const Error& e) {
-        QDir(root).rmdir(name);
         throw Error(QStringLiteral("The current data could not be saved into a new folder %1, so nothing has been changed.\n%2")
-                        .arg(name, e.text()));
+                        .arg(name, e.text()),
+                    e.details());
     }
+    work.setAutoRemove(false);
+    // A work folder is made for its owner alone; the backup folder it becomes
+    // takes the permissions any new folder gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(folder).constData(), 0777 & ~mask);
     return folder;
 }
 

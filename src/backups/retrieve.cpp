@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "shell/country.h"
 #include "shell/session.h"
+#include "shell/workfiles.h"
 #include "store/database.h"
 #include "store/schema_chain.h"
 
@@ -21,7 +22,7 @@ QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 
 // Where the retrieved copy is upgraded and checked, beside data.db, until it
 // takes data.db's place.
-constexpr const char* kStagingFile = ".data.db.retrieve";
+constexpr const char* kStagingFile = shell::kRetrieveStagingFile;
 
 void removeWithJournal(const QString& path)
 {
@@ -103,7 +104,7 @@ RetrieveSource checkRetrieveFolder(shell::Session& s, const QString& name)
     const QString refused = QStringLiteral("The folder %1 cannot be retrieved. %2\nNothing has been changed.");
     // A hidden folder of the program folder: never listed as a backup folder,
     // on the same disk as data/ so the copy can later be moved there.
-    out.staged_ = std::make_unique<QTemporaryDir>(s.folder.path(QStringLiteral(".retrieve-XXXXXX")));
+    out.staged_ = std::make_unique<QTemporaryDir>(shell::workFolderTemplate(s.folder.root(), shell::kRetrieveWorkPrefix));
     if (!out.staged_->isValid())
         throw Error(refused.arg(out.name_, QStringLiteral("No working copy can be made in %1.").arg(native(s.folder.root()))));
     try {

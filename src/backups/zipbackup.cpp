@@ -3,6 +3,7 @@
 #include "backups/backup.h"
 #include "platform/files.h"
 #include "platform/ziparchive.h"
+#include "shell/workfiles.h"
 #include "store/database.h"
 #include "store/error.h"
 
@@ -31,9 +32,9 @@ bool isAsciiLetterOrDigit(QChar c)
     return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
 
-std::unique_ptr<QTemporaryDir> workDir(const QString& workFolder, const char* kind)
+std::unique_ptr<QTemporaryDir> workDir(const QString& workFolder, const char* prefix)
 {
-    auto d = std::make_unique<QTemporaryDir>(QDir(workFolder).filePath(QStringLiteral(".%1-XXXXXX").arg(QLatin1String(kind))));
+    auto d = std::make_unique<QTemporaryDir>(shell::workFolderTemplate(workFolder, prefix));
     if (!d->isValid())
         throw Error(QStringLiteral("No working folder can be made in %1.").arg(native(workFolder)));
     return d;
@@ -125,7 +126,7 @@ DataSetArchive::~DataSetArchive() = default;
 std::unique_ptr<DataSetArchive> makeDataSetArchive(store::Database& db, const QString& workFolder)
 {
     std::unique_ptr<DataSetArchive> out(new DataSetArchive);
-    out->dir_ = workDir(workFolder, "zip");
+    out->dir_ = workDir(workFolder, shell::kZipWorkPrefix);
     const QString snapshot = QDir(out->dir_->path()).filePath(QStringLiteral("snapshot"));
     if (!QDir().mkpath(snapshot))
         throw Error(QStringLiteral("No working folder can be made in %1.").arg(native(workFolder)));
@@ -219,7 +220,7 @@ UnpackedArchive checkDataSetArchive(const QString& archive, const QString& workF
     if (!seen.contains(QString::fromLatin1(kDatabaseFile)))
         throw Error(refused.arg(shown, QStringLiteral("it holds no %1.").arg(QString::fromLatin1(kDatabaseFile))));
 
-    out.dir_ = workDir(workFolder, "unpack");
+    out.dir_ = workDir(workFolder, shell::kUnpackWorkPrefix);
     try {
         platform::unpackArchive(archive, out.dir_->path());
         out.db_ = platform::findCaseless(out.dir_->path(), QString::fromLatin1(kDatabaseFile));

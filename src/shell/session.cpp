@@ -1,4 +1,5 @@
 #include "shell/session.h"
+#include "shell/workfiles.h"
 
 #include "platform/files.h"
 #include "shell/country.h"
@@ -313,6 +314,7 @@ void startSession(Session& s, const platform::PrinterList& printers)
     g.gbl35 = kept.value("num35").toDouble();
     g.gbl36 = kept.value("num36").toDouble();
     clearWorkTables(s);
+    removeWorkLeftovers(s.folder);
     const QString pdf = kept.value("defaultpdf").toString().trimmed();
     if (!pdf.isEmpty())
         g.gblprintername = pdf;

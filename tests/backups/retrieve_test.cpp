@@ -6,6 +6,7 @@
 #include "datasets.h"
 #include "sessionfixture.h"
 #include "store/error.h"
+#include "store/rawsqlite.h"
 #include "ui/backdrop.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 
 #include <functional>
 #include <unistd.h>
+
+#include <sqlite3.h>
 
 using namespace tv;
 using namespace tv::backups;
@@ -401,4 +404,31 @@ TEST(RetrieveScreen, ARefusedFolderIsSaidAndEveryPathEndsClosable)
         EXPECT_TRUE(w.close());
     }
     EXPECT_EQ(folderFiles(f.pf.path("data")), before);
+}
+
+// While the safety copy is being written it is never a listed backup folder:
+// a copy cut off part-way would otherwise be offered for a retrieve.
+TEST(SafetyCopy, IsListedOnlyOnceComplete)
+{
+    test::SessionFixture f;
+    struct Watch {
+        QString root;
+        QStringList seen;
+    } watch{f.s.folder.root(), {}};
+    sqlite3_progress_handler(
+        store::rawHandle(f.s.db), 1000,
+        [](void* p) {
+            auto* w = static_cast<Watch*>(p);
+            for (const QString& n : listBackupFolders(w->root, FolderUse::RetrieveSource))
+                if (n.startsWith("SAFETY") && !w->seen.contains(n))
+                    w->seen << n;
+            return 0;
+        },
+        &watch);
+    const QString folder = saveSafetyCopy(f.s);
+    sqlite3_progress_handler(store::rawHandle(f.s.db), 0, nullptr, nullptr);
+    EXPECT_TRUE(watch.seen.isEmpty()) << watch.seen.join(",").toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath("data.db")).isFile());
+    EXPECT_TRUE(listBackupFolders(f.s.folder.root(), FolderUse::RetrieveSource).contains(QFileInfo(folder).fileName()));
+    EXPECT_TRUE(QDir(f.s.folder.root()).entryList({".safety-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 }

@@ -466,3 +466,33 @@ TEST(StartupFailure, ARefusedStartChangesNoByteAndShowsNoSql)
         }
     }
 }
+
+// What steps cut off part-way leave (their own work names) goes at the next
+// start; a user's file or folder of a similar name stays.
+TEST(Startup, LeftoversOfInterruptedStepsGoAndTheUsersSimilarNamesStay)
+{
+    ProgramFolderFixture pf;
+    {
+        Session s;
+        start(s, pf.root());
+        endSession(s);
+    }
+    const QStringList ours{".retrieve-a1B2c3/data.db", ".zip-Zz9yY8/snapshot/data.db", ".unpack-q1w2e3/data.db",
+                           ".safety-000aaa/data.db",  "data/.data.db.retrieve",        "data/.data.db.retrieve-journal",
+                           "data/data.db-mj1A2B3C9D4", "EXPORT/cashflow.xlsx.k3J9xQ.part", "data/data.db.Ab12Cd.part"};
+    const QStringList theirs{".retrieve-mine/notes.txt", "retrieve-a1B2c3/notes.txt", ".zip-toolong1/notes.txt",
+                             "SAFETY-copy/notes.txt",    "data/data.db.retrieve",     "data/data.db-mj-notes",
+                             "EXPORT/plan.part",         "EXPORT/budget.xlsx",        "data/.data.db.retrieved"};
+    for (const QString& f : ours + theirs) {
+        QDir().mkpath(QFileInfo(pf.path(f)).absolutePath());
+        tv::test::writeText(pf.path(f), "x");
+    }
+    Session s;
+    start(s, pf.root());
+    for (const QString& f : ours) {
+        const QString top = f.section(u'/', 0, f.startsWith(u'.') ? 0 : 1);
+        EXPECT_FALSE(QFileInfo::exists(pf.path(top))) << top.toStdString();
+    }
+    for (const QString& f : theirs)
+        EXPECT_EQ(tv::test::readText(pf.path(f)), "x") << f.toStdString();
+}
