@@ -116,6 +116,45 @@ TEST_F(AuthoringTest, ReorderingRewritesOnlyTheListsPositions)
     EXPECT_EQ(f.s.sys.scalar("SELECT count(*) FROM docu WHERE docid=91").toInt(), 1);
 }
 
+TEST_F(AuthoringTest, SaveAfterSaveOrderKeepsTheNewPositionsOfEditedPages)
+{
+    // Both lists: pending edits on two pages (one of them shown), pages moved,
+    // Save Order, then Save: every position 1 to n once, and the edits kept.
+    for (const bool byScreen : {true, false}) {
+        SCOPED_TRACE(byScreen ? "by screen" : "by topic");
+        const QString field = byScreen ? "norder" : "norder2";
+        HelpAuthoringScreen w(f.s, K::Docu);
+        w.pageNo->setText("20");
+        w.leavePageNo();
+        w.text->setPlainText("Paddocks, edited");
+        w.pageNo->setText("30");
+        w.leavePageNo();
+        w.pageName->setText("Thirty, renamed");
+        emit w.pageName->textEdited("Thirty, renamed");
+
+        w.orderBy(byScreen);
+        const int at20 = int(listed(w).indexOf(20));
+        w.list->selectRow(at20);
+        w.moveSelected(false);
+        w.moveSelected(false);
+        w.list->selectRow(0);
+        w.moveSelected(false);
+        const QList<int> order = listed(w);
+        w.saveOrderNow();
+        ASSERT_TRUE(w.save());
+
+        QList<int> want, got;
+        for (int i = 1; i <= order.size(); ++i)
+            want << i;
+        for (int docid : order)
+            got << f.s.sys.scalar(QString("SELECT %1 FROM docu WHERE docid=?").arg(field), {docid}).toInt();
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(readPage(f.s.sys, "docu", 20)->dname, "Paddocks, edited");
+        EXPECT_EQ(readPage(f.s.sys, "docu", 30)->chead, "Thirty, renamed");
+        EXPECT_EQ(w.order->text().toInt(), readPage(f.s.sys, "docu", 30)->norder) << "the box shows the stored position";
+    }
+}
+
 TEST_F(AuthoringTest, ALongTitleIsCutInTheListOnly)
 {
     const QString longTitle(45, 'T');

@@ -323,8 +323,19 @@ void HelpAuthoringScreen::saveOrderNow()
             return;
         }
         moved_ = false;
-        // The page shown takes its new position unless it is being edited.
-        if (!edits_.contains(page_))
+        // Pages with edits not yet saved take their new position too, or a
+        // later Save would write the old one back over it.
+        const bool second = orderField_ == QLatin1String("norder2");
+        for (int i = 0; i < orderList_.size(); ++i) {
+            const auto it = edits_.find(orderList_[i].docid);
+            if (it != edits_.end())
+                (second ? it->norder2 : it->norder) = i + 1;
+        }
+        // The page shown shows its new position, and its edits.
+        const auto edited = edits_.constFind(page_);
+        if (edited != edits_.cend())
+            showPage(*edited);
+        else
             showPage(readPage(s_.sys, table_, page_).value_or(fromScreen()));
     }
     setListMode(false);
