@@ -143,6 +143,20 @@ void upgradeDatabase(store::Database& db, store::Database& sys, const QString& d
         }
         if (copied)
             QFile::remove(marker);
+    } else {
+        // The steps that keep the version add indexes where missing: nothing
+        // the user changed, so no copy and no backup due.
+        for (const store::SchemaStep& step : store::schemaChain()) {
+            if (step.tests != code || step.writes != code || store::indexesInPlace(db, step))
+                continue;
+            try {
+                store::Transaction t(db, store::Transaction::LeavesChangeFlag);
+                store::applyChanges(db, step);
+                t.commit();
+            } catch (const Error& e) {
+                throw Error(QStringLiteral("The indexes of the data set in %1 could not be added: %2.").arg(shown(dataDbPath), e.text()));
+            }
+        }
     }
 
     // The adjustment types follow the shipped list at every start.

@@ -286,6 +286,11 @@ QList<SchemaStep> makeChain()
                     {create("loansched",
                             {I("num"), I("nyear"), B2("prinstart"), B2("interest"), B2("principal"), B2("prinend"), B2("cost"),
                              L("active")})}};
+    // Indexes where the large tables are read: the budget lines by plan year
+    // and the movements as the trading recalculation groups them. The step
+    // keeps the version, so a data set already at it gets them at its next
+    // start without being copied.
+    s << SchemaStep{5093, 5093, {index("items", {tag("nyear")}), index("ltradmov", {Index{"yrnoglid", "yrno, nglid", false}})}};
     return s;
 }
 
@@ -482,6 +487,21 @@ void applyChanges(Database& db, const SchemaStep& step)
 {
     for (const SchemaChange& ch : step.changes)
         applyOne(db, ch);
+}
+
+bool indexesInPlace(Database& db, const SchemaStep& step)
+{
+    for (const SchemaChange& ch : step.changes) {
+        if (ch.kind != SchemaChange::AddIndexes)
+            return false;
+        for (const Index& ix : ch.indexes)
+            if (db.scalar(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type='index' AND lower(name)=lower(?)"),
+                          {QStringLiteral("%1_%2").arg(ch.table, ix.name)})
+                    .toInt()
+                == 0)
+                return false;
+    }
+    return true;
 }
 
 void createBusinessSchemaAtCode(Database& db, int code)

@@ -44,7 +44,9 @@ struct SchemaStep {
     StepRows rows = nullptr;
 };
 
-// Every step from 5.001 to 5.093, in the order they are tested.
+// Every step from 5.001 to 5.093, in the order they are tested. The last
+// steps may test and write the current version: they only add indexes and
+// run on every data set that lacks them.
 const QList<SchemaStep>& schemaChain();
 
 // The step that runs on a data set at this version, or nullptr.
@@ -62,6 +64,9 @@ QList<TableDef> layoutAt(int code);
 // so a step can be run again on a data set where an earlier attempt went part
 // of the way. A table the step alters but that is missing is an error.
 void applyChanges(Database& db, const SchemaStep& step);
+
+// True when the step only adds indexes and the database has them all already.
+bool indexesInPlace(Database& db, const SchemaStep& step);
 
 // Creates every business table of the layout at `code` in an empty database.
 void createBusinessSchemaAtCode(Database& db, int code);

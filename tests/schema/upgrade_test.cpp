@@ -122,6 +122,30 @@ TEST_F(UpgradeTest, AtTheCurrentVersionOnlyTheRefreshRunsAndNoCopyIsTaken)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM adjusttype").toInt(), 4);
 }
 
+TEST_F(UpgradeTest, ADataSetAtTheCurrentVersionWithoutTheReadIndexesGetsThemWithoutACopyOrABackupDue)
+{
+    makeAt(5.093);
+    db.exec("DROP INDEX items_nyear");
+    db.exec("DROP INDEX ltradmov_yrnoglid");
+    db.exec("UPDATE general SET num46=0");
+    upgradeDatabase(db, sys, dataPath());
+    EXPECT_EQ(version(), 5093);
+    EXPECT_EQ(describeSchema(db), currentLayout());
+    EXPECT_FALSE(QFileInfo::exists(upgradeBackupPath(dataPath(), 5093)));
+    EXPECT_EQ(db.scalar("SELECT num46 FROM general").toInt(), 0);
+    // One year's lines and the movements' grouping are read through them.
+    const auto plan = [&](const QString& sql) {
+        QStringList steps;
+        for (const QVariantMap& r : db.rows("EXPLAIN QUERY PLAN " + sql))
+            steps << r.value("detail").toString();
+        return steps.join("; ");
+    };
+    EXPECT_TRUE(plan("SELECT amt FROM items WHERE nyear=2027").contains("items_nyear")) << plan("SELECT amt FROM items WHERE nyear=2027");
+    const QString grouped = plan("SELECT yrno, nglid, sum(amt) FROM ltradmov GROUP BY yrno, nglid");
+    EXPECT_TRUE(grouped.contains("ltradmov_yrnoglid")) << grouped;
+    EXPECT_FALSE(grouped.contains("TEMP B-TREE")) << grouped;
+}
+
 TEST_F(UpgradeTest, StepsWithMoreThanAColumnAdded)
 {
     struct Case {
@@ -173,7 +197,7 @@ TEST_F(UpgradeTest, From5031TheChainGoesStraightTo5033)
     EXPECT_EQ(ran[0], 5031);
     EXPECT_EQ(ran[1], 5033);
     EXPECT_FALSE(ran.contains(5032));
-    EXPECT_EQ(ran.size(), 61); // 5.031 and the 60 steps from 5.033 to 5.092
+    EXPECT_EQ(ran.size(), 62); // 5.031, the 60 steps from 5.033 to 5.092 and the indexes at 5.093
     EXPECT_EQ(version(), 5093);
 }
 
