@@ -269,7 +269,8 @@ TEST(QuickBackup, AFullDiskSaysFreeSomeSpaceAndLosesNothing)
 {
     test::SessionFixture f;
     const QFileInfo data(f.s.folder.dataDb());
-    tv::test::SmallDisk disk(int(data.size() / 1024) + 8);
+    // Room for half the data set: the copy itself cannot be written.
+    tv::test::SmallDisk disk(int(data.size() / 2048) + 8);
     if (!disk.ok())
         GTEST_SKIP() << "no small disk can be mounted here";
     const QString folder = QDir(disk.path()).filePath("FARM1");
