@@ -212,10 +212,18 @@ QList<SplitLine> splitGroup(const std::array<double, 12>& months, const QList<Gr
     return out;
 }
 
-QString cashflowImportQuestion()
+QString cashflowImportQuestion(const CashflowImportResult& planned, const QString& file)
 {
-    return QStringLiteral("Importing the cashflow records deletes every budget line and every trading movement of every "
-                          "plan year, interest lines included; only the capital lines of assets stay. Go ahead?");
+    auto some = [](int n, const char* one, const char* many) { return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many)); };
+    QString kept;
+    if (planned.keptLines > 0)
+        kept = QStringLiteral("; the %1 of assets stay").arg(some(planned.keptLines, "capital line", "capital lines"));
+    return QStringLiteral("Importing the cashflow records replaces the %1 and %2 of every plan year (interest lines "
+                          "included%3) with %4 and %5 from %6. Go ahead?")
+        .arg(some(planned.replacedLines, "budget line", "budget lines"),
+             some(planned.replacedMovements, "trading movement", "trading movements"), kept,
+             some(planned.lines, "budget line", "budget lines"), some(planned.movements, "trading movement", "trading movements"),
+             file);
 }
 
 QHash<int, int> choicesFromChart(store::Database& db)
@@ -229,11 +237,11 @@ QHash<int, int> choicesFromChart(store::Database& db)
 namespace {
 
 struct PlannedLine {
-    const ChartRow* row;
+    ChartRow row;
     SplitLine line;
 };
 struct PlannedMovement {
-    const ChartRow* row;
+    ChartRow row;
     SplitMovement mv;
 };
 
@@ -246,6 +254,15 @@ struct Context {
     QList<ChartRow> chart;
     QHash<int, qsizetype> byId;
     QSet<int> keptNums, keptRows;
+    int items = 0, movements = 0; // stored now
+
+    // What the replacement takes away.
+    void countReplaced(CashflowImportResult& r) const
+    {
+        r.keptLines = int(keptNums.size());
+        r.replacedLines = items - r.keptLines;
+        r.replacedMovements = movements;
+    }
 
     static Context load(store::Database& db)
     {
@@ -263,6 +280,8 @@ struct Context {
         if (!c.keptNums.isEmpty())
             for (const QVariantMap& r : db.rows(QStringLiteral("SELECT DISTINCT nglid FROM items WHERE nca=1 AND nband=7")))
                 c.keptRows.insert(r.value("nglid").toInt());
+        c.items = db.scalar(QStringLiteral("SELECT count(*) FROM items")).toInt();
+        c.movements = db.scalar(QStringLiteral("SELECT count(*) FROM ltradmov")).toInt();
         return c;
     }
     const ChartRow* row(int nglid) const
@@ -306,7 +325,7 @@ void routeSalesRow(const Context& c, const ChartRow& r, const std::array<double,
             mv.trad = r.nsc;
             mv.entid = e.entid;
             mv.lorp = e.lorp;
-            movements << PlannedMovement{&r, mv};
+            movements << PlannedMovement{r, mv};
         }
     } else {
         QList<SplitLine> split;
@@ -334,7 +353,7 @@ void routeSalesRow(const Context& c, const ChartRow& r, const std::array<double,
                              .arg(r.cname.trimmed(), choice == kPastureGroup ? QStringLiteral("pasture") : QStringLiteral("crop"));
         }
         for (const SplitLine& l : split)
-            lines << PlannedLine{&r, l};
+            lines << PlannedLine{r, l};
     }
     if (guard)
         notes << QStringLiteral("%1: a divisor was 0 (no head, no area, no price or a year total of 0), "
@@ -366,9 +385,9 @@ void writeRouted(store::Database& db, int year, const QList<PlannedLine>& lines,
     written.reserve(lines.size());
     for (const PlannedLine& p : lines) {
         store::BudgetLine l;
-        l.nglid = p.row->nglid;
-        l.nband = p.row->nband;
-        l.npr = p.row->npr;
+        l.nglid = p.row.nglid;
+        l.nband = p.row.nband;
+        l.npr = p.row.npr;
         l.entid = p.line.entid;
         l.nyear = year;
         l.qnt = p.line.qnt;
@@ -382,9 +401,9 @@ void writeRouted(store::Database& db, int year, const QList<PlannedLine>& lines,
     for (const PlannedMovement& p : movements) {
         trading::Movement m;
         m.num = num++;
-        m.nglid = p.row->nglid;
-        m.descp = p.row->cname.trimmed().left(20);
-        m.npr = int(p.row->npr);
+        m.nglid = p.row.nglid;
+        m.descp = p.row.cname.trimmed().left(20);
+        m.npr = int(p.row.npr);
         m.ntradno = trading::SubclassId(p.mv.ntradno);
         m.qnt = p.mv.qnt;
         m.avev = p.mv.avev;
@@ -405,19 +424,30 @@ void writeRouted(store::Database& db, int year, const QList<PlannedLine>& lines,
 } // namespace
 
 CashflowImportResult importCashflow(store::Database& db, const Template& t, const QHash<int, int>& choices,
-                                    bool salesAndPurchases)
+                                    bool salesAndPurchases, const ConfirmImport& confirm)
 {
     CashflowImportResult result;
     const Context c = Context::load(db);
+    // A sheet that gives no row this import writes an amount would only
+    // delete: another workbook, or the template on another sheet.
+    bool anything = false;
     for (const ChartRow& r : c.chart) {
-        if (!c.keptRows.contains(r.nglid))
-            continue;
-        for (int i : t.rowsNamed(r.cname))
-            if (t.rows[i].hasAmounts())
+        const bool imported = r.nband >= 3 || (salesAndPurchases && (r.nband == 1 || r.nband == 2));
+        for (int i : t.rowsNamed(r.cname)) {
+            if (!t.rows[i].hasAmounts())
+                continue;
+            anything = anything || imported;
+            if (c.keptRows.contains(r.nglid))
                 throw keptCapital(r, QStringLiteral("sheet row %1").arg(t.rows[i].sheetRow));
+        }
     }
+    if (!anything)
+        throw Error(QStringLiteral("No row on the first sheet of the workbook %1 is named like a cashflow row of the chart "
+                                   "and carries an amount, so there is nothing to import. Nothing was changed.")
+                        .arg(t.file));
 
-    // Every sales and purchase row routed in memory first.
+    // Every row worked out in memory first.
+    QList<store::BudgetLine> plain = nonEnterpriseLines(db, t, c.base.year);
     QList<PlannedLine> lines;
     QList<PlannedMovement> movements;
     if (salesAndPurchases) {
@@ -431,13 +461,21 @@ CashflowImportResult importCashflow(store::Database& db, const Template& t, cons
             }
         }
     }
+    c.countReplaced(result);
+    result.lines = int(plain.size() + lines.size());
+    result.movements = int(movements.size());
+    if (confirm && !confirm(cashflowImportQuestion(result, t.file)))
+        return result;
 
     store::Transaction tx(db);
     clearOwnedLines(db, c.keptNums);
-    result.lines = writeNonEnterpriseLines(db, t, c.base.year);
+    store::insertBudgetLines(db, plain);
+    result.lines = int(plain.size());
+    result.movements = 0;
     writeRouted(db, c.base.year, lines, movements, result);
     trading::recalculateTrading(db, trading::RecalcOptions::afterImportOrCopy());
     tx.commit();
+    result.imported = true;
     return result;
 }
 
@@ -498,6 +536,7 @@ CashflowImportResult importCashflowLines(store::Database& db, const QList<Cashfl
             }
         }
     }
+    c.countReplaced(result);
     if (!post)
         return result;
 
@@ -507,6 +546,7 @@ CashflowImportResult importCashflowLines(store::Database& db, const QList<Cashfl
     result.lines = int(plain.size());
     writeRouted(db, c.base.year, lines, movements, result);
     tx.commit();
+    result.imported = true;
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 namespace tv::store {
 class Database;
@@ -49,13 +50,23 @@ struct GroupMember {
 };
 QList<SplitLine> splitGroup(const std::array<double, 12>& months, const QList<GroupMember>& members, bool* zeroDivisor);
 
-QString cashflowImportQuestion();
-
 struct CashflowImportResult {
-    int lines = 0;
-    int movements = 0;
+    bool imported = false;  // false when the question was answered No: nothing changed
+    int lines = 0;          // budget lines written (or, before the question, to be written)
+    int movements = 0;      // trading movements likewise
+    int replacedLines = 0;  // budget lines that go (every one but the kept capital lines)
+    int replacedMovements = 0;
+    int keptLines = 0;      // capital lines of assets that stay
     QStringList notes; // rows that took a guard or got nothing, for the closing message
 };
+
+// The question asked before the cashflow is replaced: how many lines and
+// movements go and how many come from file.
+QString cashflowImportQuestion(const CashflowImportResult& planned, const QString& file);
+
+// Asked once everything is worked out and checked, before the first write;
+// false leaves the data as it was.
+using ConfirmImport = std::function<bool(const QString& question)>;
 
 // Replaces the base-year cashflow: every budget line and movement of every
 // plan year goes, except the capital lines an asset's purchase or sale names
@@ -64,9 +75,12 @@ struct CashflowImportResult {
 // or their choice (chart row id -> entone, kCropGroup by default), and last
 // the trading recalculation. Every row is computed and checked before the
 // first write (a missing base-year record, amounts on a row holding kept
-// capital lines refuse the import, naming the row); one transaction.
+// capital lines refuse the import, naming the row; so does a sheet none of
+// whose rows is named like a chart row it imports and carries an amount, as
+// it would only delete); then confirm (when given) is asked
+// cashflowImportQuestion; one transaction.
 CashflowImportResult importCashflow(store::Database& db, const Template& t, const QHash<int, int>& choices,
-                                    bool salesAndPurchases);
+                                    bool salesAndPurchases, const ConfirmImport& confirm = {});
 
 // One line of a delimited cashflow file: a chart row by id, the line's own
 // band, and the twelve base-year months in whole units.
@@ -84,9 +98,10 @@ struct CashflowFileLine {
 // naming the file, the line and the field: an id that names no row; a band
 // below 3 on a row of band 3 or above without a trading account; a route whose
 // base-year record is missing; amounts on a band-7 row that holds an asset's
-// kept capital lines. With post false only the checks run; with post true the
-// budget lines and movements are replaced as importCashflow replaces them (the
-// caller's transaction; no trading recalculation, which the caller runs).
+// kept capital lines. With post false only the checks run and the result
+// counts what would be replaced; with post true the budget lines and
+// movements are replaced as importCashflow replaces them (the caller's
+// transaction; no trading recalculation, which the caller runs).
 CashflowImportResult importCashflowLines(store::Database& db, const QList<CashflowFileLine>& lines, const QString& file,
                                          bool post);
 

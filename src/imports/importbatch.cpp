@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -225,8 +226,26 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
             cashLines << l;
         }
     }
-    if (cashflow)
-        importCashflowLines(db, cashLines, staged[Cashentry].report.file, false);
+    CashflowImportResult replaced;
+    if (cashflow) {
+        // A cashflow file replaces every line: one that holds none would only
+        // delete them.
+        const QString& file = staged[Cashentry].report.file;
+        if (cashLines.isEmpty())
+            throw Error(QStringLiteral("%1 in the %2 folder is empty: it holds no cashflow lines, and importing it would delete "
+                                       "every budget line and trading movement with nothing in their place. Put the base "
+                                       "year's cashflow in it, or take it out of the folder to keep the cashflow as it is. "
+                                       "Nothing was imported.")
+                            .arg(file, QLatin1String(kAutoEntryFolder)));
+        if (std::none_of(cashLines.begin(), cashLines.end(), [](const CashflowFileLine& l) {
+                return std::any_of(l.months.begin(), l.months.end(), [](double a) { return a != 0; });
+            }))
+            throw Error(QStringLiteral("%1 in the %2 folder has no amount in any month of its %3, and importing it would "
+                                       "delete every budget line and trading movement with nothing in their place. "
+                                       "Nothing was imported.")
+                            .arg(file, QLatin1String(kAutoEntryFolder), plural(int(cashLines.size()), "line", "lines")));
+        replaced = importCashflowLines(db, cashLines, file, false);
+    }
 
     // The one question.
     QStringList q{QStringLiteral("Import data from the %1 folder into this plan?").arg(QLatin1String(kAutoEntryFolder))};
@@ -248,9 +267,11 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
         say(f, QStringLiteral("adds %1 to the assets.").arg(plural(n, "asset", "assets")));
     }
     say(Ncl, QStringLiteral("replaces the opening values of %1.").arg(plural(int(staged[Ncl].rows.size()), "cashflow row", "cashflow rows")));
-    say(Cashentry, QStringLiteral("replaces every budget line and trading movement of every plan year (the capital lines of "
-                                  "assets stay) with the base year of its %1.")
-                       .arg(plural(int(cashLines.size()), "line", "lines")));
+    say(Cashentry, QStringLiteral("replaces the %1 and %2 of every plan year (the capital lines of assets stay) with the "
+                                  "base year of its %3.")
+                       .arg(plural(replaced.replacedLines, "budget line", "budget lines"),
+                            plural(replaced.replacedMovements, "trading movement", "trading movements"),
+                            plural(int(cashLines.size()), "line", "lines")));
     if (!missing.isEmpty())
         q << QStringLiteral("Not found, so nothing comes from them: %1.").arg(missing.join(QStringLiteral(", ")));
     q << QStringLiteral("Go ahead?");

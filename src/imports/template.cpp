@@ -117,6 +117,11 @@ Template templateFromSheet(const platform::Sheet& sheet, const QString& file, co
         }
         t.rows << tr;
     }
+    if (codedNames.isEmpty())
+        throw Error(QStringLiteral("The workbook %1 holds no coded rows on the first sheet: a template row has its band code "
+                                   "(SAL, PUR, OVH and the like) in column A and its name in column B, below a heading row. "
+                                   "Choose the chart-of-accounts template (cofa.xlsx). Nothing was imported.")
+                        .arg(file));
     for (int i : unnumbered) {
         if (largestId + 1 >= kIdLimit)
             throw refused(file, t.rows[i].sheetRow, QStringLiteral("has no id in column C and every id up to 9999 is taken"));

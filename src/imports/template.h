@@ -52,7 +52,9 @@ struct Template {
 };
 
 // Reads and checks a template sheet, refusing it (tv::Error naming the file,
-// the sheet row and the field) when: an id is 1 or 2, repeated, or 10000 or
+// the sheet row and the field) when: no row below the heading is coded (a
+// workbook that is not a template, or a template saved on another sheet,
+// would otherwise replace the chart with nothing); an id is 1 or 2, repeated, or 10000 or
 // more; a coded row has no name; two coded rows share a name; a coded row is
 // named like one of fixedNames (the chart's rows 1 and 2). A coded row whose
 // id is empty, not a number or below 1 takes the next free id above the

@@ -7,6 +7,8 @@
 
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace tv::imports {
 
 namespace {
@@ -18,24 +20,52 @@ const char* const kNominated[][2] = {{"num1", "the GST row"},          {"num3", 
                                      {"num6", "the tax paid row"},      {"num7", "the tax refund row"},
                                      {"num9", "the replacement row"}};
 
+int countOf(store::Database& db, const QString& sql) { return db.scalar(sql).toInt(); }
+QString some(int n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+// The lines step B writes; none at all is refused, as it would only delete.
+QList<store::BudgetLine> linesToRetrieve(store::Database& db, const Template& t)
+{
+    const int baseYear = db.scalar(QStringLiteral("SELECT firstyear FROM general LIMIT 1")).toInt();
+    QList<store::BudgetLine> lines = nonEnterpriseLines(db, t, baseYear);
+    if (lines.isEmpty())
+        throw Error(QStringLiteral("The workbook %1 gives no amount to any cashflow row of band 3 and above, so there are no "
+                                   "non-enterprise records to retrieve. Nothing was changed.")
+                        .arg(t.file));
+    return lines;
+}
 } // namespace
 
-QString chartImportQuestion()
+QString chartImportQuestion(store::Database& db, const Template& t)
 {
-    return QStringLiteral("Importing the chart of accounts deletes every cashflow row except rows 1 and 2, empties the "
-                          "trading accounts of every plan year and removes every asset. Go ahead?");
+    int coded = 0;
+    for (const TemplateRow& r : t.rows)
+        coded += r.coded;
+    const int rows = countOf(db, QStringLiteral("SELECT count(*) FROM nominal WHERE nglid > 2"));
+    const int trading = countOf(db, QStringLiteral("SELECT (SELECT count(*) FROM trad) + (SELECT count(*) FROM tradpl)"));
+    const int assets = countOf(db, QStringLiteral("SELECT count(*) FROM assets"));
+    return QStringLiteral("Importing the chart of accounts replaces the %1 other than rows 1 and 2 with the %2 of %3, "
+                          "empties the trading accounts of every plan year (%4) and removes every asset (%5). Go ahead?")
+        .arg(some(rows, "cashflow row", "cashflow rows"), some(coded, "coded row", "coded rows"), t.file,
+             some(trading, "row", "rows"), some(assets, "asset", "assets"));
 }
 
-QString nonEnterpriseQuestion()
+QString nonEnterpriseQuestion(store::Database& db, const Template& t)
 {
-    return QStringLiteral("Retrieving the non-enterprise records deletes every budget line of every plan year "
-                          "(gross-margin, interest and capital lines included) before the base-year lines are "
-                          "written. Go ahead?");
+    const qsizetype coming = linesToRetrieve(db, t).size();
+    const int going = countOf(db, QStringLiteral("SELECT count(*) FROM items"));
+    return QStringLiteral("Retrieving the non-enterprise records replaces the %1 of every plan year (gross-margin, "
+                          "interest and capital lines included) with the %2 of %3. Go ahead?")
+        .arg(some(going, "budget line", "budget lines"), some(int(coming), "base-year line", "base-year lines"), t.file);
 }
 
 ChartImportResult importTemplateChart(store::Database& db, const Template& t)
 {
     ChartImportResult out;
+    if (std::none_of(t.rows.begin(), t.rows.end(), [](const TemplateRow& r) { return r.coded; }))
+        throw Error(QStringLiteral("The workbook %1 holds no coded rows on the first sheet. Nothing was imported.").arg(t.file));
     store::Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM nominal WHERE nglid > 2"));
     db.exec(QStringLiteral("DELETE FROM trad"));
@@ -74,7 +104,7 @@ ChartImportResult importTemplateChart(store::Database& db, const Template& t)
     return out;
 }
 
-int writeNonEnterpriseLines(store::Database& db, const Template& t, int baseYear)
+QList<store::BudgetLine> nonEnterpriseLines(store::Database& db, const Template& t, int baseYear)
 {
     QList<store::BudgetLine> lines;
     for (const QVariantMap& row : db.rows(QStringLiteral("SELECT nglid, nband, npr, cname FROM nominal WHERE nband >= 3 ORDER BY rid"))) {
@@ -94,18 +124,17 @@ int writeNonEnterpriseLines(store::Database& db, const Template& t, int baseYear
             }
         }
     }
-    store::insertBudgetLines(db, lines);
-    return int(lines.size());
+    return lines;
 }
 
 int importNonEnterpriseLines(store::Database& db, const Template& t)
 {
+    QList<store::BudgetLine> lines = linesToRetrieve(db, t);
     store::Transaction tx(db);
-    const int baseYear = db.scalar(QStringLiteral("SELECT firstyear FROM general LIMIT 1")).toInt();
     db.exec(QStringLiteral("DELETE FROM items"));
-    const int n = writeNonEnterpriseLines(db, t, baseYear);
+    store::insertBudgetLines(db, lines);
     tx.commit();
-    return n;
+    return int(lines.size());
 }
 
 } // namespace tv::imports

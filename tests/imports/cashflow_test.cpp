@@ -226,6 +226,36 @@ TEST(CashflowImport, RefusalsChangeNothing)
     }
 }
 
+// The question says how many lines and movements go and how many come; No
+// changes nothing.
+TEST(CashflowImport, TheQuestionCountsWhatGoesAndWhatComes)
+{
+    CashflowFixture f;
+    store::Database& db = f.s.db;
+    const imports::Template t = f.templ({row("SAL", "Sheep sales", {{6, 60000}, {7, 40000}}), row("OVH", "Wages", {{1, -5000}, {2, -5000}})});
+    const int kept = db.scalar("SELECT count(*) FROM items WHERE nca=1 AND num IN (SELECT purnum FROM assets UNION SELECT salnum FROM assets)").toInt();
+    ASSERT_GT(kept, 0);
+    const QString going = QStringLiteral("replaces the %1 budget lines and %2 trading movements of every plan year (interest lines "
+                                         "included; the %3 capital lines of assets stay)")
+                              .arg(db.scalar("SELECT count(*) FROM items").toInt() - kept)
+                              .arg(db.scalar("SELECT count(*) FROM ltradmov").toInt())
+                              .arg(kept);
+    const QStringList before = state(db);
+    QString asked;
+    const imports::CashflowImportResult no = imports::importCashflow(db, t, {}, true, [&](const QString& q) {
+        asked = q;
+        return false;
+    });
+    EXPECT_FALSE(no.imported);
+    EXPECT_EQ(state(db), before);
+    EXPECT_TRUE(asked.contains(going)) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("with 2 budget lines and 2 trading movements from cofa.xlsx")) << asked.toStdString();
+    const imports::CashflowImportResult yes = imports::importCashflow(db, t, {}, true, [](const QString&) { return true; });
+    EXPECT_TRUE(yes.imported);
+    EXPECT_EQ(yes.lines, 2);
+    EXPECT_EQ(yes.movements, 2);
+}
+
 // The one-step import takes each row's choice from the chart.
 TEST(CashflowImport, OneStepChoicesComeFromTheChart)
 {

@@ -296,10 +296,16 @@ TEST(ImportBatch, BadInputChangesNothing)
          "Line 2 of cashentry.csv: field 3 (band) 1 asks for the enterprise split, but the cashflow row Wages (401) is of band 4"},
         {"cashentry.csv", cashLine("Plant", 702, 7, {{2, 5000}}),
          "Line 1 of cashentry.csv: The cashflow row Plant and machinery (702) cannot be imported: it holds the capital lines"},
+        // A cashflow file replaces every line: one with nothing in it would only delete.
+        {"cashentry.csv", "", "cashentry.csv in the AUTOENTRY folder is empty: it holds no cashflow lines"},
+        {"cashentry.csv", "\r\n\n", "cashentry.csv in the AUTOENTRY folder is empty"},
+        {"cashentry.csv", cashLine("Wages", 401, 4, {}) + cashLine("Rates", 402, 4, {}),
+         "cashentry.csv in the AUTOENTRY folder has no amount in any month of its 2 lines"},
     };
     // A refused batch leaves the data set as it was, so one serves every case.
     BatchFixture f;
     const QStringList before = state(f.s.db);
+    const QByteArray bytes = test::fileSha256(f.pf.path("data/data.db"));
     for (const Case& c : cases) {
         QDir(QDir(f.pf.root()).filePath(f.folder)).removeRecursively();
         QDir(f.pf.root()).mkpath(f.folder);
@@ -316,6 +322,7 @@ TEST(ImportBatch, BadInputChangesNothing)
         }
         EXPECT_TRUE(f.asked.isEmpty()) << c.says; // refused before the question
         EXPECT_EQ(state(f.s.db), before) << c.says;
+        EXPECT_EQ(test::fileSha256(f.pf.path("data/data.db")), bytes) << c.says;
     }
 }
 
@@ -345,7 +352,13 @@ TEST(ImportBatch, NoFolderOrNoAnswer)
         const imports::ImportBatchResult r = f.run(false);
         EXPECT_FALSE(r.imported);
         EXPECT_TRUE(f.asked.contains("busname.csv: replaces the business name")) << f.asked.toStdString();
-        EXPECT_TRUE(f.asked.contains("cashentry.csv: replaces every budget line")) << f.asked.toStdString();
+        const int lines = f.one("SELECT count(*) FROM items WHERE nca=0 OR num NOT IN (SELECT purnum FROM assets UNION SELECT salnum FROM assets)").toInt();
+        const int moves = f.one("SELECT count(*) FROM ltradmov").toInt();
+        EXPECT_TRUE(f.asked.contains(QStringLiteral("cashentry.csv: replaces the %1 budget lines and %2 trading movements of every "
+                                                    "plan year (the capital lines of assets stay) with the base year of its 1 line.")
+                                         .arg(lines)
+                                         .arg(moves)))
+            << f.asked.toStdString();
         EXPECT_EQ(state(f.s.db), before);
     }
 }

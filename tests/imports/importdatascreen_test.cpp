@@ -58,7 +58,7 @@ TEST(ImportDataScreen, YesPostsExportsAndReports)
     ASSERT_EQ(m.messages.size(), 2);
     EXPECT_EQ(m.messages[0].kind, ui::MessageKind::Question);
     EXPECT_EQ(titleAtQuestion, "Retrieve data");
-    EXPECT_TRUE(m.messages[0].text.contains("cashentry.csv: replaces every budget line")) << m.messages[0].text.toStdString();
+    EXPECT_TRUE(m.messages[0].text.contains("cashentry.csv: replaces the ")) << m.messages[0].text.toStdString();
     EXPECT_EQ(m.messages[1].kind, ui::MessageKind::Information);
     EXPECT_TRUE(m.messages[1].text.contains("busname.csv: 1 line posted.")) << m.messages[1].text.toStdString();
     EXPECT_TRUE(m.messages[1].text.contains("CFFY.csv.")) << m.messages[1].text.toStdString();

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace tv;
@@ -54,6 +56,62 @@ QString writeTemplate(const QString& path)
 
 } // namespace
 
+// A workbook that holds no template (the trial balance that ships beside the
+// template, or a template whose first sheet is something else) is refused by
+// every template screen before the question, and data.db keeps every byte.
+TEST(ImportScreens, AWorkbookWithoutCodedRowsChangesNoByte)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    QTemporaryDir dir;
+    const QString notes = dir.filePath("notes.xlsx");
+    platform::writeWorkbook(notes, {"", "How to fill in the template"}, {{QVariant(), "Band codes go in column A"}, {QVariant(), "Wool sales"}});
+    const QString data = f.pf.path("data/data.db");
+    const QByteArray before = test::fileSha256(data);
+    ASSERT_NE(before, "unreadable");
+    for (const QString& path : {f.pf.path("EXPORT/EXPTRIAL.xlsx"), notes}) {
+        const std::string file = QFileInfo(path).fileName().toStdString();
+        PickerAnswer pick(path);
+        auto refusedHere = [&](const char* where) {
+            ASSERT_FALSE(messages.messages.isEmpty()) << where;
+            const QString said = messages.last();
+            EXPECT_TRUE(said.contains(QFileInfo(path).fileName())) << where << ": " << said.toStdString();
+            EXPECT_TRUE(said.contains("no coded rows on the first sheet")) << where << ": " << said.toStdString();
+            EXPECT_FALSE(said.contains("Go ahead")) << where; // refused before any question
+            messages.messages.clear();
+        };
+        CofaScreen chart(f.s);
+        chart.browse();
+        EXPECT_FALSE(chart.importChart());
+        refusedHere("chart");
+        EXPECT_FALSE(chart.chartCreated->isVisibleTo(&chart));
+        Cofa2Screen cash(f.s);
+        cash.browse();
+        EXPECT_FALSE(cash.importRecords());
+        refusedHere("cashflow");
+        EXPECT_FALSE(imports::screens::runOneStepCashflowImport(f.s, nullptr));
+        refusedHere("one-step cashflow");
+        EXPECT_EQ(test::fileSha256(data), before) << file;
+    }
+}
+
+// A template of another chart (no row named like this chart's) would only
+// delete: refused too, saying why.
+TEST(ImportScreens, ATemplateThatMatchesNoRowImportsNothing)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    QTemporaryDir dir;
+    const QString other = dir.filePath("other.xlsx");
+    platform::writeWorkbook(other, {"Code", "Name", "Id", "M1"}, {{"SAL", "Mohair sales", 3, 500}});
+    const QByteArray before = test::fileSha256(f.pf.path("data/data.db"));
+    PickerAnswer pick(other);
+    EXPECT_FALSE(imports::screens::runOneStepCashflowImport(f.s, nullptr));
+    EXPECT_TRUE(messages.last().contains("No row on the first sheet of the workbook other.xlsx is named like a cashflow row"))
+        << messages.last().toStdString();
+    EXPECT_EQ(test::fileSha256(f.pf.path("data/data.db")), before);
+}
+
 TEST(ImportScreens, TheHubTargetsAreRegistered)
 {
     for (const char* t : {"getcofa", "getcofa2", "getcofa2simple"})
@@ -75,6 +133,11 @@ TEST(ImportScreens, ChartScreenWalksItsStatesAndNoChangesNothing)
     const QString before = stateOf(f.s.db);
     EXPECT_FALSE(w.importChart()); // the question answered No
     EXPECT_TRUE(messages.last().contains("removes every asset")) << messages.last().toStdString();
+    // How many rows go, and how many come.
+    const int rows = f.s.db.scalar("SELECT count(*) FROM nominal WHERE nglid > 2").toInt();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("replaces the %1 cashflow rows other than rows 1 and 2 with the 10 coded rows of cofa.xls")
+                                             .arg(rows)))
+        << messages.last().toStdString();
     EXPECT_EQ(stateOf(f.s.db), before);
     EXPECT_FALSE(w.chartCreated->isVisibleTo(&w));
 

@@ -199,12 +199,14 @@ TEST(TemplateImport, MakesTheChartAndTheBaseYearLines)
                                   "42 b4 -1 e0 y2026 m2 -3 q0 c0"}));
 }
 
-TEST(TemplateImport, AHeadingOnlyTemplateLeavesTheFixedRows)
+// A sheet without coded rows is no template: importing it would leave the
+// chart with its fixed rows only, so it is refused.
+TEST(TemplateChecks, ASheetWithoutCodedRowsIsRefused)
 {
-    test::SessionFixture f;
-    const Template t = imports::templateFromSheet(sheetOf({{"Code", "Name"}, {"", "Notes"}}), "cofa.xls", kFixed);
-    EXPECT_EQ(imports::importTemplateChart(f.s.db, t).rows, 0);
-    EXPECT_EQ(f.s.db.scalar("SELECT group_concat(nglid) FROM nominal").toString(), "1,2");
+    for (const QList<QStringList>& rows : {QList<QStringList>{{"Code", "Name"}, {"", "Notes"}}, QList<QStringList>{{"", "Notes"}}}) {
+        const std::string e = refusal(rows);
+        EXPECT_NE(e.find("The workbook cofa.xls holds no coded rows on the first sheet"), std::string::npos) << e;
+    }
 }
 
 TEST(TemplateImport, BadInputChangesNothing)

@@ -144,20 +144,23 @@ std::optional<QList<QStringList>> peerCells(const QString& path)
     return std::nullopt;
 }
 
+QByteArray fileSha256(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "unreadable";
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&file);
+    return h.result().toHex();
+}
+
 QMap<QString, QByteArray> folderHashes(const QString& root)
 {
     QMap<QString, QByteArray> out;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString f = it.next();
-        QFile file(f);
-        QByteArray hash = "unreadable";
-        if (file.open(QIODevice::ReadOnly)) {
-            QCryptographicHash h(QCryptographicHash::Sha256);
-            h.addData(&file);
-            hash = h.result().toHex();
-        }
-        out.insert(QDir(root).relativeFilePath(f), hash);
+        out.insert(QDir(root).relativeFilePath(f), fileSha256(f));
     }
     return out;
 }

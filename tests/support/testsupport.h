@@ -51,6 +51,8 @@ std::optional<QList<QStringList>> peerCells(const QString& path);
 // The sha256 of every file under root, by relative path: two equal maps
 // mean not a byte was written, created or removed.
 QMap<QString, QByteArray> folderHashes(const QString& root);
+// The sha256 of one file (hex); "unreadable" when it cannot be read.
+QByteArray fileSha256(const QString& path);
 // The files that differ between two such maps (written, created or removed).
 QStringList changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after);
 

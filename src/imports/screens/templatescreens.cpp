@@ -96,7 +96,7 @@ bool CofaScreen::importChart()
         return false;
     try {
         const Template t = readTemplate(s_.db, path_);
-        if (!ui::askYesNo(this, windowTitle(), chartImportQuestion()))
+        if (!ui::askYesNo(this, windowTitle(), chartImportQuestion(s_.db, t)))
             return false;
         const ChartImportResult r = importTemplateChart(s_.db, t);
         QString text = QStringLiteral("Chart of accounts created");
@@ -120,7 +120,7 @@ bool CofaScreen::retrieveRecords()
 {
     try {
         const Template t = readTemplate(s_.db, path_);
-        if (!ui::askYesNo(this, windowTitle(), nonEnterpriseQuestion()))
+        if (!ui::askYesNo(this, windowTitle(), nonEnterpriseQuestion(s_.db, t)))
             return false;
         importNonEnterpriseLines(s_.db, t);
     } catch (const Error& e) {
@@ -201,9 +201,11 @@ bool Cofa2Screen::importRecords()
         choices.insert(rowIds_[i], choiceOf(i)->currentData().toInt());
     try {
         const Template t = readTemplate(s_.db, path_);
-        if (!ui::askYesNo(this, windowTitle(), cashflowImportQuestion()))
+        const CashflowImportResult r = importCashflow(s_.db, t, choices, allRows->isChecked(), [this](const QString& q) {
+            return ui::askYesNo(this, windowTitle(), q);
+        });
+        if (!r.imported)
             return false;
-        const CashflowImportResult r = importCashflow(s_.db, t, choices, allRows->isChecked());
         if (!r.notes.isEmpty())
             ui::inform(this, windowTitle(), QStringLiteral("Cashflow records imported.\n") + r.notes.join(u'\n'));
     } catch (const Error& e) {
@@ -225,9 +227,11 @@ bool runOneStepCashflowImport(shell::Session& s, QWidget* parent)
         return false; // cancelled: nothing is read, nothing changes
     try {
         const Template t = readTemplate(s.db, path);
-        if (!ui::askYesNo(parent, title, cashflowImportQuestion()))
+        const CashflowImportResult r = importCashflow(s.db, t, choicesFromChart(s.db), true, [&](const QString& q) {
+            return ui::askYesNo(parent, title, q);
+        });
+        if (!r.imported)
             return false;
-        const CashflowImportResult r = importCashflow(s.db, t, choicesFromChart(s.db), true);
         QString text = QStringLiteral("Cashflow records imported");
         if (!r.notes.isEmpty())
             text += QStringLiteral(".\n") + r.notes.join(u'\n');
