@@ -1,6 +1,7 @@
 #include "margins/marginbuilder.h"
 
 #include "businesssetup/enterprisearea.h"
+#include "margins/linearithmetic.h"
 #include "fixedassets/depreciation.h"
 #include "store/database.h"
 #include "store/numbers.h"
@@ -38,8 +39,10 @@ MarginYear MarginYear::load(store::Database& db, int year)
     QHash<int, std::pair<double, double>> paddockRows; // paddid -> usable, dse rating
     QSqlQuery pq = db.exec(QStringLiteral("SELECT paddid, usable, dserating, cname FROM paddock ORDER BY rid"));
     while (pq.next()) {
-        if (!paddockRows.contains(pq.value(0).toInt()))
+        if (!paddockRows.contains(pq.value(0).toInt())) {
             paddockRows.insert(pq.value(0).toInt(), {pq.value(1).toDouble(), pq.value(2).toDouble()});
+            y.usable_.insert(pq.value(0).toInt(), pq.value(1).toDouble());
+        }
         if (!y.paddocks_.contains(pq.value(0).toInt()))
             y.paddocks_.insert(pq.value(0).toInt(), pq.value(3).toString().trimmed());
     }
@@ -136,17 +139,21 @@ Margin MarginYear::build(const MarginOptions& o) const
     const bool crop = e->isCrop();
     const bool livestock = e->isLivestock();
     const bool saleAndPurchase = o.firstRow == FirstRow::SaleAndPurchase;
-    // Per-unit values of lines and movements: per area unit too for crops.
-    auto cropAverage = [&](double total, double qnt) {
-        return qnt != 0 && (!crop || e->area != 0) ? roundTo(total / qnt / (crop ? e->area : 1.0), 2) : 0.0;
+    // Per-unit values of lines and movements: per area unit too for crops,
+    // the paddock's area for a line of one paddock as the entry grid prices
+    // it, so the report shows the price the user typed.
+    auto areaOf = [&](int paddid) { return paddid > 0 ? usable_.value(paddid, 0.0) : e->area; };
+    auto cropAverage = [&](double total, double qnt, int paddid) {
+        return loadedPrice(total, qnt, crop ? areaOf(paddid) : 1.0);
     };
+    QHash<int, int> paddockOfRow; // row -> the one paddock of the lines it sums, -1 of several
     auto paddock = [&](int paddid) { return paddid > 0 ? paddocks_.value(paddid) : QString(); };
     auto levelOf = [&](int nglid) { return chart_.value(nglid).npr == -1 ? 2 : 1; };
 
     // Rows that sum per chart row under Summary, where the row's first one
     // stands; movements and lines sum apart.
     QHash<qint64, int> summaryAt;
-    auto add = [&](MarginRow r, bool summarise, int family) {
+    auto add = [&](MarginRow r, bool summarise, int family, int paddid) {
         if (summarise) {
             const qint64 key = (qint64(family) << 32) | quint32(r.nglid);
             const auto it = summaryAt.constFind(key);
@@ -158,12 +165,16 @@ Margin MarginYear::build(const MarginOptions& o) const
                 if (sum != 0)
                     s.npr = sum > 0 ? 1 : -1;
                 s.total = std::abs(sum);
-                s.ave = cropAverage(s.total, s.qnt);
+                int& one = paddockOfRow[*it];
+                if (one != paddid)
+                    one = -1;
+                s.ave = cropAverage(s.total, s.qnt, one);
                 s.paddname = r.paddname; // the paddock of the row's last line
                 return;
             }
             r.descp.clear();
             summaryAt.insert(key, int(m.rows.size()));
+            paddockOfRow.insert(int(m.rows.size()), paddid);
         }
         m.rows << r;
     };
@@ -202,9 +213,9 @@ Margin MarginYear::build(const MarginOptions& o) const
             const int w = yearlyWeight(mv.mth);
             r.qnt = mv.qnt * w;
             r.total = mv.amt * w;
-            r.ave = cropAverage(r.total, r.qnt);
+            r.ave = cropAverage(r.total, r.qnt, mv.paddid);
             r.paddname = crop ? paddock(mv.paddid) : QString();
-            add(r, saleAndPurchase && !o.detail, 1);
+            add(r, saleAndPurchase && !o.detail, 1, mv.paddid);
         }
         if (livestock) {
             for (const Move& mv : fedOut_) {
@@ -247,9 +258,9 @@ Margin MarginYear::build(const MarginOptions& o) const
         const int w = yearlyWeight(l.nmth);
         r.qnt = l.qnt * w;
         r.total = l.amt * w;
-        r.ave = cropAverage(r.total, r.qnt);
+        r.ave = cropAverage(r.total, r.qnt, l.paddid);
         r.paddname = crop ? paddock(l.paddid) : QString();
-        add(r, !o.detail, 2);
+        add(r, !o.detail, 2, l.paddid);
     }
 
     for (const MarginRow& r : std::as_const(m.rows)) {

@@ -1,4 +1,6 @@
 #include "margins/marginbuilder.h"
+#include "margins/linearithmetic.h"
+#include "margins/marginareas.h"
 #include "margins/screens/marginreports.h"
 #include "platform/report.h"
 #include "sessionfixture.h"
@@ -167,6 +169,43 @@ TEST(MarginBuilder, DivisorsOfZeroAndAreasFromSizes)
     EXPECT_EQ(canola.grossPerUnit, roundTo(canola.gross / 190, 0));
     farm.db.exec("DELETE FROM entsize WHERE entid = 2 AND nyear = 2026");
     EXPECT_EQ(farm.build(2).grossPerUnit, 0);
+}
+
+TEST(MarginBuilder, EveryLinePrintsThePriceItsEntryGridShows)
+{
+    // A line of one paddock is priced by that paddock's area on the crop and
+    // pasture grids; the report must print the same price for every line.
+    Farm farm;
+    const LineAreas areas = LineAreas::load(farm.db);
+    int paddockLines = 0;
+    for (int year : {2026, 2027, 2028}) {
+        const MarginYear margins = MarginYear::load(farm.db, year);
+        const auto ents = farm.db.rows("SELECT entid FROM ent WHERE nyear = ? AND lorp IN ('C', 'P')", {year});
+        for (const QVariantMap& e : ents) {
+            const int entid = e.value("entid").toInt();
+            MarginOptions o;
+            o.year = year;
+            o.entYear = entid;
+            o.detail = true;
+            const Margin m = margins.build(o);
+            const auto lines = farm.db.rows("SELECT nglid, descp, qnt, amt, paddid FROM items WHERE nyear = ? AND entid = ? "
+                                            "AND COALESCE(ldelete, 0) = 0",
+                                            {year, entid});
+            for (const QVariantMap& l : lines) {
+                SCOPED_TRACE(QString("%1 %2 %3").arg(year).arg(entid).arg(l.value("descp").toString()).toStdString());
+                const int paddid = l.value("paddid").toInt();
+                paddockLines += paddid > 0;
+                const double shown = loadedPrice(l.value("amt").toDouble(), l.value("qnt").toDouble(),
+                                                 areas.ofLine(entid, year, paddid));
+                bool found = false;
+                for (const MarginRow& r : m.rows)
+                    found = found || (r.nglid == l.value("nglid").toInt() && r.descp == l.value("descp").toString().trimmed() &&
+                                      r.ave == shown);
+                EXPECT_TRUE(found) << "price on the grid " << shown;
+            }
+        }
+    }
+    EXPECT_GT(paddockLines, 0);
 }
 
 TEST(MarginBuilder, NoEnterpriseNeverTakesTheNonEnterpriseLines)
