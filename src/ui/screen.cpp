@@ -246,6 +246,8 @@ void EditScreen::setEditState(bool on)
     delete_->setVisible(!on && deleteOffered_);
     for (QWidget* c : choosers_)
         c->setEnabled(!on);
+    for (QWidget* h : hidden_)
+        h->setVisible(!on);
 }
 
 void EditScreen::reload()

@@ -111,6 +111,8 @@ public:
     void watch(QAbstractSpinBox* w);
     // Controls that are disabled while editing (year, enterprise, band choosers).
     void chooser(QWidget* w) { choosers_ << w; }
+    // Controls hidden while editing, as Exit is (commands that start another entry).
+    void hiddenWhileEditing(QWidget* w) { hidden_ << w; }
     // Enables the Delete button (hidden while editing).
     void offerDelete(bool on);
     // A screen's own Delete: the question asked (title, text) and what Yes
@@ -158,6 +160,7 @@ private:
     QPushButton* delete_;
     QPushButton* exit_;
     QList<QWidget*> choosers_;
+    QList<QWidget*> hidden_;
     QString deleteTitle_;
     std::function<QString()> deleteQuestion_;
     std::function<void()> deleteAction_;

@@ -183,6 +183,43 @@ TEST_F(LoanScreenTest, AddThenExitLeavesNoLoanAndDeletingTheLastGivesTheEmptySta
     EXPECT_EQ(count("SELECT count(*) FROM loan"), before - shown);
 }
 
+TEST_F(LoanScreenTest, RejectShowsTheLoanBeingEditedAndAddIsHiddenWhileEditing)
+{
+    LoanScheduleScreen w(f.s);
+    ASSERT_EQ(w.shownLoan().num, 3); // the scenario's last loan
+    const QString storedBank = db.scalar("SELECT bank FROM loan WHERE num=1").toString();
+
+    // A stored loan other than the last: Reject shows it again as stored.
+    w.chooseLoan(w.loanList()->findData(1));
+    EXPECT_FALSE(w.addButton()->isHidden());
+    type(w.bankBox(), "Rural Bank of Yass");
+    EXPECT_TRUE(w.editing());
+    EXPECT_TRUE(w.addButton()->isHidden());
+    w.doReject();
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(w.shownLoan().num, 1);
+    EXPECT_EQ(w.bankBox()->text(), storedBank);
+    EXPECT_EQ(w.loanList()->currentData().toInt(), 1);
+    EXPECT_FALSE(w.addButton()->isHidden());
+
+    // An added loan never saved: Reject goes back to the loan shown before it.
+    w.addLoan();
+    type(w.nameBox(), "Header loan");
+    EXPECT_TRUE(w.addButton()->isHidden());
+    w.doReject();
+    EXPECT_EQ(w.shownLoan().num, 1);
+    EXPECT_EQ(count("SELECT count(*) FROM loan WHERE loanname='Header loan'"), 0);
+
+    // ... and to the no-loan state when there was none.
+    db.exec("DELETE FROM loan");
+    LoanScheduleScreen empty(f.s);
+    empty.addLoan();
+    type(empty.nameBox(), "First loan");
+    empty.doReject();
+    EXPECT_FALSE(empty.hasLoan());
+    EXPECT_FALSE(empty.addButton()->isHidden());
+}
+
 TEST_F(LoanScreenTest, NoCurrentScenarioRefusesSave)
 {
     db.exec("UPDATE general SET num10 = 0");

@@ -118,3 +118,36 @@ TEST(AllocationScreen, OneColumnPerEnterpriseHoweverManyAndTheNoticeWithoutAsset
     w.close();
     EXPECT_EQ(db.scalar("SELECT count(*) FROM allocs WHERE entid = 20").toInt(), 0);
 }
+
+TEST(AllocationScreen, AShareThatIsNoWholeNumberIsRefusedWithAMessage)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(false);
+    screens::AllocationScreen w(f.s);
+    w.choosePage(OverheadShare);
+    ASSERT_GT(w.grid->rowCount(), 0);
+    w.grid->item(0, 1)->setText("40");
+    const int shown = msgs.messages.size();
+    struct Case {
+        const char* typed;
+        bool refused;
+        const char* after;
+    } cases[] = {{"12.5", true, "40"}, {"half", true, "40"}, {"1/2", true, "40"}, {" 35 ", false, "35"},
+                 {"-10", false, "-10"}, {"", false, "0"}};
+    int refusals = 0;
+    for (const Case& c : cases) {
+        w.grid->item(0, 1)->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(w.grid->item(0, 1)->text(), c.after) << c.typed;
+        if (c.refused) {
+            ++refusals;
+            EXPECT_EQ(msgs.messages.size(), shown + refusals) << c.typed;
+            EXPECT_TRUE(msgs.last().contains(QString::fromUtf8(c.typed))) << msgs.last().toStdString();
+        } else {
+            EXPECT_EQ(msgs.messages.size(), shown + refusals) << c.typed;
+            w.grid->item(0, 1)->setText("40");
+        }
+    }
+    w.close();
+    const int first = f.s.db.scalar("SELECT entid FROM entone ORDER BY rid LIMIT 1").toInt();
+    EXPECT_EQ(shareOf(f.s.db, OverheadShare, 401, first), 40);
+}

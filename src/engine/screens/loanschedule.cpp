@@ -72,6 +72,7 @@ LoanScheduleScreen::LoanScheduleScreen(shell::Session& s, QWidget* parent)
     annuity_ = new QLineEdit(this);
     annuity_->setReadOnly(true);
     add_ = commandButton(QStringLiteral("  Add new loan"), QStringLiteral("addloan"));
+    hiddenWhileEditing(add_);
     report_ = new ui::ReportButtons(s.g, [this] { return job(); }, this);
 
     for (QLineEdit* e : {name_, bank_, branch_, years_, rate_, startYear_, amount_})
@@ -289,6 +290,13 @@ void LoanScheduleScreen::save()
     l.annuity = annuityFactor(l.interest, l.noyears);
     writeLoan(s_.db, l);
     showNext_ = l.num;
+}
+
+void LoanScheduleScreen::rejected()
+{
+    // The loan being edited is shown again as stored; an added loan that was
+    // never saved gives way to the loan shown before it.
+    showNext_ = shown_ && shown_->rid > 0 ? shown_->num : shownBefore_;
 }
 
 void LoanScheduleScreen::deleteLoan()

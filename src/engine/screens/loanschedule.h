@@ -51,6 +51,7 @@ protected:
     void load() override;
     void save() override;
     void leave() override;
+    void rejected() override;
 
 private:
     void showLoan(const Loan& l);

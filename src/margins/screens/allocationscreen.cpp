@@ -144,14 +144,20 @@ void AllocationScreen::cellEdited(int r, int c)
         return;
     const AllocationItem& it = sheet_.items[shown_[r]];
     const int entid = sheet_.enterprises[c - 1].entid;
-    bool ok = false;
-    const int perc = grid->item(r, c)->text().trimmed().toInt(&ok);
+    const QString typed = grid->item(r, c)->text().trimmed();
+    bool ok = typed.isEmpty(); // a cleared cell is no share
+    const int perc = ok ? 0 : typed.toInt(&ok);
     filling_ = true;
     if (ok)
         sheet_.setShare(it.kind, it.item, entid, perc); // stored as typed, any whole number
     grid->item(r, c)->setText(QString::number(sheet_.share(it.kind, it.item, entid)));
     showTotal(r);
     filling_ = false;
+    if (!ok)
+        ui::warn(this, windowTitle(),
+                 QStringLiteral("A share is a whole percentage, such as 25: \"%1\" cannot be used. The share stays at %2.")
+                     .arg(typed)
+                     .arg(sheet_.share(it.kind, it.item, entid)));
 }
 
 void AllocationScreen::choosePage(int kind)
