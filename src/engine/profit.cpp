@@ -52,11 +52,19 @@ Profit profitOf(const Plan& plan, int year, const QList<fixedassets::AssetFigure
     for (const PlanMovement& m : plan.movements) {
         if (m.nyear != year || m.nglid == -1 || m.nglid == -3)
             continue;
-        const ChartRow* r = m.ratid > 0 ? plan.row(m.ratid) : plan.row(m.nglid);
-        if (r)
+        // As a line does, a movement counts only on a profit and loss row: rations
+        // charged to a private row are a drawing, which the balance sheet carries
+        // among the private rows.
+        const ChartRow* r = chargedRow(plan, m);
+        if (r && r->band >= 1 && r->band <= 4)
             p.movements += m.amt * r->npr;
     }
     return p;
+}
+
+const ChartRow* chargedRow(const Plan& plan, const PlanMovement& m)
+{
+    return m.ratid > 0 ? plan.row(m.ratid) : plan.row(m.nglid);
 }
 
 double taxOn(const Settings& s, double profit)

@@ -5,16 +5,19 @@
 
 namespace tv::engine {
 
+struct ChartRow;
 struct Plan;
+struct PlanMovement;
 struct Settings;
 struct YearInterest;
 
 enum class Basis { Management, Taxation };
 
-// The asset part of profit: the tax calculator and the balance sheets take
-// the replacement-cost variant (with replacement costs on, each asset's
+// The asset part of profit: the statements, the ratios and the tax take the
+// replacement-cost variant (with replacement costs on, each asset's
 // replacement increase in place of its depreciation; every depreciation
-// floored at 0); the ratios take the plain one.
+// floored at 0), as the profit and loss statement charges it; the exports'
+// sheets, which always charge depreciation, take the plain one.
 enum class AssetPart { ReplacementVariant, Plain };
 
 struct ProfitOptions {
@@ -29,7 +32,7 @@ struct Profit {
     double gains = 0;        // sale profits, added
     double losses = 0;       // magnitudes of sale losses, taken away
     double lines = 0;        // lines of bands 1-4 without capital lines, times their timing
-    double movements = 0;    // movements other than deaths and fed out, once each
+    double movements = 0;    // movements other than deaths and fed out on rows of bands 1-4, once each
 
     double total() const { return trading - depreciation + gains - losses + lines + movements; }
 };
@@ -43,6 +46,10 @@ QList<fixedassets::AssetFigures> assetFiguresOf(const Plan& plan, int year);
 // are the year's asset figures (assetFiguresOf).
 Profit profitOf(const Plan& plan, int year, const QList<fixedassets::AssetFigures>& figures,
                 const ProfitOptions& options = {}, const YearInterest* interest = nullptr);
+
+// The chart row a movement is charged to: rations and seed the row they are
+// charged to, any other movement its own sales or purchase row; null when missing.
+const ChartRow* chargedRow(const Plan& plan, const PlanMovement& m);
 
 // Tax on a profit, whole units, 0 without profit: a company at its rate, a
 // partnership by the bracket with the greatest floor not above the profit.

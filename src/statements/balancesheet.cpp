@@ -292,6 +292,18 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
             bs.privateExpenses += during.value(c->nglid);
         }
     }
+    // Rations or seed drawn onto a private row are left out of the profit: they
+    // stand among the private rows at the value the movement carries, as the
+    // profit once held them, so the capital line is where it was.
+    for (const engine::PlanMovement& m : plan.movements) {
+        if (m.nyear != year || m.nglid == -1 || m.nglid == -3)
+            continue;
+        const engine::ChartRow* r = engine::chargedRow(plan, m);
+        if (r && r->band == 11)
+            bs.privateIncome += m.amt * r->npr;
+        else if (r && r->band == 12)
+            bs.privateExpenses -= m.amt * r->npr;
+    }
     bs.privateExpenses += bs.tax;
     bs.capitalLine = bs.businessCapital.closing - bs.profit - bs.privateIncome + bs.privateExpenses - bs.otherCapital;
     {

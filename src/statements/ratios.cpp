@@ -70,10 +70,12 @@ const engine::YearInterest* interestOf(const engine::Plan& plan, const engine::W
     return w && plan.isLaterYear(year) ? &w->interest : nullptr;
 }
 
-double plainProfit(const engine::Plan& plan, const engine::Walk& walk, int year, double* depreciation = nullptr)
+// The year's profit is the profit and loss statement's, its charge for the
+// assets included (replacement costs while they are in use).
+double yearProfit(const engine::Plan& plan, const engine::Walk& walk, int year, double* depreciation = nullptr)
 {
-    const engine::Profit p = engine::profitOf(plan, year, engine::assetFiguresOf(plan, year),
-                                              {engine::Basis::Management, engine::AssetPart::Plain}, interestOf(plan, walk, year));
+    const engine::Profit p = engine::profitOf(plan, year, engine::assetFiguresOf(plan, year), {engine::Basis::Management},
+                                              interestOf(plan, walk, year));
     if (depreciation)
         *depreciation = p.depreciation;
     return p.total();
@@ -149,11 +151,11 @@ RatioFigures buildRatioFigures(const engine::Plan& plan, const engine::Walk& wal
     f.at(Interest).closing = intamt;
 
     double depreciation = 0;
-    f.at(Profit).closing = plainProfit(plan, walk, year, &depreciation);
+    f.at(Profit).closing = yearProfit(plan, walk, year, &depreciation);
     f.depreciation = depreciation;
     f.at(ProfitBeforeInterest).closing = f.closing(Profit) + intamt;
     if (year > s.firstYear)
-        f.at(Profit).opening = plainProfit(plan, walk, year - 1);
+        f.at(Profit).opening = yearProfit(plan, walk, year - 1);
 
     for (int col = 0; col < 2; ++col) {
         auto v = [&](int row) { return col == 0 ? f.opening(row) : f.closing(row); };

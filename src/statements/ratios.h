@@ -76,7 +76,7 @@ bool showsOpening(int row);
 
 // The figures of plan year `year`, on the management basis: the balance rows
 // from the year's balance sheet (opening the first day, closing the last),
-// the profit by the plain asset part for the year and the year before, the
+// the profit and loss statement's profit for the year and the year before, the
 // interest, income and expense totals of the year. `walk` gives the bank and
 // the computed interest lines of every later year.
 RatioFigures buildRatioFigures(const engine::Plan& plan, const engine::Walk& walk, const RatioInputs& inputs, int year);

@@ -50,7 +50,8 @@ TEST(Profit, TradingAssetAndMovementParts)
     otherYear.nyear = 2027;
     p.accounts = {a, noEnterprise, otherYear};
     p.movements = {{Sales, 2026, 3, 0, 8000, 1}, {-1, 2026, 3, 0, 400, 0}, {-3, 2026, 3, 0, 300, -1},
-                   {-2, 2026, 3, Repairs, 500, -1}, {-2, 2026, 3, 0, 200, -1}, {Purchases, 2026, 3, 0, 600, -1}};
+                   {-2, 2026, 3, Repairs, 500, -1}, {-2, 2026, 3, 0, 200, -1}, {Purchases, 2026, 3, 0, 600, -1},
+                   {-2, 2026, 3, Drawings, 150, -1}, {Trading, 2026, 3, 0, 70, 1}}; // a drawing, a row outside bands 1-4
     QList<fixedassets::AssetFigures> f(3);
     f[0].man.dep = 700, f[0].tax.dep = 900, f[0].man.profit = 3000, f[0].tax.profit = 2500;
     f[1].man.dep = 100, f[1].tax.dep = 100, f[1].man.profit = -1000, f[1].tax.profit = -1200;

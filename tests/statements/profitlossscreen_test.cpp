@@ -29,12 +29,10 @@ TEST(ProfitLossScreen, OpensAfterTheWalkAndBuildsTheChosenYear)
     EXPECT_EQ(j.layout, "pl");
     const statements::ProfitLoss& pl = w.lastStatement();
     EXPECT_EQ(pl.year, 2027);
-    // The statement's profit in this view is the engine's, but for the rations
-    // the farm charges to drawings (band 12), which the engine counts and the statement leaves out.
+    // The statement's profit in this view is the engine's, the rations the farm
+    // charges to drawings (band 12) left out of both.
     const engine::Plan plan = engine::loadPlan(f.s.db, f.s.sys);
-    const double rationsToDrawings = f.s.db.scalar("SELECT sum(amt) FROM ltradmov WHERE nglid=-2 AND ratid=1202 AND nyear=2027").toDouble();
-    EXPECT_GT(rationsToDrawings, 0);
-    EXPECT_NEAR(pl.beforeamt, engine::profitOf(plan, 2027, engine::assetFiguresOf(plan, 2027)).total() + rationsToDrawings, 0.01);
+    EXPECT_NEAR(pl.beforeamt, engine::profitOf(plan, 2027, engine::assetFiguresOf(plan, 2027)).total(), 0.01);
     EXPECT_GT(pl.intamt, 0);
     EXPECT_EQ(j.data.params.value("pname").toString(), "Management Profit & Loss");
     const int all = int(j.data.rows.size());

@@ -177,18 +177,29 @@ TEST(RatioFigures, ProfitOfTheYearAndTheYearBeforeEachWithItsOwnDepreciation)
     f.p.assets = {plant};
     f.line(Sales, 1000, 16, 0, 0, 2026);
     f.line(Sales, 3000, 13, 0, 0, 2027);
-    // Replacement costs on: the ratios still charge depreciation.
-    f.p.settings.replacementCosts = true;
-    f.p.settings.inflationRate = 5000;
     const double dep26 = assetFiguresOf(f.p, 2026)[0].man.dep, dep27 = assetFiguresOf(f.p, 2027)[0].man.dep;
     ASSERT_GT(dep26, dep27); // diminishing value: the years differ
-    const RatioFigures base = f.figures(2026), next = f.figures(2027);
-    EXPECT_EQ(base.opening(R::Profit), 0); // the base year has no year before
-    EXPECT_NEAR(base.closing(R::Profit), 12000 - dep26, 1e-6);
-    EXPECT_NEAR(next.opening(R::Profit), 12000 - dep26, 1e-6);
-    EXPECT_NEAR(next.closing(R::Profit), 12000 - dep27, 1e-6);
-    EXPECT_NEAR(next.closing(R::TotalExpenses), dep27, 1e-6);
-    expectIdentities(next, "2027");
+    {
+        const RatioFigures base = f.figures(2026), next = f.figures(2027);
+        EXPECT_EQ(base.opening(R::Profit), 0); // the base year has no year before
+        EXPECT_NEAR(base.closing(R::Profit), 12000 - dep26, 1e-6);
+        EXPECT_NEAR(next.opening(R::Profit), 12000 - dep26, 1e-6);
+        EXPECT_NEAR(next.closing(R::Profit), 12000 - dep27, 1e-6);
+        EXPECT_NEAR(next.closing(R::TotalExpenses), dep27, 1e-6);
+        expectIdentities(next, "2027");
+    }
+    // Replacement costs in use: the ratios charge what the profit and loss
+    // statement charges, the replacement increase in place of depreciation.
+    f.p.settings.replacementCosts = true;
+    f.p.settings.replacementRow = f.p.depn.replacementRow = Replacement;
+    f.p.settings.inflationRate = f.p.depn.replacementGrowth = 5000;
+    const QList<fixedassets::AssetFigures> fig27 = assetFiguresOf(f.p, 2027);
+    const double charge27 = std::max(0.0, fig27[0].replaceNext - fig27[0].replacement);
+    ASSERT_NE(charge27, dep27);
+    const RatioFigures next = f.figures(2027);
+    EXPECT_NEAR(next.closing(R::Profit), 12000 - charge27, 1e-6);
+    EXPECT_NEAR(next.closing(R::TotalExpenses), charge27, 1e-6);
+    expectIdentities(next, "2027 with replacement costs");
 }
 
 TEST(RatioFigures, InterestTakesTheWalksLinesInLaterYears)
@@ -231,8 +242,9 @@ TEST(RatioFigures, IncomeAndExpenseRowsByLineAndMovement)
         {"capital lines: income counts, expenses do not", [](Fixture& f) { f.line(Sales, 800, 1, 0, 1); f.line(Repairs, 900, 1, 0, 1); },
          {800, 0, 0, 0, 0, 0, 0}},
         {"livestock sale movement", [](Fixture& f) { f.movement(Sales, "B", 1, 2000); }, {2000, 0, 2000, 0, 0, 0, 2000}},
+        // No profit and loss row: it counts in no profit, as the statement has no line for it.
         {"crop sale movement on a row outside the income bands",
-         [](Fixture& f) { f.movement(Trading, "C", 1, 300); }, {0, 0, 0, 0, 300, 0, 300}},
+         [](Fixture& f) { f.movement(Trading, "C", 1, 300); }, {0, 0, 0, 0, 300, 0, 0}},
         {"livestock purchase movement", [](Fixture& f) { f.movement(Purchases, "T", -1, 600); }, {0, 0, 0, 0, 0, 0, -600}},
         {"produce fed out", [](Fixture& f) { f.movement(-3, "C", -1, 250); }, {0, 250, 0, 0, 250, 250, 0}},
         {"deaths", [](Fixture& f) { f.movement(-1, "B", 0, 90); }, {0, 0, 0, 0, 0, 90, 0}},
