@@ -116,8 +116,13 @@ void checkNomination(const Nomination& n)
     // one not above it, so the floors have to rise from bracket to bracket.
     // Brackets that were never filled in (all zero) are left alone, and so are
     // the brackets of a company, which pays its own rate and does not see them.
+    // A scale of fewer brackets leaves the last ones empty; the calculator
+    // never takes an empty bracket above a filled one, so they pass too.
+    int filled = kTaxBrackets;
+    while (filled > 1 && bracketEmpty(n.brackets[filled - 1]))
+        --filled;
     if (anyBracket && n.structure == 2) {
-        for (int k = 1; k < kTaxBrackets; ++k) {
+        for (int k = 1; k < filled; ++k) {
             if (n.brackets[k].floor <= n.brackets[k - 1].floor)
                 throw Error(QStringLiteral("The tax brackets must rise: the floor of bracket %1 (%2) has to be above the "
                                            "floor of bracket %3 (%4). Raise the ceiling of bracket %3.")

@@ -105,6 +105,10 @@ AssetImportResult importAssetRegister(store::Database& db, const platform::Sheet
         const int month = whole(num(14, QStringLiteral("the month")));
         const int year = whole(num(15, QStringLiteral("the year")));
         const QDate bought(year, month, day);
+        result.lastDay = day;
+        result.lastMonth = month;
+        result.lastYear = year;
+        result.lastDate = bought;
         if (year < 1000 || year > 9999 || !bought.isValid())
             throw Error(where + QStringLiteral("%1/%2/%3 is not a purchase date with a four-digit year.").arg(day).arg(month).arg(year));
         Asset a;

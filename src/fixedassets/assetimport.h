@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 namespace tv::store {
@@ -30,6 +31,9 @@ struct AssetImportResult {
     int imported = 0;
     int skipped = 0; // dated on or after the base year's first day
     int highest = 0; // the highest number imported
+    // The day, month and year of the last line read, and its purchase date.
+    int lastDay = 0, lastMonth = 0, lastYear = 0;
+    QDate lastDate;
 };
 
 // Checks every line first (a real date with a four-digit year, methods S or D,

@@ -23,4 +23,15 @@ private:
     QString details_;
 };
 
+// A check of what the user entered that refuses it: shown as a warning under
+// its own title ("Checking data entry"), not as a failure.
+class Refusal : public Error {
+public:
+    Refusal(const QString& title, const QString& message) : Error(message), title_(title) {}
+    const QString& title() const { return title_; }
+
+private:
+    QString title_;
+};
+
 } // namespace tv

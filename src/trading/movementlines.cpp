@@ -299,7 +299,7 @@ void saveMoveLines(store::Database& db, QChar type, const QList<MoveLine>& lines
 {
     for (const MoveLine& l : lines)
         if (!l.sub.isSet() && !l.deleted)
-            throw Error(QStringLiteral("Subclasses for each line must be entered"));
+            throw Refusal(QStringLiteral("Checking data entry"), QStringLiteral("Subclasses for each line must be entered"));
     const QHash<int, int> signs = cashSigns(db);
     const int first = firstYear(db);
     const bool produce = isProduceType(type);

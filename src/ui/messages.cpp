@@ -72,7 +72,13 @@ void inform(QWidget* parent, const QString& title, const QString& text) { show(p
 
 void warn(QWidget* parent, const QString& title, const QString& text) { show(parent, MessageKind::Warning, title, text); }
 
-void showError(QWidget* parent, const Error& e) { show(parent, MessageKind::Error, QStringLiteral("Error"), e.text(), e.details()); }
+void showError(QWidget* parent, const Error& e)
+{
+    if (const auto* r = dynamic_cast<const Refusal*>(&e))
+        show(parent, MessageKind::Warning, r->title(), e.text(), e.details());
+    else
+        show(parent, MessageKind::Error, QStringLiteral("Error"), e.text(), e.details());
+}
 
 void showUnexpected(QWidget* parent, int number, const QString& detail)
 {

@@ -27,7 +27,8 @@ struct Message {
 bool askYesNo(QWidget* parent, const QString& title, const QString& text);
 void inform(QWidget* parent, const QString& title, const QString& text);
 void warn(QWidget* parent, const QString& title, const QString& text);
-// A tv::Error from the logic: its text under the title "Error".
+// A tv::Error from the logic: its text under the title "Error"; a tv::Refusal
+// as a warning under its own title.
 void showError(QWidget* parent, const Error& e);
 // An unexpected failure: "Error no. = " with the number right-aligned in six
 // places, under the title "Error" and a warning icon.

@@ -219,7 +219,9 @@ TEST(Nominate, UnfilledBracketsAreNotCheckedButPartlyFilledOnesAre)
     EXPECT_NO_THROW(businesssetup::checkNomination(n)) << "all five brackets empty";
     n.brackets[0] = {0, 18200, 0, 0};
     n.brackets[1] = {18201, 45000, 0, 16};
-    EXPECT_THROW(businesssetup::checkNomination(n), Error) << "brackets 3 to 5 with floor 0 under bracket 2";
+    EXPECT_NO_THROW(businesssetup::checkNomination(n)) << "a scale of two brackets: 3 to 5 left empty";
+    n.brackets[3] = {60001, 0, 5092, 37};
+    EXPECT_THROW(businesssetup::checkNomination(n), Error) << "bracket 3 empty under a filled bracket 4";
     n.structure = 1;
     EXPECT_NO_THROW(businesssetup::checkNomination(n)) << "a company does not use the brackets";
 }
@@ -252,7 +254,7 @@ TEST(Nominate, ACompanyIsNotHeldBackByTheHiddenPartnershipBrackets)
     test::SessionFixture f;
     test::MessageRecorder msgs;
     f.s.db.exec("UPDATE general SET num15 = 1");
-    f.s.db.exec("UPDATE taxscales SET scalea = 0, scaleb = 0, scalec = 0, scaled = 0 WHERE num = 5");
+    f.s.db.exec("UPDATE taxscales SET scalea = 0, scaleb = 0, scalec = 0, scaled = 0 WHERE num = 4");
     {
         NominateScreen w(f.s);
         w.show();
@@ -266,4 +268,18 @@ TEST(Nominate, ACompanyIsNotHeldBackByTheHiddenPartnershipBrackets)
     EXPECT_TRUE(msgs.last().contains("must rise")) << msgs.last().toStdString();
     w.structure->setCurrentIndex(0);
     EXPECT_TRUE(w.close());
+}
+
+TEST(Nominate, AScaleOfFourBracketsLeavesTheFifthEmpty)
+{
+    // The British scale has four brackets: the fifth stays all zero, which the
+    // tax calculator never takes above a filled bracket.
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    f.s.db.exec("UPDATE general SET num15 = 2");
+    f.s.db.exec("UPDATE taxscales SET scalea = 0, scaleb = 0, scalec = 0, scaled = 0 WHERE num = 5");
+    NominateScreen w(f.s);
+    w.show();
+    EXPECT_TRUE(w.close()) << msgs.last().toStdString();
+    EXPECT_TRUE(msgs.messages.isEmpty());
 }

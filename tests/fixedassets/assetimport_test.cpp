@@ -115,6 +115,9 @@ TEST(ImportAssetsScreen, FindsTheRegisterReportsAndRefusesOtherNames)
     ASSERT_TRUE(w.importData());
     EXPECT_TRUE(w.copied->isVisibleTo(&w));
     EXPECT_EQ(w.result->text(), "3 lines imported, 1 dated on or after the start of the base year skipped");
+    // The boxes show the line last read: its day, month, year and date.
+    EXPECT_EQ(QStringList({w.dayBox->text(), w.monthBox->text(), w.yearBox->text(), w.dateBox->text()}),
+              QStringList({"1", "7", "2026", "01/07/2026"}));
     EXPECT_FALSE(w.importButton->isVisibleTo(&w));
 
     fixedassets::screens::ImportAssetsScreen again(f.s);

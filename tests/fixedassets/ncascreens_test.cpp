@@ -2,12 +2,15 @@
 #include "fixedassets/assetrecord.h"
 #include "fixedassets/screens/ncapurchases.h"
 #include "fixedassets/screens/ncasales.h"
+#include "fixedassets/screens/openingassets.h"
 #include "sessionfixture.h"
 #include "store/budgetlines.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -264,4 +267,60 @@ TEST(NcaSales, AValueWithoutADateIsRefusedAndNamesTheAsset)
     EXPECT_FALSE(w.doSave());
     EXPECT_TRUE(msgs.last().contains("\"Quad bike\" has a sale value but no sale date"));
     EXPECT_EQ(snapshot(f.s.db), before);
+}
+
+namespace {
+// Where columns first to last stand across the captions strip.
+std::pair<int, int> columnsAcross(const ui::ColumnCaptions* c, const QTableView* t, int first, int last)
+{
+    const QHeaderView* h = t->horizontalHeader();
+    const QWidget* top = c->window();
+    const int origin = c->mapFrom(top, h->viewport()->mapTo(top, QPoint(0, 0))).x();
+    return {origin + h->sectionViewportPosition(first), origin + h->sectionViewportPosition(last) + h->sectionSize(last)};
+}
+
+// Each caption stands over its own columns and no others.
+void expectCaptionsOver(QWidget& w, const ui::ColumnCaptions* c, const QTableView* t,
+                        const QList<std::tuple<QString, int, int>>& groups)
+{
+    w.show();
+    QApplication::processEvents();
+    for (const auto& [text, first, last] : groups) {
+        const QLabel* l = c->caption(text);
+        ASSERT_TRUE(l) << qPrintable(text);
+        EXPECT_TRUE(l->isVisible()) << qPrintable(text);
+        const auto [left, right] = columnsAcross(c, t, first, last);
+        EXPECT_GE(l->geometry().left(), left) << qPrintable(text);
+        EXPECT_LE(l->geometry().right(), right) << qPrintable(text);
+        EXPECT_GT(l->width(), (right - left) * 3 / 4) << qPrintable(text);
+    }
+}
+} // namespace
+
+TEST(AssetScreens, CaptionsStandOverTheirColumnGroups)
+{
+    test::SessionFixture f;
+    const QList<std::tuple<QString, int, int>> depreciation{{"Management", AssetGrid::TypeMan, AssetGrid::RateMan},
+                                                            {"Taxation", AssetGrid::TypeTax, AssetGrid::RateTax},
+                                                            {"Depreciation", AssetGrid::TypeMan, AssetGrid::RateTax}};
+    {
+        NcaPurchasesScreen w(f.s);
+        expectCaptionsOver(w, w.captions, w.grid, depreciation);
+        w.doExit();
+    }
+    {
+        screens::OpeningAssetsScreen w(f.s);
+        auto groups = depreciation;
+        groups << std::tuple<QString, int, int>{"Purchase", AssetGrid::Price, AssetGrid::Date};
+        expectCaptionsOver(w, w.captions, w.grid, groups);
+        w.doExit();
+    }
+    {
+        screens::NcaSalesScreen w(f.s);
+        using S = screens::NcaSalesScreen;
+        expectCaptionsOver(w, w.captions, w.grid, {{"Purchase", S::Name, S::Date}, {"Sale", S::SalePrice, S::SaleDate}});
+        // The serial number shows whole: fifteen capitals fit its column.
+        EXPECT_GT(w.grid->columnWidth(S::Serial), w.grid->fontMetrics().horizontalAdvance("HINOFD500ABCDEF"));
+        w.doExit();
+    }
 }

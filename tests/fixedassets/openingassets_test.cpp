@@ -53,7 +53,7 @@ TEST(OpeningAssetsScreen, ListsTheOpeningAssetsAndKeepsTheirTaxationSettings)
     EXPECT_DOUBLE_EQ(g->value(g->shownRow(0), "nrateman").toDouble(), 12.5);
     g->typeInto(0, AssetGrid::Date, "01/07/2026"); // the base year's first day
     EXPECT_EQ(msgs.last(), "Purchase date must be earlier than the start date");
-    EXPECT_EQ(g->text(0, AssetGrid::Date), "12/09/2019"); // set back
+    EXPECT_EQ(g->text(0, AssetGrid::Date), "30/06/2026"); // the day before the base year
     ASSERT_TRUE(w.doSave());
     const auto a = findAsset(f.s.db, 4);
     ASSERT_TRUE(a);
@@ -105,6 +105,8 @@ TEST(OpeningAssetsScreen, NewLinesDatesDeleteAndLeaving)
     EXPECT_EQ(msgs.last(), "Do you wish to delete asset\n\n     Air seeder and bar");
     EXPECT_FALSE(shownNumbers(w).contains(6));
     EXPECT_EQ(w.grid->currentId().toInt(), 5); // the highest number below it
+    w.reload(); // a deletion outlives a reload until leaving
+    EXPECT_FALSE(shownNumbers(w).contains(6));
     f.s.db.exec("UPDATE counter SET nprevno = 90 WHERE cfilename = 'assets'"); // numbers taken and never used
     w.doExit();
     EXPECT_FALSE(findAsset(f.s.db, 6));

@@ -129,6 +129,15 @@ TEST(ClosingValuesScreen, SavingAfterVisitingAnotherYearWritesTheYearShown)
     EXPECT_FALSE(w.yearBox->isEnabled());
     ASSERT_TRUE(w.doSave());
     EXPECT_DOUBLE_EQ(f.s.db.scalar("SELECT bclosavem FROM trad WHERE ntradno = ? AND nyear = 2026", {sub}).toDouble(), 123.45);
+    // The two "Ave closing value" boxes show the account's averages as stored.
+    const QVariantMap acct = f.s.db.rows("SELECT bclosavem, bclosavet FROM tradpl WHERE nglid = ? AND nyear = 2026", {w.grid->value(w.grid->shownRow(0), "nglid")}).value(0);
+    ASSERT_TRUE(w.box.contains("closAveM") && w.box.contains("closAveT"));
+    EXPECT_EQ(w.box.value("closAveM")->text(), QLocale(QLocale::English).toString(acct.value("bclosavem").toDouble(), 'f', 2));
+    EXPECT_EQ(w.box.value("closAveT")->text(), QLocale(QLocale::English).toString(acct.value("bclosavet").toDouble(), 'f', 2));
+    bool captioned = false;
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        captioned = captioned || l->text() == "Ave closing value";
+    EXPECT_TRUE(captioned);
     // Every other subclass-year, of 2027 included, as it was.
     QStringList a = later.split('\n'), b = test::dumpTable(f.s.db, "trad").split('\n');
     ASSERT_EQ(a.size(), b.size());

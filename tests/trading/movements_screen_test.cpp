@@ -138,6 +138,8 @@ TEST(MovementsScreen, ARefusedSaveKeepsTheLinesAndTheEditState)
     const QString before = tradingTables(f.s.db);
     EXPECT_FALSE(w.doSave());
     EXPECT_EQ(msgs.last(), "Subclasses for each line must be entered");
+    EXPECT_EQ(msgs.lastTitle(), "Checking data entry");
+    EXPECT_EQ(msgs.messages.last().kind, ui::MessageKind::Warning);
     EXPECT_TRUE(w.editing());
     EXPECT_EQ(g->shownCount(), shown + 1);
     EXPECT_EQ(tradingTables(f.s.db), before);

@@ -48,7 +48,7 @@ AssetGrid::AssetGrid(QWidget* parent) : ui::GridEditor(lineFields(), parent)
     };
     setColumns({
         GridColumn("cname", " Name", CellMask::text(25)).chars(25),
-        GridColumn("cserial", " Serial No.", CellMask::text(15)).chars(19), // room for 15 capitals
+        serialColumn(),
         GridColumn("bpurvalue", " Price", CellMask::number("999,999,999", false)).chars(11),
         GridColumn("dpurdate", " Date", CellMask::date()).chars(10).onLeave([this](int r) { dateLeft(r); }),
         GridColumn("ctypeman", " Type", CellMask::pick(methodChoices())).chars(4),
@@ -95,12 +95,29 @@ void AssetGrid::lockTaxation(bool on)
     setColumns(cols);
 }
 
+ui::GridColumn serialColumn()
+{
+    return ui::GridColumn("cserial", " Serial No.", ui::CellMask::text(15)).chars(19); // room for 15 capitals
+}
+
+ui::ColumnCaptions* AssetGrid::captions(QWidget* parent, bool purchase)
+{
+    auto* c = new ui::ColumnCaptions(this, parent);
+    c->setObjectName("captions");
+    if (purchase)
+        c->add(QStringLiteral("Purchase"), Price, Date);
+    c->add(QStringLiteral("Management"), TypeMan, RateMan);
+    c->add(QStringLiteral("Taxation"), TypeTax, RateTax);
+    c->add(QStringLiteral("Depreciation"), TypeMan, RateTax, 1);
+    return c;
+}
+
 void AssetGrid::dateLeft(int r)
 {
     if (inDateWindow(value(r, "dpurdate").toDate()))
         return;
     ui::warn(this, title_, message_);
-    setValue(r, "dpurdate", held_);
+    setValue(r, "dpurdate", refused_.isValid() ? QVariant(refused_) : held_);
 }
 
 ui::GridRow AssetGrid::lineOf(const Asset& a) const

@@ -1,5 +1,6 @@
 #pragma once
 #include "fixedassets/assetrecord.h"
+#include "ui/columncaptions.h"
 #include "ui/grideditor.h"
 
 #include <QDate>
@@ -14,6 +15,9 @@ double yearsForRate(double rate);
 
 // The two depreciation methods: code "S" Straight line, "D" Diminishing value.
 QList<ui::Choice> methodChoices();
+
+// The " Serial No." column, wide enough for its fifteen characters in capitals.
+ui::GridColumn serialColumn();
 
 // The grid of the non-current assets of one chart row, as the purchase and the
 // opening-assets screens list them: Name, Serial No., Price, Date, the
@@ -34,6 +38,8 @@ public:
     // shows the warning and the cell gets back what it held when it took the
     // focus.
     void setDateWindow(const QDate& first, const QDate& last, const QString& title, const QString& message);
+    // A refused date is replaced by `d` rather than by what the cell held.
+    void setRefusedDate(const QDate& d) { refused_ = d; }
     bool inDateWindow(const QDate& d) const;
     // The taxation Type, Years and Rate cannot be typed into (the opening screen).
     void lockTaxation(bool on);
@@ -45,9 +51,14 @@ public:
     // price, date, methods, years, rates, chart row).
     void applyTo(int row, Asset& a) const;
 
+    // The captions over the grid's column groups: "Management" over the first
+    // Type, Years and Rate, "Taxation" over the second, "Depreciation" over all
+    // six, and "Purchase" over Price and Date when asked.
+    ui::ColumnCaptions* captions(QWidget* parent, bool purchase);
+
 private:
     void dateLeft(int row);
-    QDate first_, last_;
+    QDate first_, last_, refused_;
     QString title_, message_;
     QVariant held_; // the Date cell's value when it took the focus
 };

@@ -47,6 +47,22 @@ ImportAssetsScreen::ImportAssetsScreen(shell::Session& s, QWidget* parent)
     auto* file = new QHBoxLayout;
     file->addWidget(fileBox, 1);
     file->addWidget(selectButton);
+    auto* lastRead = new QHBoxLayout;
+    for (QLineEdit** box : {&dayBox, &monthBox, &yearBox, &dateBox}) {
+        *box = new QLineEdit(this);
+        (*box)->setReadOnly(true);
+        (*box)->setFocusPolicy(Qt::NoFocus);
+        lastRead->addWidget(*box);
+    }
+    dayBox->setObjectName("day");
+    monthBox->setObjectName("month");
+    yearBox->setObjectName("year");
+    dateBox->setObjectName("date");
+    for (QLineEdit* box : {dayBox, monthBox})
+        box->setMaximumWidth(box->fontMetrics().horizontalAdvance("999") + 12);
+    yearBox->setMaximumWidth(yearBox->fontMetrics().horizontalAdvance("99999") + 12);
+    dateBox->setMaximumWidth(dateBox->fontMetrics().horizontalAdvance("99/99/99999") + 12);
+    lastRead->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(helpButton(34));
     buttons->addStretch();
@@ -59,6 +75,7 @@ ImportAssetsScreen::ImportAssetsScreen(shell::Session& s, QWidget* parent)
     v->addWidget(notFound);
     v->addWidget(copied);
     v->addWidget(result);
+    v->addLayout(lastRead);
     v->addLayout(buttons);
 
     if (!assetImportOffered(s.db)) {
@@ -104,6 +121,12 @@ bool ImportAssetsScreen::importData()
     } catch (const Error& e) {
         ui::showError(this, e);
         return false;
+    }
+    if (r.lastYear) {
+        dayBox->setText(QString::number(r.lastDay));
+        monthBox->setText(QString::number(r.lastMonth));
+        yearBox->setText(QString::number(r.lastYear));
+        dateBox->setText(r.lastDate.toString(QStringLiteral("dd/MM/yyyy")));
     }
     result->setText(QStringLiteral("%1 lines imported, %2 dated on or after the start of the base year skipped").arg(r.imported).arg(r.skipped));
     copied->setVisible(r.imported > 0);

@@ -23,6 +23,11 @@ public:
     QLabel* copied;
     QLabel* notFound;
     QLabel* result;
+    // The day, month, year and purchase date of the line last read.
+    QLineEdit* dayBox;
+    QLineEdit* monthBox;
+    QLineEdit* yearBox;
+    QLineEdit* dateBox;
     QPushButton* importButton;
     QPushButton* selectButton;
 };

@@ -86,12 +86,14 @@ NcaPurchasesScreen::NcaPurchasesScreen(shell::Session& s, QWidget* parent)
     top->addWidget(notice);
     top->addStretch();
     top->addWidget(taxLabel);
+    captions = grid->captions(this, false);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(helpButton(23));
     bottom->addWidget(hint);
     bottom->addWidget(commandRow(), 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
+    v->addWidget(captions);
     v->addWidget(grid, 1);
     v->addLayout(bottom);
     resize(1080, 480);
@@ -101,7 +103,7 @@ NcaPurchasesScreen::NcaPurchasesScreen(shell::Session& s, QWidget* parent)
     last_ = calendar_.isValid() ? lastPlanDay(s.db, calendar_) : QDate();
     grid->setDateWindow(first_, last_, QStringLiteral("Checking date"), QStringLiteral("This date is not within the selected years"));
 
-    chosen_ = fillChartRowChooser(s.db, false, rowBox, notice, {grid, hint, taxLabel});
+    chosen_ = fillChartRowChooser(s.db, false, rowBox, notice, {grid, captions, hint, taxLabel});
     connect(rowBox, &QComboBox::activated, this, [this](int i) { chooseRow(rowBox->itemData(i).toInt()); });
     if (chosen_ == 0)
         resize(520, 120);

@@ -37,6 +37,7 @@ public:
     QLabel* taxLabel;
     QLabel* hint;
     AssetGrid* grid;
+    ui::ColumnCaptions* captions;
 
 protected:
     void load() override;

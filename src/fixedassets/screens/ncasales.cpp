@@ -1,6 +1,7 @@
 #include "fixedassets/screens/ncasales.h"
 
 #include "fixedassets/capitalitems.h"
+#include "fixedassets/screens/assetgrid.h"
 #include "fixedassets/screens/assetlines.h"
 #include "fixedassets/screens/ncapurchases.h"
 #include "shell/session.h"
@@ -46,7 +47,7 @@ NcaSalesScreen::NcaSalesScreen(shell::Session& s, QWidget* parent)
     using ui::GridColumn;
     grid->setColumns({
         GridColumn("cname", " Name", CellMask::text(25)).chars(25).locked(),
-        GridColumn("cserial", " Serial No.", CellMask::text(15)).chars(15).locked(),
+        serialColumn().locked(),
         GridColumn("bpurvalue", " Price", CellMask::number("99,999,999", false)).chars(11).locked(),
         GridColumn("dpurdate", " Date", CellMask::date()).chars(10).locked(),
         GridColumn("bsalevalue", " Price", CellMask::number("99,999,999", false)).chars(11),
@@ -70,17 +71,17 @@ NcaSalesScreen::NcaSalesScreen(shell::Session& s, QWidget* parent)
     top->addWidget(notice);
     top->addStretch();
     top->addWidget(taxLabel);
-    auto* heads = new QHBoxLayout;
-    heads->addWidget(new QLabel(QStringLiteral("Purchase"), this));
-    heads->addStretch();
-    heads->addWidget(new QLabel(QStringLiteral("Sale"), this));
+    captions = new ui::ColumnCaptions(grid, this);
+    captions->setObjectName("captions");
+    captions->add(QStringLiteral("Purchase"), Name, Date);
+    captions->add(QStringLiteral("Sale"), SalePrice, SaleDate);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(helpButton(24));
     bottom->addWidget(hint);
     bottom->addWidget(commandRow(), 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
-    v->addLayout(heads);
+    v->addWidget(captions);
     v->addWidget(grid, 1);
     v->addLayout(bottom);
     resize(860, 460);
@@ -89,7 +90,7 @@ NcaSalesScreen::NcaSalesScreen(shell::Session& s, QWidget* parent)
     first_ = calendar_.startDate();
     last_ = calendar_.isValid() ? lastPlanDay(s.db, calendar_) : QDate();
 
-    chosen_ = fillChartRowChooser(s.db, false, rowBox, notice, {grid, hint, taxLabel});
+    chosen_ = fillChartRowChooser(s.db, false, rowBox, notice, {grid, captions, hint, taxLabel});
     connect(rowBox, &QComboBox::activated, this, [this](int i) { chooseRow(rowBox->itemData(i).toInt()); });
     if (chosen_ == 0)
         resize(520, 120);

@@ -1,5 +1,6 @@
 #pragma once
 #include "store/plancalendar.h"
+#include "ui/columncaptions.h"
 #include "ui/grideditor.h"
 #include "ui/screen.h"
 
@@ -25,6 +26,7 @@ public:
     QLabel* notice;
     QLabel* taxLabel;
     QLabel* hint;
+    ui::ColumnCaptions* captions;
     ui::GridEditor* grid;
 
 protected:

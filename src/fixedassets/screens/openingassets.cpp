@@ -3,6 +3,7 @@
 #include "fixedassets/assetimport.h"
 #include "fixedassets/period.h"
 #include "fixedassets/screens/assetgrid.h"
+#include "fixedassets/screens/assetlines.h"
 #include "shell/session.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -49,6 +50,7 @@ OpeningAssetsScreen::OpeningAssetsScreen(shell::Session& s, QWidget* parent)
     // An opening asset was bought before the base year began.
     grid->setDateWindow(QDate(), lastDate(), QStringLiteral("Checking purchase date"),
                         QStringLiteral("Purchase date must be earlier than the start date"));
+    grid->setRefusedDate(lastDate());
     grid->setObjectName("assets");
     grid->setFilter([this](const ui::GridRow& r) { return r.at(0).toInt() == row_; });
     grid->setDefaultRow([this] { return newLine(); });
@@ -74,17 +76,8 @@ OpeningAssetsScreen::OpeningAssetsScreen(shell::Session& s, QWidget* parent)
             const int r = grid->currentRow();
             if (r < 0 || grid->value(r, "lused").toBool())
                 return;
-            const int gone = grid->value(r, "nnom").toInt();
-            grid->setValue(r, "ldelete", true);
-            deleted_ << gone;
-            // The line of the highest number below the deleted one, else the first.
-            int target = -1;
-            for (int p : grid->shownRows())
-                if (p != r && grid->value(p, "nnom").toInt() < gone)
-                    target = std::max(target, grid->value(p, "nnom").toInt());
-            grid->refilter();
-            if (!grid->goToId(target, AssetGrid::Name))
-                grid->goToPosition(0, AssetGrid::Name);
+            deleted_ << grid->value(r, "nnom").toInt();
+            markLineDeleted(grid, r, AssetGrid::Name);
             offerDelete(false);
         });
 
@@ -98,11 +91,7 @@ OpeningAssetsScreen::OpeningAssetsScreen(shell::Session& s, QWidget* parent)
     top->addSpacing(16);
     top->addWidget(taxLabel);
     top->addStretch();
-    auto* heads = new QHBoxLayout;
-    heads->addWidget(new QLabel(QStringLiteral("Purchase"), this));
-    heads->addStretch();
-    heads->addWidget(new QLabel(QStringLiteral("Depreciation"), this));
-    heads->addStretch();
+    captions = grid->captions(this, true);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(helpButton(9));
     bottom->addWidget(importButton);
@@ -111,7 +100,7 @@ OpeningAssetsScreen::OpeningAssetsScreen(shell::Session& s, QWidget* parent)
     v->addLayout(top);
     v->addWidget(notice);
     v->addWidget(new QLabel(QStringLiteral("Down arrow on last row for a new entry"), this));
-    v->addLayout(heads);
+    v->addWidget(captions);
     v->addWidget(grid, 1);
     v->addLayout(bottom);
     resize(1100, 480);
@@ -119,6 +108,7 @@ OpeningAssetsScreen::OpeningAssetsScreen(shell::Session& s, QWidget* parent)
     if (rowBox->count() == 0) {
         notice->show();
         grid->hide();
+        captions->hide();
         taxLabel->hide();
         rowBox->setEnabled(false);
         importButton->setVisible(assetImportOffered(s.db));
@@ -151,10 +141,13 @@ void OpeningAssetsScreen::load()
     QList<ui::GridRow> lines;
     QList<int> stored;
     for (const Asset& a : loadAssets(s_.db)) {
-        if (a.ldelete || a.isLand() || !a.dpurdate.isValid() || !firstDay_.isValid() || a.dpurdate >= firstDay_ || deleted_.contains(a.nnom))
+        if (a.ldelete || a.isLand() || !a.dpurdate.isValid() || !firstDay_.isValid() || a.dpurdate >= firstDay_)
             continue;
         stored << a.nnom;
         lines << grid->lineOf(a);
+        // A line deleted here stays marked until leaving deletes its asset.
+        if (deleted_.contains(a.nnom))
+            lines.last()[grid->field("ldelete")] = true;
     }
     // Lines never saved stay, emptied to a new name with no price and the default date (Reject).
     for (int r = 0; r < grid->rowCount(); ++r) {
@@ -210,8 +203,7 @@ void OpeningAssetsScreen::leave()
 {
     try {
         store::Transaction t(s_.db);
-        for (int nnom : deleted_)
-            s_.db.exec(QStringLiteral("UPDATE assets SET ldelete = 1 WHERE nnom = ?"), {nnom});
+        markDeletedAssets(s_.db, grid);
         removeMarkedAssets(s_.db);
         s_.db.exec(QStringLiteral("UPDATE assets SET nglidname = coalesce((SELECT n.cname FROM nominal n WHERE n.nglid = assets.nglid "
                                   "ORDER BY n.rid LIMIT 1), '')"));

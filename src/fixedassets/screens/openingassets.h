@@ -28,6 +28,7 @@ public:
     QLabel* notice;
     QPushButton* importButton;
     AssetGrid* grid;
+    ui::ColumnCaptions* captions;
 
 protected:
     void load() override;

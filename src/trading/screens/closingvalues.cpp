@@ -140,6 +140,11 @@ ClosingValuesScreen::ClosingValuesScreen(shell::Session& s, QWidget* parent)
     below->addWidget(birthsTaxBox, 0, 1);
     below->addWidget(new QLabel(QStringLiteral("Calculated average closing tax value"), this), 1, 0);
     below->addWidget(calculatedBox, 1, 1);
+    // The account's average closing values of both bases, which Save works out
+    // from the subclasses' values.
+    below->addWidget(new QLabel(QStringLiteral("Ave closing value"), this), 2, 0);
+    below->addWidget(field(QStringLiteral("closAveM")), 2, 1);
+    below->addWidget(field(QStringLiteral("closAveT")), 2, 2);
     if (type_ == QLatin1Char('T')) {
         taxLabel->hide();
         birthsTaxBox->hide();
@@ -320,6 +325,8 @@ void ClosingValuesScreen::showFigures()
     set("closAM", average(f.aveM));
     set("closVT", money(f.closVT));
     set("closAT", average(f.aveT));
+    set("closAveM", average(f.aveM));
+    set("closAveT", average(f.aveT));
     set("profitM", money(f.profitM));
     set("profitT", money(f.profitT));
     calculatedBox->setText(average(f.calculatedTaxAve));
