@@ -117,8 +117,10 @@ void writeDataSetCopy(store::Database& db, const QString& folder)
         removeQuietly(partial);
         // The failure is the target's (its disk or its permissions), not the
         // data set's, whatever the driver's message names.
-        throw Error(failed.arg(native(folder), QStringLiteral("the copy cannot be written there. Free some space on that "
-                                                              "disk, or choose a folder Tillvane may write, then try again.")),
+        throw Error(failed.arg(native(folder), platform::isDiskFull(e)
+                                                   ? QStringLiteral("the disk holding it is full. Free some space on that disk, then try again.")
+                                                   : QStringLiteral("the copy cannot be written there. Free some space on that "
+                                                                    "disk, or choose a folder Tillvane may write, then try again.")),
                     e.details().isEmpty() ? e.text() : e.details());
     }
 
@@ -217,8 +219,13 @@ QString saveSafetyCopy(shell::Session& s, const QDateTime& at)
         if (!replaceFile(work.path(), folder, &why))
             throw Error(QStringLiteral("The folder %1 cannot be made (%2).").arg(name, why));
     } catch (const Error& e) {
+        if (platform::isDiskFull(e))
+            throw Error(QStringLiteral("The current data could not be saved into a new folder %1: the disk holding the program "
+                                       "folder %2 is full. Free some space on that disk, then try again.")
+                            .arg(name, native(root)),
+                        e.details().isEmpty() ? e.text() : e.details());
         throw Error(QStringLiteral("The current data could not be saved into a new folder %1, so nothing has been changed.\n%2")
-                        .arg(name, e.text()),
+                        .arg(name, QString(e.text()).replace(native(work.path()), native(folder))),
                     e.details());
     }
     work.setAutoRemove(false);

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 namespace tv::backups {
 
 namespace {
@@ -23,6 +25,22 @@ QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 // Where the retrieved copy is upgraded and checked, beside data.db, until it
 // takes data.db's place.
 constexpr const char* kStagingFile = shell::kRetrieveStagingFile;
+
+// The technical text of a failure, for the message's details.
+QString technical(const Error& e)
+{
+    return e.details().isEmpty() ? e.text() : e.text() + u'\n' + e.details();
+}
+
+// The folder a user knows a work file by: its own folder, less the hidden
+// work folders the program made around it.
+QString visibleFolderOf(const QString& file)
+{
+    QString dir = QFileInfo(file).absolutePath();
+    while (QFileInfo(dir).fileName().startsWith(u'.'))
+        dir = QFileInfo(dir).absolutePath();
+    return dir;
+}
 
 void removeWithJournal(const QString& path)
 {
@@ -75,9 +93,16 @@ DataSetInfo checkSourceDatabase(const QString& dbFile, const QString& shownAs)
         c.close();
         return info;
     } catch (const Error& e) {
+        // A disk without room says nothing about the data: a sound backup
+        // called damaged might be thrown away.
+        if (platform::isDiskFull(e))
+            throw platform::WriteError(QStringLiteral("The data in %1 cannot be checked: the disk holding %2 is full. The data "
+                                                      "themselves are not affected. Free some space on that disk, then try again.")
+                                           .arg(shown, native(visibleFolderOf(dbFile))),
+                                       ENOSPC, technical(e));
         if (e.text().contains(shown))
             throw;
-        throw Error(QStringLiteral("The data in %1 cannot be read: they are damaged or not a Tillvane data set.\n(%2)").arg(shown, e.text()));
+        throw Error(QStringLiteral("The data in %1 cannot be read: they are damaged or not a Tillvane data set.").arg(shown), technical(e));
     }
 }
 
@@ -105,17 +130,31 @@ RetrieveSource checkRetrieveFolder(shell::Session& s, const QString& name)
     // A hidden folder of the program folder: never listed as a backup folder,
     // on the same disk as data/ so the copy can later be moved there.
     out.staged_ = std::make_unique<QTemporaryDir>(shell::workFolderTemplate(s.folder.root(), shell::kRetrieveWorkPrefix));
+    const QString noRoom = QStringLiteral("The disk holding the program folder %1 is full, so no working copy of its data can be "
+                                          "made. The backup itself is not affected. Free some space on that disk, then try again.")
+                               .arg(native(s.folder.root()));
     if (!out.staged_->isValid())
-        throw Error(refused.arg(out.name_, QStringLiteral("No working copy can be made in %1.").arg(native(s.folder.root()))));
+        throw Error(refused.arg(out.name_, QStringLiteral("No working copy of its data can be made in the program folder %1. Check "
+                                                          "that the disk has room and that Tillvane may write there, then try again.")
+                                               .arg(native(s.folder.root()))));
     try {
         out.stagedFile_ = takePrivateCopy(sourceDb, out.staged_->path());
+    } catch (const platform::WriteError& e) {
+        throw Error(refused.arg(out.name_, platform::isDiskFull(e) ? noRoom
+                                                                   : QStringLiteral("No working copy of its data can be made in "
+                                                                                    "the program folder %1: %2.")
+                                                                         .arg(native(s.folder.root()), platform::writeFailureReason(e.err()))),
+                    technical(e));
     } catch (const Error& e) {
-        throw Error(refused.arg(out.name_, QStringLiteral("Its data cannot be read: they are damaged or not a Tillvane data set.\n(%1)").arg(e.text())));
+        if (platform::isDiskFull(e))
+            throw Error(refused.arg(out.name_, noRoom), technical(e));
+        throw Error(refused.arg(out.name_, QStringLiteral("Its data cannot be read: they are damaged or not a Tillvane data set.")),
+                    technical(e));
     }
     try {
         out.info_ = checkSourceDatabase(out.stagedFile_, sourceDb);
     } catch (const Error& e) {
-        throw Error(refused.arg(out.name_, e.text()));
+        throw Error(refused.arg(out.name_, e.text()), e.details());
     }
     return out;
 }
@@ -127,16 +166,22 @@ QString retrieveDataSet(shell::Session& s, RetrieveSource& source, const shell::
     const QString dataDir = s.folder.data();
     const QString staging = QDir(dataDir).filePath(QString::fromLatin1(kStagingFile));
     const QString from = QDir(source.folder_).filePath(QString::fromLatin1(kDatabaseFile));
-    auto unchanged = [&](const QString& step, const QString& why) {
-        return Error(QStringLiteral("The retrieve from %1 failed while %2:\n%3\nThe current data are unchanged.").arg(source.name_, step, why));
+    auto unchanged = [&](const QString& step, const QString& why, const QString& details = QString()) {
+        return Error(QStringLiteral("The retrieve from %1 failed while %2:\n%3\nThe current data are unchanged.").arg(source.name_, step, why),
+                     details);
     };
+    // The work copy is the backup's data to the user: a message names them so.
+    auto asTheBackup = [&](const Error& e) { return QString(e.text()).replace(native(staging), native(from)); };
+    const QString dataDiskFull = QStringLiteral("the disk holding the data folder %1 is full. The backup itself is not affected. "
+                                                "Free some space on that disk, then try again.")
+                                     .arg(native(dataDir));
 
     // 1. The data folder must take the new file before anything is done.
     try {
         const QString probe = platform::makeTempBeside(s.folder.dataDb());
         QFile::remove(probe);
     } catch (const Error& e) {
-        throw unchanged(QStringLiteral("checking the data folder"), e.text());
+        throw unchanged(QStringLiteral("checking the data folder"), platform::isDiskFull(e) ? dataDiskFull : e.text(), technical(e));
     }
 
     // 2. The current data set into a new backup folder.
@@ -144,7 +189,7 @@ QString retrieveDataSet(shell::Session& s, RetrieveSource& source, const shell::
     try {
         safety = saveSafetyCopy(s);
     } catch (const Error& e) {
-        throw unchanged(QStringLiteral("saving a copy of the current data"), e.text());
+        throw unchanged(QStringLiteral("saving a copy of the current data"), e.text(), e.details());
     }
 
     // 3. The checked copy staged beside data.db, upgraded and checked again,
@@ -172,7 +217,7 @@ QString retrieveDataSet(shell::Session& s, RetrieveSource& source, const shell::
         checkSourceDatabase(staging, from);
     } catch (const Error& e) {
         removeWithJournal(staging);
-        throw unchanged(QStringLiteral("preparing its data"), e.text());
+        throw unchanged(QStringLiteral("preparing its data"), platform::isDiskFull(e) ? dataDiskFull : asTheBackup(e), technical(e));
     }
 
     // 4. Only now the live database makes way.
@@ -183,7 +228,7 @@ QString retrieveDataSet(shell::Session& s, RetrieveSource& source, const shell::
         removeWithJournal(staging);
         s.db.open(s.folder.dataDb(), true);
         s.db.attachWork(s.folder.workDb());
-        throw unchanged(QStringLiteral("putting its data in place"), e.text());
+        throw unchanged(QStringLiteral("putting its data in place"), asTheBackup(e), technical(e));
     }
 
     // 5. Reopened as start-up leaves it; a failure from here on puts the

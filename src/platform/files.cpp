@@ -9,13 +9,101 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tv::platform {
 
 namespace {
 QString native(const QString& p) { return QDir::toNativeSeparators(p); }
+
+// Copies from into temp (created or truncated) with every write checked, so a
+// full disk is reported as such. Throws Error for a source that cannot be
+// read and WriteError for a target that cannot be written; temp is removed.
+void copyBytes(const QString& from, const QString& temp, const QString& shownTarget)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        const int err = errno;
+        throw Error(QStringLiteral("The file %1 cannot be read.").arg(native(from)),
+                    QStringLiteral("%1: %2").arg(native(from), QString::fromLocal8Bit(std::strerror(err))));
+    }
+    const int out = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    auto fail = [&](int err) {
+        ::close(in);
+        if (out >= 0)
+            ::close(out);
+        QFile::remove(temp);
+        throw WriteError(QStringLiteral("%1 cannot be written: %2.").arg(native(shownTarget), writeFailureReason(err)), err,
+                         QStringLiteral("%1: %2").arg(native(temp), QString::fromLocal8Bit(std::strerror(err))));
+    };
+    if (out < 0)
+        fail(errno);
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(in);
+            ::close(out);
+            QFile::remove(temp);
+            throw Error(QStringLiteral("The file %1 cannot be read.").arg(native(from)),
+                        QStringLiteral("%1: %2").arg(native(from), QString::fromLocal8Bit(std::strerror(err))));
+        }
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buf.data() + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail(errno);
+            }
+            done += w;
+        }
+    }
+    // A disk that defers its writes reports the lack of room only here.
+    if (::fsync(out) != 0 && errno != EINVAL && errno != EROFS)
+        fail(errno);
+    ::close(in);
+    if (::close(out) != 0) {
+        const int err = errno;
+        QFile::remove(temp);
+        throw WriteError(QStringLiteral("%1 cannot be written: %2.").arg(native(shownTarget), writeFailureReason(err)), err);
+    }
+}
+} // namespace
+
+QString writeFailureReason(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("permission to write is refused");
+    default:
+        return QString::fromLocal8Bit(std::strerror(err));
+    }
+}
+
+bool isDiskFull(const Error& e)
+{
+    if (const auto* w = dynamic_cast<const WriteError*>(&e))
+        return w->err() == ENOSPC || w->err() == EDQUOT;
+    // SQLite's own text for its full-disk error, which the store keeps in the
+    // details; the system's text for ENOSPC where a write's errno was kept.
+    return e.details().contains(QLatin1String("database or disk is full"))
+        || e.details().contains(QString::fromLocal8Bit(std::strerror(ENOSPC)));
 }
 
 QString findCaseless(const QString& dir, const QString& name)
@@ -46,8 +134,7 @@ void copyFolderFiles(const QString& from, const QString& to)
         const QString target = QDir(to).filePath(fi.fileName());
         const QString temp = target + QStringLiteral(".copying");
         QFile::remove(temp);
-        if (!QFile::copy(fi.absoluteFilePath(), temp))
-            throw Error(QStringLiteral("The file %1 cannot be copied to %2.").arg(fi.fileName(), QDir::toNativeSeparators(to)));
+        copyBytes(fi.absoluteFilePath(), temp, target);
         QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
         QFile::remove(target);
         if (!QFile::rename(temp, target)) {
@@ -99,8 +186,7 @@ void copyFile(const QString& from, const QString& to)
         throw Error(QStringLiteral("The file %1 is missing.").arg(native(from)));
     const QString temp = to + QStringLiteral(".copying");
     QFile::remove(temp);
-    if (!QFile::copy(from, temp))
-        throw Error(QStringLiteral("The file %1 cannot be copied to %2.").arg(native(from), native(to)));
+    copyBytes(from, temp, to);
     QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
     if (QFileInfo::exists(to) && !QFile::remove(to)) {
         QFile::remove(temp);

@@ -1,8 +1,29 @@
 #pragma once
+#include "store/error.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace tv::platform {
+
+// A file that could not be written (a full disk, a folder Tillvane may not
+// write): the fault of the place written to, never of what was being copied.
+class WriteError : public Error {
+public:
+    WriteError(const QString& message, int err, const QString& details = QString()) : Error(message, details), err_(err) {}
+    int err() const { return err_; }
+
+private:
+    int err_;
+};
+
+// The reason of a failed write in plain words: "the disk is full",
+// "permission to write is refused", else the system's own text.
+QString writeFailureReason(int err);
+
+// Whether a failure is a full disk: a WriteError of a full disk or quota, or
+// the database's own full-disk error.
+bool isDiskFull(const Error& e);
 
 // The entry of dir whose name equals name without regard to letter case,
 // blanks trimmed, and of exactly the same length; empty when there is none.
@@ -30,7 +51,8 @@ QStringList subfolders(const QString& dir);
 
 // File services that report failure as tv::Error naming the file.
 // copyFile replaces an existing target, writing a temporary copy first so that
-// a failed copy leaves the old target in place.
+// a failed copy leaves the old target in place; a failed write throws
+// WriteError with the system's reason.
 void copyFile(const QString& from, const QString& to);
 // Refuses when to already exists.
 void renameFile(const QString& from, const QString& to);

@@ -78,20 +78,6 @@ struct WriteFailure {
     int err;
 };
 
-QString writeReason(int err)
-{
-    switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("the disk is full");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return QStringLiteral("permission to write is refused");
-    default:
-        return QString::fromLocal8Bit(std::strerror(err));
-    }
-}
 
 // Reads one entry whole into out (a file on disk); a failed write throws
 // WriteFailure.
@@ -300,7 +286,7 @@ QStringList unpackArchive(const QString& archivePath, const QString& folder)
                                                "that Tillvane may write the folder, then try again. Nothing was unpacked.");
     QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".unpacking-XXXXXX")));
     if (!staging.isValid())
-        throw Error(cannotWrite.arg(native(archivePath), native(folder), writeReason(errno)));
+        throw Error(cannotWrite.arg(native(archivePath), native(folder), writeFailureReason(errno)));
     const QDir st(staging.path());
 
     QStringList written;
@@ -320,7 +306,7 @@ QStringList unpackArchive(const QString& archivePath, const QString& folder)
                 throw WriteFailure{errno};
             out.close();
         } catch (const WriteFailure& w) {
-            throw Error(cannotWrite.arg(native(archivePath), native(folder), writeReason(w.err)),
+            throw Error(cannotWrite.arg(native(archivePath), native(folder), writeFailureReason(w.err)),
                         QStringLiteral("%1: %2").arg(native(path), QString::fromLocal8Bit(std::strerror(w.err))));
         }
         written << it.name;

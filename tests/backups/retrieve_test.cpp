@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStorageInfo>
 
 #include <functional>
 #include <unistd.h>
@@ -431,4 +432,56 @@ TEST(SafetyCopy, IsListedOnlyOnceComplete)
     EXPECT_TRUE(QFileInfo(QDir(folder).filePath("data.db")).isFile());
     EXPECT_TRUE(listBackupFolders(f.s.folder.root(), FolderUse::RetrieveSource).contains(QFileInfo(folder).fileName()));
     EXPECT_TRUE(QDir(f.s.folder.root()).entryList({".safety-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+// A disk that fills at any step of a retrieve (the working copy, the safety
+// copy, the upgrade of the copy) is called a full disk, never damaged data:
+// the user would throw a sound backup away. No message names a work path.
+TEST(Retrieve, AFullDiskAtAnyStepIsCalledAFullDisk)
+{
+    const qint64 dataSize = QFileInfo(QDir(tv::test::shippedDir()).filePath("demobkup/data.db")).size();
+    tv::test::SmallDisk disk(int((2'500'000 + 6 * dataSize) / 1024));
+    if (!disk.ok())
+        GTEST_SKIP() << "no small disk can be mounted here";
+    tv::test::layShipped(disk.path());
+    shell::Session s;
+    s.folder = shell::ProgramFolder(disk.path());
+    shell::startSession(s, {});
+    QDir(disk.path()).mkdir("FARM1");
+    backupInto(s, QDir(disk.path()).filePath("FARM1"));
+    const auto before = contents(s.db);
+    const QString filler = QDir(disk.path()).filePath("filler.bin");
+    int refused = 0;
+    for (const double left : {0.0, 0.5, 1.0, 1.5, 2.0, 2.02, 2.05, 2.1, 2.2, 2.4, 3.0}) {
+        QFile::remove(filler);
+        {
+            QFile fill(filler);
+            ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+            const qint64 room = QStorageInfo(disk.path()).bytesAvailable() - qint64(left * double(dataSize));
+            const QByteArray block(64 * 1024, '\0');
+            for (qint64 done = 0; done < room;)
+                done += std::max<qint64>(1, fill.write(block.constData(), std::min<qint64>(block.size(), room - done)));
+        }
+        try {
+            RetrieveSource src = checkRetrieveFolder(s, "FARM1");
+            retrieveDataSet(s, src);
+            break; // room enough: done
+        } catch (const Error& e) {
+            ++refused;
+            const QString said = e.text();
+            EXPECT_TRUE(said.contains("is full")) << left << ": " << said.toStdString();
+            EXPECT_TRUE(said.contains("Free some space")) << said.toStdString();
+            EXPECT_FALSE(said.contains("damaged")) << said.toStdString();
+            EXPECT_FALSE(said.contains("not a Tillvane data set")) << said.toStdString();
+            for (const char* work : {".retrieve-", ".safety-", ".data.db.retrieve", ".copying", ".partial"})
+                EXPECT_FALSE(said.contains(work)) << said.toStdString();
+            EXPECT_FALSE(e.details().isEmpty());
+        }
+        EXPECT_EQ(contents(s.db), before) << left;
+        for (const QString& n : safetyFolders(disk.path()))
+            QDir(QDir(disk.path()).filePath(n)).removeRecursively();
+    }
+    EXPECT_GE(refused, 3);
+    QFile::remove(filler);
+    shell::endSession(s);
 }
