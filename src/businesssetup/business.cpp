@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/numbers.h"
+#include "store/planyears.h"
 #include "store/schema.h"
 
 #include <cmath>
@@ -29,17 +30,7 @@ BusinessDetails loadBusinessDetails(store::Database& db)
     return d;
 }
 
-bool startDateLocked(store::Database& db)
-{
-    // Tables whose rows are stamped with a plan year or point to a year row.
-    static const char* const yearBound[] = {"ent", "items", "trad", "tradpl", "ltradmov", "transfers", "padd", "entsize"};
-    for (const char* t : yearBound) {
-        const QString name = QString::fromLatin1(t);
-        if (db.tableExists(name) && db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(name)).toInt() > 0)
-            return true;
-    }
-    return false;
-}
+bool startDateLocked(store::Database& db) { return store::planDataExists(db); }
 
 void saveBusinessDetails(store::Database& db, const BusinessDetails& d)
 {

@@ -9,6 +9,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/numbers.h"
+#include "store/planyears.h"
 #include "store/schema.h"
 #include "trading/recalc.h"
 
@@ -28,14 +29,6 @@ namespace {
 
 enum FileIndex { Business, Crops, Land, Plant, Structures, Vehicles, Water, Ncl, Cashentry, FileCount };
 
-// Tables whose rows belong to a plan year and that the batch neither writes
-// nor replaces: with any of them holding rows, the base year cannot move.
-const char* const kYearBound[][2] = {{"ent", "nyear"},          {"entsize", "nyear"},  {"padd", "nyear"},
-                                     {"trad", "nyear"},         {"tradpl", "nyear"},   {"transfers", "nyear"},
-                                     {"adjustyear", "nyear"},   {"area", "nyear"},     {"loansched", "nyear"},
-                                     {"loan", "startyear"},     {"assets", "nyear"},   {"assets", "saleyear"},
-                                     {"scenariorisk", "baseyear"}};
-
 Error lineError(const QString& file, int line, int field, const char* name, const QString& what)
 {
     return Error(QStringLiteral("Line %1 of %2, field %3 (%4): %5 Nothing was imported.")
@@ -52,17 +45,9 @@ QString plural(int n, const char* one, const char* many)
 
 bool yearBoundDataExists(store::Database& db, bool cashflowReplaced)
 {
-    QList<std::pair<QString, QString>> fields;
-    for (const auto& [t, c] : kYearBound)
-        fields << std::pair{QString::fromLatin1(t), QString::fromLatin1(c)};
-    if (!cashflowReplaced)
-        fields << std::pair{QStringLiteral("items"), QStringLiteral("nyear")} << std::pair{QStringLiteral("ltradmov"), QStringLiteral("nyear")};
-    for (const auto& [t, c] : fields) {
-        if (!db.tableExists(t) || !db.columnNames(t).contains(c))
-            continue;
-        if (db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2<>0").arg(t, c)).toInt() > 0)
-            return true;
-    }
+    // The cashflow file replaces the lines and movements, so they do not hold the start.
+    if (store::planDataExists(db, cashflowReplaced ? QStringList{QStringLiteral("items"), QStringLiteral("ltradmov")} : QStringList{}))
+        return true;
     // The capital lines of assets outlive the cashflow's replacement.
     return cashflowReplaced && db.scalar(QStringLiteral("SELECT count(*) FROM items WHERE nca=1 AND nyear<>0")).toInt() > 0;
 }
@@ -136,7 +121,7 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
     const bool cashflow = staged[Cashentry].report.found;
 
     // Every line checked before anything is posted.
-    const QVariantMap general = db.rows(QStringLiteral("SELECT rid, firstyear, lastyear FROM general ORDER BY rid LIMIT 1")).value(0);
+    const QVariantMap general = db.rows(QStringLiteral("SELECT rid, firstyear, lastyear, yrstartdate FROM general ORDER BY rid LIMIT 1")).value(0);
     if (general.isEmpty())
         throw Error(QStringLiteral("The business record is missing from the data set. Nothing was imported."));
     const int firstYear = general.value("firstyear").toInt();
@@ -149,13 +134,22 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
             const QDate d = r.value("sdate").toDate();
             if (!d.isValid())
                 throw lineError(s.report.file, line, 2, "sdate", QStringLiteral("the start date of the base year is empty."));
-            if (d.year() != firstYear && yearBoundDataExists(db, cashflow))
+            // Another day or month moves every month of the plan as surely as another year moves its years.
+            const QDate start = general.value("yrstartdate").toDate();
+            if (d != start && yearBoundDataExists(db, cashflow)) {
+                const QString shown = d.toString(QStringLiteral("dd/MM/yyyy"));
                 throw lineError(s.report.file, line, 2, "sdate",
-                                QStringLiteral("the start date %1 lies in %2, but the plan begins in %3 and holds data of its "
-                                               "plan years. Change the base year first.")
-                                    .arg(d.toString(QStringLiteral("dd/MM/yyyy")))
-                                    .arg(d.year())
-                                    .arg(firstYear));
+                                d.year() != firstYear
+                                    ? QStringLiteral("the start date %1 lies in %2, but the plan begins in %3 and holds data of its "
+                                                     "plan years. Change the base year first.")
+                                          .arg(shown)
+                                          .arg(d.year())
+                                          .arg(firstYear)
+                                    : QStringLiteral("the start date %1 is not the start of the plan, %2, and the plan holds data "
+                                                     "of its plan years, whose months would all move. Give the plan's own start "
+                                                     "date.")
+                                          .arg(shown, start.toString(QStringLiteral("dd/MM/yyyy"))));
+            }
             newFirstYear = d.year();
         }
     }

@@ -9,14 +9,14 @@ const QList<PlanYearField>& planYearFields()
     using K = PlanYearKind;
     static const QList<PlanYearField> f{
         {"general", "firstyear", K::Year},     {"general", "lastyear", K::Year},      {"general", "yrstartdate", K::Date},
-        {"entone", "baseyear", K::Year},       {"ent", "nyear", K::Year},             {"ent", "baseyear", K::Year},
+        {"entone", "baseyear", K::Year, true},     {"ent", "nyear", K::Year},             {"ent", "baseyear", K::Year},
         {"padd", "nyear", K::Year},            {"items", "nyear", K::Year},           {"ltradmov", "nyear", K::Year},
         {"trad", "nyear", K::Year},            {"tradpl", "nyear", K::Year},          {"transfers", "nyear", K::Year},
         {"assets", "nyear", K::Year},          {"assets", "saleyear", K::Year},       {"assets", "dpurdate", K::Date},
         {"assets", "dsaledate", K::Date},      {"assets", "dsaledate2", K::Date},     {"assets", "drevalue", K::Date},
-        {"cashflow", "nyear", K::Year},        {"cashflow2", "nyear", K::Year},       {"traddata", "nyear", K::Year},
-        {"adjustyear", "nyear", K::Year},      {"gst", "yearmth", K::YearMonth},      {"balyear", "year", K::Year},
-        {"transrep", "nyear", K::Year},        {"exprotations", "nyear", K::Year},    {"area", "nyear", K::Year},
+        {"cashflow", "nyear", K::Year, true},        {"cashflow2", "nyear", K::Year, true},       {"traddata", "nyear", K::Year, true},
+        {"adjustyear", "nyear", K::Year},      {"gst", "yearmth", K::YearMonth, true},      {"balyear", "year", K::Year, true},
+        {"transrep", "nyear", K::Year, true},        {"exprotations", "nyear", K::Year, true},    {"area", "nyear", K::Year},
         {"entsize", "nyear", K::Year},         {"scenariorisk", "baseyear", K::Year}, {"loan", "startyear", K::Year},
         {"loansched", "nyear", K::Year},
     };
@@ -39,6 +39,22 @@ const QStringList& notPlanYearFields()
         "land.pdate", "plant.pdate",
     };
     return f;
+}
+
+bool planDataExists(Database& db, const QStringList& except)
+{
+    for (const PlanYearField& f : planYearFields()) {
+        const QString table = QString::fromLatin1(f.table), column = QString::fromLatin1(f.column);
+        if (f.result || table == QLatin1String("general") || except.contains(table))
+            continue;
+        if (!db.tableExists(table) || !db.columnNames(table).contains(column))
+            continue;
+        const QString held = f.kind == PlanYearKind::Date ? QStringLiteral("%1 IS NOT NULL AND %1<>''").arg(column)
+                                                          : QStringLiteral("%1<>0").arg(column);
+        if (db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(table, held)).toBool())
+            return true;
+    }
+    return false;
 }
 
 void shiftPlanYears(Database& db, int years)

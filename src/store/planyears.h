@@ -19,8 +19,19 @@ struct PlanYearField {
     const char* table;
     const char* column;
     PlanYearKind kind;
+    // Rebuilt from other rows by the calculators, the reports or a screen
+    // (work tables, GST, bank balances, an enterprise's first year): such a
+    // row never holds the plan where it is.
+    bool result = false;
 };
 const QList<PlanYearField>& planYearFields();
+
+// Whether the plan holds data of its plan years: a row of any listed field,
+// other than the business record's own and the results, with a year or a
+// date. The start of the base year stays where it is while it does: moving it
+// would detach those rows from their plan years and months. Tables named in
+// `except` (which a caller is about to replace) are not looked at.
+bool planDataExists(Database& db, const QStringList& except = {});
 
 // Year-named or date columns that are not plan years ("table.column"): year
 // numbers and ids, lengths in years, simulated years of the risk tables,

@@ -1,7 +1,9 @@
 #include "businesssetup/business.h"
+#include "businesssetup/newbusiness.h"
 #include "businesssetup/screens/businessdetails.h"
 #include "sessionfixture.h"
 #include "store/error.h"
+#include "store/planyears.h"
 #include "ui/backdrop.h"
 #include "ui/fields.h"
 
@@ -17,8 +19,9 @@ namespace {
 // A business with nothing planned yet, so its start date may move.
 void clearPlanData(store::Database& db)
 {
-    for (const char* t : {"ent", "items", "trad", "tradpl", "ltradmov", "transfers", "padd", "entsize"})
-        db.exec(QStringLiteral("DELETE FROM %1").arg(t));
+    for (const store::PlanYearField& f : store::planYearFields())
+        if (QLatin1String(f.table) != QLatin1String("general") && db.tableExists(QLatin1String(f.table)))
+            db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(f.table)));
 }
 } // namespace
 
@@ -113,6 +116,33 @@ TEST(BusinessDetails, StartDateIsFixedOncePlanYearsHoldData)
     businesssetup::BusinessDetails d = businesssetup::loadBusinessDetails(f.s.db);
     d.yrstartdate = d.yrstartdate.addMonths(1);
     EXPECT_THROW(businesssetup::saveBusinessDetails(f.s.db, d), Error);
+}
+
+// Any entered row of a plan year holds the start: on a reset business
+// starting 01/07/2026, land bought on 30/06/2026 is an opening asset, and an
+// earlier start would make it a purchase of the plan with no cash line.
+TEST(BusinessDetails, StartDateIsFixedByAssetsLandLoansAndAdjustments)
+{
+    test::SessionFixture f;
+    const QList<std::pair<const char*, const char*>> cases{
+        {"land and a ute", "INSERT INTO assets (nnom, cname, dpurdate) VALUES (1, 'Land', '2026-06-30'), (2, 'Ute', '2026-03-01')"},
+        {"an asset sold", "INSERT INTO assets (nnom, cname, dsaledate) VALUES (1, 'Header', '2027-02-01')"},
+        {"a loan", "INSERT INTO loan (startyear) VALUES (2026)"},
+        {"an adjustment", "INSERT INTO adjustyear (nyear) VALUES (2027)"},
+    };
+    for (const auto& [what, sql] : cases) {
+        SCOPED_TRACE(what);
+        businesssetup::resetBusiness(f.s.db, {false, QDate(2026, 8, 1), {}});
+        ASSERT_EQ(businesssetup::loadBusinessDetails(f.s.db).yrstartdate, QDate(2026, 7, 1));
+        EXPECT_FALSE(businesssetup::startDateLocked(f.s.db)) << "nothing is planned after the reset";
+        f.s.db.exec(QString::fromLatin1(sql));
+        BusinessDetailsScreen w(f.s);
+        EXPECT_FALSE(w.startDate->isEnabled());
+        businesssetup::BusinessDetails d = businesssetup::loadBusinessDetails(f.s.db);
+        d.yrstartdate = QDate(2025, 7, 1);
+        EXPECT_THROW(businesssetup::saveBusinessDetails(f.s.db, d), Error);
+        EXPECT_EQ(f.s.db.scalar("SELECT yrstartdate FROM general").toString(), "2026-07-01");
+    }
 }
 
 TEST(BusinessRecord, RatesAreStoredRoundedToTheNearest)

@@ -291,6 +291,9 @@ TEST(ImportBatch, BadInputChangesNothing)
         {"vehicles.csv", "Ute,703,0,0,900,01/01/2021,S,150\n", "Line 1 of vehicles.csv, field 8 (drate): 150 is not a depreciation rate"},
         {"plant.csv", "Ok,702,0,0,900,01/01/2021,S,10\nPump,702,0,0,900,01/01/2021,X,10\n", "Line 2 of plant.csv, field 7 (dtype)"},
         {"busname.csv", "Farm,01/07/2030,100,18\n", "Line 1 of busname.csv, field 2 (sdate): the start date 01/07/2030 lies in 2030"},
+        // Another month of the same year would move every month of the plan.
+        {"busname.csv", "Farm,01/04/2026,100,18\n",
+         "Line 1 of busname.csv, field 2 (sdate): the start date 01/04/2026 is not the start of the plan, 01/07/2026"},
         {"cashentry.csv", cashLine("Nothing", 999, 4, {{1, 5}}), "Line 1 of cashentry.csv: field 2 (nglid) 999 names no cashflow row"},
         {"cashentry.csv", cashLine("Wages", 401, 4, {{1, 5}}) + cashLine("Wages", 401, 1, {{1, 5}}),
          "Line 2 of cashentry.csv: field 3 (band) 1 asks for the enterprise split, but the cashflow row Wages (401) is of band 4"},
