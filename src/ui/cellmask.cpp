@@ -3,8 +3,11 @@
 #include "ui/fields.h"
 #include "ui/screen.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -250,6 +253,27 @@ void CellMaskDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
         if (m->kind() == CellMask::Kind::Number)
             option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     }
+}
+
+bool CellMaskDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* edit = qobject_cast<QLineEdit*>(object);
+    if (edit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::NoModifier) {
+            QAbstractItemView* view = nullptr;
+            for (QWidget* w = edit->parentWidget(); w && !view; w = w->parentWidget())
+                view = qobject_cast<QAbstractItemView*>(w);
+            if (view) {
+                emit commitData(edit);
+                emit closeEditor(edit, QAbstractItemDelegate::NoHint);
+                QKeyEvent again(QEvent::KeyPress, key->key(), Qt::NoModifier);
+                QCoreApplication::sendEvent(view, &again);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 } // namespace tv::ui

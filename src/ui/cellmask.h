@@ -102,6 +102,9 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    // The up and down arrows in a text editor take its value and move to the
+    // line above or below, as they do on a cell with no editor open.
+    bool eventFilter(QObject* editor, QEvent* event) override;
 
 private:
     std::map<int, CellMask> masks_;

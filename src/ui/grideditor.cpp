@@ -5,9 +5,13 @@
 #include "ui/screen.h"
 
 #include <QAbstractTableModel>
+#include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <optional>
+#include <utility>
 
 namespace tv::ui {
 
@@ -289,9 +293,32 @@ void GridEditor::focusCell(int position, int column)
         goToPosition(position, column);
 }
 
+namespace {
+// Whether a finished value is the one the cell held: the cell's old value is
+// taken as its editor showed it, so a figure stored with more decimals than
+// the cell shows counts as unchanged when the editor is only passed through.
+bool sameValue(const CellMask& mask, const QVariant& old, const QVariant& v)
+{
+    const std::optional<QVariant> shown = mask.read(mask.editText(old));
+    const QVariant was = shown ? *shown : old;
+    switch (mask.kind()) {
+    case CellMask::Kind::Number: return was.toDouble() == v.toDouble();
+    case CellMask::Kind::Date: return was.toDate() == v.toDate();
+    case CellMask::Kind::Text:
+    case CellMask::Kind::Pick: return old.toString() == v.toString();
+    }
+    return false;
+}
+} // namespace
+
 void GridEditor::commit(int row, int column, const QVariant& v)
 {
     const GridColumn& c = columns_.at(column);
+    // An editor closed on the value it opened with (passed through with Tab,
+    // an arrow key or a click) changes nothing: no rule, no edit state.
+    const bool choiceChanged = std::exchange(choiceChanged_, false);
+    if (!choiceChanged && sameValue(c.mask, rows_.at(row).at(field(c.field)), v))
+        return;
     rows_[row][field(c.field)] = v;
     if (changedField_ >= 0)
         rows_[row][changedField_] = true;
@@ -305,8 +332,13 @@ void GridEditor::commit(int row, int column, const QVariant& v)
 void GridEditor::commitChoiceValue(int row, int column, const QVariant& v)
 {
     const GridColumn& c = columns_.at(column);
-    if (!c.valueField.isEmpty())
-        rows_[row][field(c.valueField)] = v;
+    if (c.valueField.isEmpty())
+        return;
+    QVariant& held = rows_[row][field(c.valueField)];
+    // The choice's text follows in commit(); a new value counts as a change
+    // there even when two choices share a text.
+    choiceChanged_ = held != v;
+    held = v;
 }
 
 bool GridEditor::checkUnlocked(int row)

@@ -22,8 +22,9 @@ using GridRow = QVector<QVariant>;
 // can be typed into, and its width in characters (0: as the heading needs).
 //   valueField: for a pick column, the field that takes the picked choice's value
 //               (the column's own field takes its text);
-//   rule:       runs when a cell of the column that was typed into (or picked
-//               from) is left, with the line's index in rows().
+//   rule:       runs when a cell of the column is left with another value than
+//               it had (typed or picked), with the line's index in rows(); an
+//               editor closed on its old value runs nothing.
 struct GridColumn {
     GridColumn(QString field, QString heading, CellMask mask = {})
         : field(std::move(field)), heading(std::move(heading)), mask(std::move(mask))
@@ -77,8 +78,11 @@ struct GridColumn {
 // screen's lines in memory (every enterprise-year and year), shows those the
 // filter passes and that are not marked deleted, and gives them the gestures
 // of the program's grids:
-//   - typing goes through the column's mask, and leaving a typed cell runs the
-//     column's rule; every change enters the edit state of the bound screen;
+//   - typing goes through the column's mask, and leaving a cell whose value
+//     changed runs the column's rule; only a change of value enters the edit
+//     state of the bound screen;
+//   - the up and down arrows move between lines, also from an open text
+//     editor (its value is taken first);
 //   - the down arrow on the last line adds a blank line; the set-up hook runs
 //     when a blank line first takes the focus and says whether it set it up;
 //   - a filter with no line to show gets the default line, when one is made;
@@ -220,6 +224,7 @@ private:
     QString deleteTitle_ = QStringLiteral("Deleting a row");
     QString deleteQuestion_ = QStringLiteral("Do you want to delete this row ?");
     bool inSetup_ = false;
+    bool choiceChanged_ = false; // the pick just made holds another value
     bool deletable_ = true;
     QString lockTitle_;
     std::function<QString(int)> lock_;

@@ -56,7 +56,8 @@ TEST(NcaPurchases, ListsThePlanPurchasesOfTheChosenRowAndSavesThemUnchanged)
     EXPECT_TRUE(w.notice->isHidden());
     w.chooseRow(703);
     EXPECT_EQ(shownNumbers(w.grid), QList<int>{13});
-    // A no-change edit and Save rewrites every listed asset and item as it was.
+    // An edit typed back to the old value, and Save, rewrites every listed asset and item as it was.
+    w.grid->typeInto(0, AssetGrid::Serial, "Hino 500");
     w.grid->typeInto(0, AssetGrid::Serial, "Hino 500 FD");
     ASSERT_TRUE(w.editing());
     ASSERT_TRUE(w.doSave());

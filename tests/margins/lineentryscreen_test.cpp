@@ -1,3 +1,4 @@
+#include "editors.h"
 #include "linescreentest.h"
 #include "margins/screens/linescreens.h"
 #include "sessionfixture.h"
@@ -343,4 +344,52 @@ TEST(LineEntrySave, AStoredLineWhoseBandWasChangedIsRemovedWhenDeleted)
     again.w.deleteButton()->click();
     again.w.doExit();
     EXPECT_EQ(f.s.db.scalar(QString("SELECT count(*) FROM items WHERE num = %1").arg(next)).toInt(), 0);
+}
+
+using test::openEditor;
+
+TEST(LineEntryCells, PassingThroughCellsWithTabChangesNoFigure)
+{
+    // A total typed on a line of no quantity, then Tab through Month, Quantity and Ave.
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    LineEntryScreen w(f.s, margins::screens::nonEnterpriseOptions());
+    w.show();
+    const int p = newLine(w);
+    ASSERT_TRUE(w.grid->typeInto(p, w.column(C::Shortcut), "INS"));
+    ASSERT_TRUE(w.grid->typeInto(p, w.column(C::Total), "3500"));
+    QCoreApplication::processEvents(); // the shortcut's move on to Description
+    w.grid->goToPosition(p, w.column(C::Total));
+    w.grid->edit(w.grid->currentIndex());
+    for (int i = 0; i < 3; ++i) {
+        QWidget* editor = openEditor(*w.grid);
+        ASSERT_TRUE(editor) << i;
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(w.grid->currentIndex().column(), w.column(C::Price));
+    EXPECT_EQ(w.grid->text(p, w.column(C::Total)), "3,500.00");
+    ASSERT_TRUE(w.doSave());
+    EXPECT_EQ(storedWith(f, 3500, "entid = 0 AND nyear = 2026"), 1);
+}
+
+TEST(LineEntryCells, TheDownArrowOnAShortcutCellMovesToTheNextLineWithoutAChange)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    OtherScreen s(f);
+    LineEntryScreen& w = s.w;
+    w.show();
+    ASSERT_GE(w.grid->shownCount(), 2);
+    w.grid->goToPosition(0, w.column(C::Shortcut));
+    w.grid->edit(w.grid->currentIndex());
+    QWidget* editor = openEditor(*w.grid);
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.grid->currentPosition(), 1);
+    EXPECT_EQ(w.grid->currentIndex().column(), w.column(C::Shortcut));
+    EXPECT_FALSE(w.editing());
+    EXPECT_TRUE(w.yearBox->isEnabled());
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.last().toStdString();
 }

@@ -1,3 +1,4 @@
+#include "editors.h"
 #include "sessionfixture.h"
 #include "shell/launchers.h"
 #include "store/numbers.h"
@@ -7,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace tv;
 using tv::trading::screens::MovementsScreen;
@@ -253,4 +256,29 @@ TEST(MovementsScreen, AFailedExitSaysWhatFailedAndClosesWithTheLinesSaved)
     EXPECT_FALSE(msgs.last().isEmpty());
     EXPECT_EQ(dump(f.s.db, "trad") + dump(f.s.db, "tradpl"), trad);
     EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM ltradmov WHERE num = ?", {g->value(g->shownRow(p), "mnum")}).toInt(), 1);
+}
+
+TEST(MovementsScreen, PassingThroughTheYieldWithTabKeepsATypedTotal)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    shell::handOverType(f.s.db, 'C');
+    MovementsScreen w(f.s);
+    w.show();
+    ui::GridEditor* g = w.moves;
+    const int p = newLine(g);
+    ASSERT_TRUE(g->pick(p, MovementsScreen::MLedger, "Sales"));
+    g->typeInto(p, MovementsScreen::MNumber, "1.234");
+    g->typeInto(p, MovementsScreen::MPrice, "99.99");
+    g->typeInto(p, MovementsScreen::MTotal, "25000"); // a produce total stands as typed
+    g->goToPosition(p, MovementsScreen::MNumber);
+    g->edit(g->currentIndex());
+    for (int i = 0; i < 2; ++i) {
+        QWidget* editor = test::openEditor(*g);
+        ASSERT_TRUE(editor) << i;
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_DOUBLE_EQ(g->value(g->shownRow(p), "amt").toDouble(), 25000);
+    EXPECT_DOUBLE_EQ(g->value(g->shownRow(p), "ave").toDouble(), 99.99);
 }

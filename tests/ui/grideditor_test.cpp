@@ -1,3 +1,4 @@
+#include "editors.h"
 #include "sessionfixture.h"
 #include "store/error.h"
 #include "ui/cellmask.h"
@@ -139,7 +140,12 @@ public:
         grid->bindScreen(this);
         reload();
     }
-    void total(int r) { grid->setValue(r, "amt", grid->value(r, "qnt").toDouble() * grid->value(r, "ave").toDouble()); }
+    void total(int r)
+    {
+        ++rules;
+        grid->setValue(r, "amt", grid->value(r, "qnt").toDouble() * grid->value(r, "ave").toDouble());
+    }
+    int rules = 0; // how often a rule ran
     ui::GridEditor* grid;
     int group = 1;
     int nextId = 10;
@@ -313,4 +319,82 @@ TEST(GridEditor, SaveAndRejectReturnToTheCurrentLineById)
     EXPECT_EQ(w.grid->currentId().toInt(), 3);
     EXPECT_EQ(w.grid->currentIndex().column(), 1);
     EXPECT_DOUBLE_EQ(w.stored.at(3).at(4).toDouble(), 9);
+}
+
+namespace {
+using test::openEditor;
+// Opens the editor on a shown cell and presses a key in it.
+void keyInEditor(ui::GridEditor& g, int position, int column, Qt::Key key)
+{
+    g.goToPosition(position, column);
+    g.edit(g.currentIndex());
+    QWidget* editor = openEditor(g);
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, key);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+TEST(GridEditor, OnlyAChangedValueRunsTheRuleAndEntersTheEditState)
+{
+    test::SessionFixture f;
+    LinesScreen w(f.s);
+    w.show();
+    // Editors passed through with Tab, Return or a value typed again change nothing.
+    keyInEditor(*w.grid, 0, 1, Qt::Key_Tab);
+    ASSERT_TRUE(openEditor(*w.grid)) << "Tab opens the next cell's editor";
+    QTest::keyClick(openEditor(*w.grid), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    keyInEditor(*w.grid, 1, 1, Qt::Key_Return);
+    EXPECT_TRUE(w.grid->typeInto(0, 1, "2"));
+    EXPECT_TRUE(w.grid->pick(0, 0, "Sales"));
+    EXPECT_EQ(w.rules, 0);
+    EXPECT_FALSE(w.editing());
+    EXPECT_FALSE(w.grid->value(0, "chg").toBool());
+    // A figure kept with more decimals than the cell shows is not cut by passing through.
+    w.grid->setValue(0, "ave", 3.004);
+    keyInEditor(*w.grid, 0, 2, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(w.grid->value(0, "ave").toDouble(), 3.004);
+    EXPECT_EQ(w.rules, 0);
+    EXPECT_FALSE(w.editing());
+
+    // Another value does, and so does another choice.
+    EXPECT_TRUE(w.grid->typeInto(0, 1, "3"));
+    EXPECT_EQ(w.rules, 1);
+    EXPECT_TRUE(w.editing());
+    w.doReject();
+    EXPECT_TRUE(w.grid->pick(0, 0, "Deaths"));
+    EXPECT_TRUE(w.editing());
+}
+
+TEST(GridEditor, UpAndDownArrowsMoveBetweenLinesFromAnOpenEditor)
+{
+    test::SessionFixture f;
+    LinesScreen w(f.s);
+    w.show();
+    keyInEditor(*w.grid, 0, 4, Qt::Key_Down);
+    EXPECT_EQ(w.grid->currentPosition(), 1);
+    EXPECT_EQ(w.grid->currentIndex().column(), 4);
+    EXPECT_FALSE(w.editing());
+    keyInEditor(*w.grid, 1, 1, Qt::Key_Up);
+    EXPECT_EQ(w.grid->currentPosition(), 0);
+    EXPECT_FALSE(w.editing());
+
+    // What was typed is taken before the move, its rule run.
+    w.grid->goToPosition(0, 1);
+    w.grid->edit(w.grid->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(openEditor(*w.grid));
+    ASSERT_TRUE(editor);
+    editor->clear();
+    QTest::keyClicks(editor, "8");
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.grid->currentPosition(), 1);
+    EXPECT_DOUBLE_EQ(w.grid->value(w.grid->shownRow(0), "amt").toDouble(), 24);
+    EXPECT_TRUE(w.editing());
+
+    // On the last line the down arrow adds a line, as it does without an editor.
+    keyInEditor(*w.grid, 2, 1, Qt::Key_Down);
+    EXPECT_EQ(w.grid->shownCount(), 4);
+    EXPECT_EQ(w.grid->currentPosition(), 3);
 }
