@@ -271,10 +271,23 @@ QString formatNumber(double value, const QString& pattern)
     const QString body = p.mid(first, last - first + 1);
     const qsizetype dot = body.indexOf(u'.');
     const int decimals = dot < 0 ? 0 : int(body.size() - dot - 1);
+    // A '#' after the point is a decimal shown only when it is not a trailing
+    // zero, as spreadsheets read the pattern: a quantity typed with three
+    // decimals shows them, a whole one shows none.
+    const int kept = dot < 0 ? 0 : int(body.mid(dot + 1).count(u'0'));
     const bool thousands = body.contains(u',');
     const double r = roundTo(value, decimals);
     const bool negative = r < 0;
     QString digits = QString::number(std::fabs(r), 'f', decimals);
+    if (kept < decimals) {
+        qsizetype cut = digits.size();
+        const qsizetype point = digits.indexOf(u'.');
+        while (cut > point + 1 + kept && digits[cut - 1] == u'0')
+            --cut;
+        if (cut == point + 1)
+            --cut; // no decimal left: no point either
+        digits.truncate(cut);
+    }
     if (thousands) {
         qsizetype intEnd = digits.indexOf(u'.');
         if (intEnd < 0)

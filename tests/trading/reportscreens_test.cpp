@@ -61,6 +61,8 @@ TEST_F(DemoReports, MovementsListPrintsTheSameRowsTwiceAndLeavesNothingBehind)
         for (const char* s : {"Wattle Creek Farm", "Movements for all enterprises", "Cashflow row", "Scenario: Original", "lines listed"})
             EXPECT_TRUE(t.contains(QLatin1String(s))) << s;
         EXPECT_TRUE(t.contains(first.data.rows[0].value("ledger").toString()));
+        // Canola's seed is 0.004 a hectare: every stored decimal shows.
+        EXPECT_TRUE(t.contains("0.004")) << "canola seed";
     }
 
     // A year and a single enterprise: the title follows the first of the year's list.
