@@ -33,10 +33,10 @@ LandValues landValues(const fixedassets::Asset& a, int year, const QDate& first,
     return {heldAtEnd ? P : 0, heldAtStart ? P : 0};
 }
 
-bool BalanceSheet::overdrawn() const
+bool BalanceSheet::overdrawn(Column column) const
 {
     const BsLine* b = line(BsLine::Section::Bank);
-    return b && b->closing < 0;
+    return b && (column == Column::Opening ? b->opening : b->closing) < 0;
 }
 
 const BsLine* BalanceSheet::line(BsLine::Section s, int nglid) const
@@ -237,7 +237,6 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
 
     // Totals of the assets and liabilities.
     const BsLine& bank = *bs.line(BsLine::Section::Bank);
-    const bool credit = bank.closing >= 0;
     for (const BsLine& l : bs.lines) {
         switch (l.section) {
         case BsLine::Section::CurrentAsset:
@@ -257,13 +256,9 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
             break;
         }
     }
-    if (credit) {
-        bs.currentAssets.opening += bank.opening;
-        bs.currentAssets.closing += bank.closing;
-    } else {
-        bs.currentLiabilities.opening -= bank.opening;
-        bs.currentLiabilities.closing -= bank.closing;
-    }
+    // Each column puts the bank on the side its own balance gives it.
+    (bank.opening >= 0 ? bs.currentAssets.opening : bs.currentLiabilities.opening) += std::abs(bank.opening);
+    (bank.closing >= 0 ? bs.currentAssets.closing : bs.currentLiabilities.closing) += std::abs(bank.closing);
     bs.totalAssets = {bs.nonCurrent.opening + bs.currentAssets.opening, bs.nonCurrent.closing + bs.currentAssets.closing};
     bs.netAssets = {bs.totalAssets.opening - bs.currentLiabilities.opening, bs.totalAssets.closing - bs.currentLiabilities.closing};
     bs.businessCapital = {bs.netAssets.opening - bs.nonCurrentLiabilities.opening,

@@ -23,7 +23,7 @@ LandValues landValues(const fixedassets::Asset& a, int year, const QDate& first,
 struct BsLine {
     enum class Section {
         NonCurrent,        // a band-7 chart row and its group figures
-        Bank,              // the bank account (in credit or overdrawn by its closing)
+        Bank,              // the bank account (each column in credit or overdrawn by its own balance)
         CurrentAsset,      // a band-6 chart row
         TradingAccount,    // an account-year of a livestock or produce account
         CurrentLiability,  // a band-8 chart row (the GST account among them)
@@ -81,7 +81,9 @@ struct BalanceSheet {
     };
     Pair nonCurrent, currentAssets, totalAssets, currentLiabilities, netAssets, nonCurrentLiabilities, businessCapital;
     double profit = 0, tax = 0, privateIncome = 0, privateExpenses = 0, otherCapital = 0, capitalLine = 0;
-    bool overdrawn() const;
+    enum class Column { Opening, Closing };
+    // Whether the bank stands overdrawn in that column.
+    bool overdrawn(Column column = Column::Closing) const;
     const BsLine* line(BsLine::Section s, int nglid = 0) const;
 };
 

@@ -250,19 +250,20 @@ Summary balanceSheetSummary(const engine::Plan& plan, const engine::Walk& walk, 
     for (int j = 1; j <= s.years; ++j) {
         const BalanceSheet bs = buildBalanceSheet(plan, walk, plan.settings.firstYear + j - 1, options, gst);
         const BsLine* bank = bs.line(S::Bank);
-        const bool credit = !bs.overdrawn();
+        // Each column on the side its own balance gives it, the opening column too.
+        const bool credit = !bs.overdrawn(), openCredit = !bs.overdrawn(BalanceSheet::Column::Opening);
         const double bankClose = bank ? bank->closing : 0, bankOpen = bank ? bank->opening : 0;
         QList<SummaryRow> lines;
         bool overdraftPlaced = false;
         auto placeOverdraft = [&] {
             if (!overdraftPlaced)
-                lines << make(kBankOverdrawn, 8, QStringLiteral("Bank Overdrawn"), j, credit ? 0 : -bankClose, credit ? 0 : -bankOpen,
+                lines << make(kBankOverdrawn, 8, QStringLiteral("Bank Overdrawn"), j, credit ? 0 : -bankClose, openCredit ? 0 : -bankOpen,
                               kOverdrawnSection);
             overdraftPlaced = true;
         };
         for (const BsLine& l : bs.lines) {
             if (l.section == S::Bank) {
-                lines << make(kBankCredit, 6, QStringLiteral("Bank in Credit"), j, credit ? bankClose : 0, credit ? bankOpen : 0,
+                lines << make(kBankCredit, 6, QStringLiteral("Bank in Credit"), j, credit ? bankClose : 0, openCredit ? bankOpen : 0,
                               int(S::Bank) + 1);
                 continue;
             }

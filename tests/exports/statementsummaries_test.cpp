@@ -132,18 +132,31 @@ TEST(BalanceSheetSummaryExport, EdgeCasesOfTheLines)
          "Row 901", 0, {50000, 38000, 38000, 38000}},
         {"a current asset without lines keeps its opening (F.28)",
          [](engine::Plan& p) { rowRef(p, Debtors).bopenvm = 700; }, "Row 601", 0, {700, 700, 700, 700}},
-        {"a bank closing at exactly 0 stands in credit with its opening",
+        // Each column places the bank by its own balance, the opening column too.
+        {"a bank closing at exactly 0 stands in credit; overdrawn at the start, it opens on the other line",
          [](engine::Plan& p) {
              p.settings.openbal = -400;
              addLine(p, ExemptSales, 400, 1);
          },
-         "Bank Account", 0, {-400, 0, 0, 0}},
+         "Bank Account", 0, {0, 0, 0, 0}},
+        {"the opening overdraft on the second bank line, turned positive",
+         [](engine::Plan& p) {
+             p.settings.openbal = -400;
+             addLine(p, ExemptSales, 400, 1);
+         },
+         "Bank Account", 1, {400, 0, 0, 0}},
         {"an overdrawn bank on the second bank line, turned positive",
          [](engine::Plan& p) {
              p.settings.openbal = 100;
              addLine(p, Drawings, 600, 1);
          },
-         "Bank Account", 1, {-100, 500, 500, 500}},
+         "Bank Account", 1, {0, 500, 500, 500}},
+        {"in credit at the start, the opening stays on the first bank line",
+         [](engine::Plan& p) {
+             p.settings.openbal = 100;
+             addLine(p, Drawings, 600, 1);
+         },
+         "Bank Account", 0, {100, 0, 0, 0}},
         {"two private-income rows on one line; the replacement row an ordinary current asset",
          [](engine::Plan& p) {
              for (int id : {1101, 1102}) {

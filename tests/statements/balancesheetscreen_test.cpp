@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 
+#include <cmath>
+
 using namespace tv;
 using tv::statements::screens::BalanceSheetScreen;
 
@@ -75,13 +77,14 @@ TEST(BalanceSheetScreen, WithoutPlanYearsTheScreenDoesNotOpen)
 
 namespace {
 // A one-year plan in memory: a machine bought in the year on a band-7 row, a
-// band-6 and a band-9 row with opening balances, the bank closing at `closing`.
-statements::BalanceSheet smallSheet(double closing)
+// band-6 and a band-9 row with opening balances, the bank opening at `opening`
+// and closing at `closing`.
+statements::BalanceSheet smallSheet(double closing, double opening = 1000)
 {
     engine::Plan p;
     p.settings.firstYear = p.settings.lastYear = 2027;
     p.settings.yrstartdate = QDate(2027, 7, 1);
-    p.settings.openbal = 1000;
+    p.settings.openbal = opening;
     p.calendar = store::PlanCalendar(p.settings.yrstartdate);
     auto row = [&](int nglid, int band, const char* name, double open) {
         engine::ChartRow r;
@@ -114,9 +117,9 @@ int rowOf(const platform::ReportData& d, const QString& cname, int from = 0)
 
 TEST(BalanceSheetPrintLines, FollowTheLineListWithRulesAndTheBankOnItsSide)
 {
-    struct Case { double closing; bool credit; } cases[] = {{0, true}, {2000, true}, {-500, false}};
+    struct Case { double opening, closing; } cases[] = {{1000, 0}, {1000, 2000}, {1000, -500}, {-700, 2000}, {-700, -500}};
     for (const auto& k : cases) {
-        const statements::BalanceSheet bs = smallSheet(k.closing);
+        const statements::BalanceSheet bs = smallSheet(k.closing, k.opening);
         const platform::ReportData d = tv::statements::screens::balanceSheetReportData(bs, "Farm", "Original");
         const auto& r = d.rows;
         ASSERT_GT(r.size(), 60);
@@ -138,14 +141,42 @@ TEST(BalanceSheetPrintLines, FollowTheLineListWithRulesAndTheBankOnItsSide)
         EXPECT_NEAR(r[7].value("tot2").toDouble(), bs.nonCurrent.closing, 0.01);
         EXPECT_EQ(r[8].value("tot2"), QString(20, '.'));
 
-        // The bank prints once, under the heading its closing puts it.
+        // Each column carries the bank under the heading its own balance puts
+        // it: a year that changes side prints the line under both headings,
+        // each with its own column.
         const int credit = rowOf(d, "Bank in Credit"), overdrawn = rowOf(d, "Bank Overdrawn");
-        const int bank = rowOf(d, "Bank Account");
-        ASSERT_GE(bank, 0);
-        EXPECT_EQ(rowOf(d, "Bank Account", bank + 1), -1);
-        EXPECT_EQ(bank, (k.credit ? credit : overdrawn) + 2) << k.closing;
-        EXPECT_DOUBLE_EQ(r[bank].value("opening").toDouble(), k.credit ? 1000 : -1000);
-        EXPECT_DOUBLE_EQ(r[bank].value("tot2").toDouble(), k.credit ? k.closing : -k.closing);
+        const int first = rowOf(d, "Bank Account"), second = rowOf(d, "Bank Account", first + 1);
+        ASSERT_GE(first, 0);
+        const bool changes = (k.opening >= 0) != (k.closing >= 0);
+        EXPECT_EQ(second >= 0, changes) << k.opening << " " << k.closing;
+        auto bankUnder = [&](int heading) {
+            for (int b : {first, second})
+                if (b == heading + 2)
+                    return b;
+            return -1;
+        };
+        for (const bool inCredit : {true, false}) {
+            const int b = bankUnder(inCredit ? credit : overdrawn);
+            const bool open = (k.opening >= 0) == inCredit, close = (k.closing >= 0) == inCredit;
+            ASSERT_EQ(b >= 0, open || close) << k.opening << " " << k.closing;
+            if (b < 0)
+                continue;
+            EXPECT_EQ(r[b].value("opening").isValid(), open);
+            EXPECT_EQ(r[b].value("tot2").isValid(), close);
+            if (open)
+                EXPECT_DOUBLE_EQ(r[b].value("opening").toDouble(), std::abs(k.opening));
+            if (close)
+                EXPECT_DOUBLE_EQ(r[b].value("tot2").toDouble(), std::abs(k.closing));
+        }
+        // No column prints a negative asset or liability total.
+        for (const char* total : {"TOTAL CURRENT", "TOTAL ASSETS"})
+            for (int i = 0; i < r.size(); ++i)
+                if (r[i].value("cname").toString() == total) {
+                    EXPECT_GE(r[i].value("opening").toDouble(), 0) << total;
+                    EXPECT_GE(r[i].value("tot3").toDouble(), 0) << total;
+                }
+        EXPECT_NEAR(r[rowOf(d, "TOTAL CURRENT")].value("opening").toDouble(), bs.currentAssets.opening, 0.01);
+        EXPECT_NEAR(r[rowOf(d, "TOTAL CURRENT")].value("tot3").toDouble(), bs.currentAssets.closing, 0.01);
         EXPECT_EQ(r[rowOf(d, "Debtors")].value("tot1").toDouble(), 300);
 
         // The statement balances by construction: finance capital equals net assets in both columns.

@@ -82,12 +82,13 @@ void expectIdentities(const RatioFigures& f, const std::string& where)
 }
 } // namespace
 
-TEST(RatioFigures, BankSidesFollowTheClosingBalance)
+TEST(RatioFigures, EachColumnPutsTheBankOnTheSideOfItsOwnBalance)
 {
     struct Case { const char* what; double open, close; double row14Open, row14Close, row7Open, row7Close; } cases[] = {
         {"in credit", 3000, 5000, 3000, 5000, 0, 0},
         {"closing at exactly 0 counts as credit", 3000, 0, 3000, 0, 0, 0},
-        {"overdrawn at the close, in credit at the start", 3000, -2000, 0, 0, -3000, 2000},
+        {"overdrawn at the close, in credit at the start", 3000, -2000, 3000, 0, 0, 2000},
+        {"overdrawn at the start, in credit at the close", -1000, 2000, 0, 2000, 1000, 0},
         {"overdrawn throughout", -1000, -2000, 0, 0, 1000, 2000},
     };
     for (const Case& c : cases) {
@@ -103,6 +104,16 @@ TEST(RatioFigures, BankSidesFollowTheClosingBalance)
         EXPECT_DOUBLE_EQ(r.opening(R::Equity), c.open) << c.what;
         EXPECT_DOUBLE_EQ(r.closing(R::Equity), c.close) << c.what;
         expectIdentities(r, c.what);
+        // No column holds a negative asset or liability, so no ratio of them turns negative.
+        for (int row : {R::CurrentAssets, R::CurrentLiabilities}) {
+            EXPECT_GE(r.opening(row), 0) << c.what << " row " << row;
+            EXPECT_GE(r.closing(row), 0) << c.what << " row " << row;
+        }
+        for (const Ratio& x : ratiosOf(r))
+            if (x.name == "Current ratio") {
+                EXPECT_GE(*x.opening, 0) << c.what;
+                EXPECT_GE(x.closing, 0) << c.what;
+            }
     }
     // A later year opens at the year before's close.
     Fixture f;

@@ -302,6 +302,15 @@ TEST(BalanceSheetSummary, EachColumnIsTheOneYearClosingAndBalances)
             EXPECT_TRUE(credit == 0 || overdrawn == 0);
             EXPECT_DOUBLE_EQ(cash.total[j - 1], bank) << "year " << j;
         }
+        // The opening column places the bank by the opening balance: in
+        // credit, though the first year closes overdrawn.
+        ASSERT_LT(buildBalanceSheet(p, w, 2026, o).line(BsLine::Section::Bank)->closing, 0);
+        for (const SummaryRow& r : s.rows) {
+            if (r.cname == "Bank in Credit")
+                EXPECT_DOUBLE_EQ(r.m0, 2000);
+            if (r.cname == "Bank Overdrawn")
+                EXPECT_DOUBLE_EQ(r.m0, 0);
+        }
         // Every column, the opening one included, sums to 0 by the sides.
         for (int k = 0; k <= kSummaryYears; ++k) {
             double sum = 0;

@@ -9,6 +9,8 @@
 #include "ui/messages.h"
 #include "ui/registry.h"
 
+#include <cmath>
+
 namespace tv::statements::screens {
 
 namespace {
@@ -37,7 +39,7 @@ struct Printer {
     platform::ReportData& d;
     int nlevel = 0;
     struct Cell { Column column; double value; };
-    void line(const QString& name, const QString& descrip, std::initializer_list<Cell> values = {},
+    void line(const QString& name, const QString& descrip, const QList<Cell>& values = {},
               const QList<Column>& ruled = {}, const QString& rule = QString())
     {
         static const char* fields[] = {"opening", "tot1", "tot2", "tot3"};
@@ -104,9 +106,21 @@ platform::ReportData balanceSheetReportData(const BalanceSheet& bs, const QStrin
         p.line(QString(), QString(), {{O, open}, {T2, close}});
         return std::pair{open, close};
     };
+    // The bank account under the heading of a side: each column carries the
+    // bank where its own balance puts it, so no column shows a negative figure.
     const BsLine* bank = bs.line(S::Bank);
     const double openbal = bank ? bank->opening : 0, closebal = bank ? bank->closing : 0;
-    const bool credit = closebal >= 0;
+    auto bankLine = [&](bool credit) {
+        const bool open = (openbal >= 0) == credit, close = (closebal >= 0) == credit;
+        QList<Printer::Cell> cells;
+        if (open)
+            cells << Printer::Cell{O, std::abs(openbal)};
+        if (close)
+            cells << Printer::Cell{T2, std::abs(closebal)};
+        if (!cells.isEmpty())
+            p.line(QStringLiteral("Bank Account"), QString(), cells);
+        return std::pair{open ? std::abs(openbal) : 0.0, close ? std::abs(closebal) : 0.0};
+    };
 
     p.heading(QStringLiteral("NON-CURRENT ASSETS"));
     p.heading(rep('=', 20));
@@ -131,8 +145,7 @@ platform::ReportData balanceSheetReportData(const BalanceSheet& bs, const QStrin
     p.heading(rep('=', 16));
     p.heading(QStringLiteral("Bank in Credit"));
     p.heading(rep('-', 19));
-    if (credit)
-        p.line(QStringLiteral("Bank Account"), QString(), {{O, openbal}, {T2, closebal}});
+    const auto inCredit = bankLine(true);
     p.blank();
     p.heading(QStringLiteral("OTHER CURRENT"), QStringLiteral("ASSETS"));
     p.heading(rep('-', 20), rep('-', 13));
@@ -142,8 +155,8 @@ platform::ReportData balanceSheetReportData(const BalanceSheet& bs, const QStrin
     p.heading(rep('-', 22));
     const auto trading = rows(S::TradingAccount);
     p.blank();
-    const double caOpen = (credit ? openbal : 0) + other.first + trading.first;
-    const double caClose = (credit ? closebal : 0) + other.second + trading.second;
+    const double caOpen = inCredit.first + other.first + trading.first;
+    const double caClose = inCredit.second + other.second + trading.second;
     p.line(QStringLiteral("TOTAL CURRENT"), QStringLiteral("ASSETS"), {{O, caOpen}, {T3, caClose}});
     p.rule({T3}, kDots);
     p.blank();
@@ -155,14 +168,13 @@ platform::ReportData balanceSheetReportData(const BalanceSheet& bs, const QStrin
     p.heading(rep('=', 19));
     p.heading(QStringLiteral("Bank Overdrawn"));
     p.heading(rep('-', 19));
-    if (!credit)
-        p.line(QStringLiteral("Bank Account"), QString(), {{O, -openbal}, {T2, -closebal}});
+    const auto overdrawn = bankLine(false);
     p.blank();
     p.heading(QStringLiteral("OTHER CURRENT"), QStringLiteral("LIABILITIES"));
     p.heading(rep('-', 20), rep('-', 18));
     const auto liabilities = rows(S::CurrentLiability);
     p.blank();
-    const double clOpen = (credit ? 0 : -openbal) + liabilities.first, clClose = (credit ? 0 : -closebal) + liabilities.second;
+    const double clOpen = overdrawn.first + liabilities.first, clClose = overdrawn.second + liabilities.second;
     p.line(QStringLiteral("TOTAL CURRENT"), QStringLiteral("LIABILITIES"), {{O, clOpen}, {T3, clClose}});
     p.rule({T3}, kDots);
     p.blank();
