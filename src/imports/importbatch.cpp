@@ -157,6 +157,23 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
     for (const QVariantMap& r : db.rows(QStringLiteral("SELECT entid, cname, lorp FROM entone ORDER BY rid")))
         if (!enterprises.contains(r.value("entid").toInt()))
             enterprises.insert(r.value("entid").toInt(), r);
+    // One line per crop and per opening value: with two, the last would win unseen.
+    auto refuseRepeats = [](const Staged& s, const char* field, int fieldNo, const char* what) {
+        QHash<int, int> lineOf;
+        int line = 0;
+        for (const QVariantMap& r : s.rows) {
+            ++line;
+            const int id = r.value(QLatin1String(field)).toInt();
+            if (id <= 0)
+                continue;
+            if (const int first = lineOf.value(id); first > 0)
+                throw lineError(s.report.file, line, fieldNo, field,
+                                QStringLiteral("%1 %2 is on line %3 as well; give each %1 one line.").arg(QLatin1String(what)).arg(id).arg(first));
+            lineOf.insert(id, line);
+        }
+    };
+    refuseRepeats(staged[Crops], "entid", 2, "enterprise");
+    refuseRepeats(staged[Ncl], "nglid", 2, "cashflow row");
     {
         const Staged& s = staged[Crops];
         int line = 0;

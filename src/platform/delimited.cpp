@@ -36,7 +36,7 @@ QString decode1252(const QByteArray& b)
 }
 } // namespace
 
-QList<QStringList> parseDelimited(QStringView text, QChar delimiter)
+QList<QStringList> parseDelimited(QStringView text, QChar delimiter, QList<int>* recordLines)
 {
     QList<QStringList> rows;
     QStringList row;
@@ -44,10 +44,14 @@ QList<QStringList> parseDelimited(QStringView text, QChar delimiter)
     const qsizetype n = text.size();
     qsizetype i = 0;
     bool lineHasContent = false;
+    int line = 1;        // the text's line at i
+    int recordLine = 1;  // the line the record in hand began on
     auto endRow = [&]() {
         if (lineHasContent) {
             row.append(field);
             rows.append(row);
+            if (recordLines)
+                recordLines->append(recordLine);
         }
         row = QStringList();
         field.clear();
@@ -72,6 +76,8 @@ QList<QStringList> parseDelimited(QStringView text, QChar delimiter)
                                                "records from there on cannot be told apart.")
                                     .arg(line));
                 }
+                if (p[i] == u'\r' || (p[i] == u'\n' && (i == 0 || p[i - 1] != u'\r')))
+                    ++line;
                 if (p[i] == u'"') {
                     field.append(QStringView(p + start, i - start));
                     if (i + 1 < n && p[i + 1] == u'"') {
@@ -104,6 +110,7 @@ QList<QStringList> parseDelimited(QStringView text, QChar delimiter)
             if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
                 ++i;
             ++i;
+            recordLine = ++line;
             continue;
         }
         // An unquoted run up to the next delimiter or line end.
@@ -134,11 +141,11 @@ QString readTextFile(const QString& path)
     return text;
 }
 
-QList<QStringList> readDelimited(const QString& path, QChar delimiter)
+QList<QStringList> readDelimited(const QString& path, QChar delimiter, QList<int>* recordLines)
 {
     const QString text = readTextFile(path);
     try {
-        return parseDelimited(text, delimiter);
+        return parseDelimited(text, delimiter, recordLines);
     } catch (const Error& e) {
         throw Error(QStringLiteral("The file %1 cannot be read: %2").arg(native(path), e.text()));
     }
@@ -313,26 +320,44 @@ QVariant fieldValue(const store::Column& c, const QString& text, bool* ok)
 int appendDelimited(store::Database& db, const store::TableDef& def, const QString& path, QChar delimiter,
                     const QString& schema)
 {
-    const QList<QStringList> records = readDelimited(path, delimiter);
+    QList<int> recordLines;
+    const QList<QStringList> records = readDelimited(path, delimiter, &recordLines);
     QList<store::Column> cols;
+    QStringList names;
     for (const store::Column& c : def.columns)
-        if (c.name.compare(QLatin1String("rid"), Qt::CaseInsensitive) != 0)
+        if (c.name.compare(QLatin1String("rid"), Qt::CaseInsensitive) != 0) {
             cols << c;
+            names << c.name;
+        }
     const QString file = QFileInfo(path).fileName();
     // Every record is read and checked before the first is added.
     QList<QVariantList> rows;
     rows.reserve(records.size());
-    int line = 0;
-    for (const QStringList& rec : records) {
-        ++line;
+    for (qsizetype r = 0; r < records.size(); ++r) {
+        const QStringList& rec = records[r];
+        const int line = recordLines[r];
+        // A record is one line: a quoted field that runs on past its line
+        // end has taken in the line after it.
+        for (qsizetype k = 0; k < rec.size(); ++k)
+            if (rec[k].contains(u'\n') || rec[k].contains(u'\r'))
+                throw Error(QStringLiteral("Line %1 of %2: the quotation mark that opens field %3 is not closed on that line, "
+                                           "so the field takes in the line after it. Close the quotation mark on line %1. "
+                                           "Nothing was added.")
+                                .arg(line)
+                                .arg(file)
+                                .arg(k + 1));
+        // A field too few or too many shifts or drops values without a sign.
+        if (rec.size() != cols.size())
+            throw Error(QStringLiteral("Line %1 of %2 has %3 where %4 are needed (%5). Nothing was added.")
+                            .arg(line)
+                            .arg(file)
+                            .arg(rec.size() == 1 ? QStringLiteral("1 field") : QStringLiteral("%1 fields").arg(rec.size()))
+                            .arg(cols.size())
+                            .arg(names.join(QStringLiteral(", "))));
         QVariantList values;
         values.reserve(cols.size());
         for (qsizetype k = 0; k < cols.size(); ++k) {
             const store::Column& c = cols[k];
-            if (k >= rec.size()) {
-                values << store::blankValue(c);
-                continue;
-            }
             bool ok = true;
             const QVariant v = fieldValue(c, rec[k], &ok);
             if (!ok) {
@@ -352,9 +377,6 @@ int appendDelimited(store::Database& db, const store::TableDef& def, const QStri
         }
         rows << values;
     }
-    QStringList names;
-    for (const store::Column& c : cols)
-        names << c.name;
     store::Transaction tx(db);
     store::BulkInsert bulk(db, def, names, schema);
     for (const QVariantList& r : rows)

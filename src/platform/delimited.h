@@ -24,13 +24,14 @@ struct DelimitedOptions {
 
 // The records of text. An empty line (nothing between two line ends) is no
 // record; the line end after the last record is optional. A quoted field that
-// is never closed throws tv::Error naming its line.
-QList<QStringList> parseDelimited(QStringView text, QChar delimiter = u',');
+// is never closed throws tv::Error naming its line. recordLines, when given,
+// gains the line each record begins on.
+QList<QStringList> parseDelimited(QStringView text, QChar delimiter = u',', QList<int>* recordLines = nullptr);
 
 // Reads a file: UTF-8 (a byte-order mark is skipped); a file that is not valid
 // UTF-8 is read as Windows-1252, the code page such files come in from Excel.
 // Throws tv::Error when the file is missing or cannot be read.
-QList<QStringList> readDelimited(const QString& path, QChar delimiter = u',');
+QList<QStringList> readDelimited(const QString& path, QChar delimiter = u',', QList<int>* recordLines = nullptr);
 QString readTextFile(const QString& path);
 
 QString formatDelimited(const QList<QStringList>& rows, const DelimitedOptions& opt = {});
@@ -47,8 +48,10 @@ void writeTable(const QString& path, const QStringList& fieldNames, const QList<
                 const DelimitedOptions& opt = {});
 
 // Appends delimited text to a table: one record per line, the k-th field into
-// the k-th column of def (rid excluded), missing fields blank, extra fields
-// dropped, long texts cut to the column width (the store's rule). Numbers,
+// the k-th column of def (rid excluded), long texts cut to the column width
+// (the store's rule). A line with fewer or more fields than def has columns,
+// and a quoted field that runs past its line end, stop the append with a
+// message naming the line (where the record began). Numbers,
 // whole numbers, logicals and dates (day/month/year, or ISO) are checked: a
 // field that does not read as its column's kind stops the whole append with a
 // message naming the line and column, and nothing is added. One transaction.

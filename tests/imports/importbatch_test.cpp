@@ -299,6 +299,16 @@ TEST(ImportBatch, BadInputChangesNothing)
          "Line 2 of cashentry.csv: field 3 (band) 1 asks for the enterprise split, but the cashflow row Wages (401) is of band 4"},
         {"cashentry.csv", cashLine("Plant", 702, 7, {{2, 5000}}),
          "Line 1 of cashentry.csv: The cashflow row Plant and machinery (702) cannot be imported: it holds the capital lines"},
+        // Every line has all its fields, no more; a quote left open is named where it opened.
+        {"busname.csv", "Farm,01/07/2026\n", "Line 1 of busname.csv has 2 fields where 4 are needed (busname, sdate, obal, fd)."},
+        {"crops.csv", "Wheat,1,300\n", "Line 1 of crops.csv has 3 fields where 9 are needed"},
+        {"crops.csv", "Wheat,1,0,0,0,C,2.5,300,300\n\nCanola,2,0,0,0,C,2.5,300,300,9\n", "Line 3 of crops.csv has 10 fields where 9"},
+        {"busname.csv", "Farm,01/07/2026,100,18\n\"Second farm,01/07/2026,100,18\nThird\",01/07/2026,100,18\n",
+         "Line 2 of busname.csv: the quotation mark that opens field 1 is not closed on that line"},
+        // One line per crop and per opening value.
+        {"crops.csv", "Wheat,1,0,0,0,C,2.5,300,300\nWheat,1,0,0,0,C,2.5,350,300\n",
+         "Line 2 of crops.csv, field 2 (entid): enterprise 1 is on line 1 as well"},
+        {"NCL.csv", "Debtors,601,6,1,50\nDebtors again,601,6,1,70\n", "Line 2 of NCL.csv, field 2 (nglid): cashflow row 601 is on line 1 as well"},
         // A cashflow file replaces every line: one with nothing in it would only delete.
         {"cashentry.csv", "", "cashentry.csv in the AUTOENTRY folder is empty: it holds no cashflow lines"},
         {"cashentry.csv", "\r\n\n", "cashentry.csv in the AUTOENTRY folder is empty"},

@@ -159,9 +159,9 @@ TEST(Delimited, AppendFillsColumnsInOrder)
     db.createTable(def);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("NCL.csv"));
-    writeBytes(path, QByteArray("\"A very long name\",123.456,7,05/03/2024,T,\"x, y\",extra,fields\r\n"
-                                "short\r\n"
-                                "\"Café\",-1,3,2024-12-31,.F.\r\n"));
+    writeBytes(path, QByteArray("\"A very long name\",123.456,7,05/03/2024,T,\"x, y\"\r\n"
+                                "short,,,,,\r\n"
+                                "\"Café\",-1,3,2024-12-31,.F.,\r\n"));
     EXPECT_EQ(platform::appendDelimited(db, def, path), 3);
     const auto rows = db.rows(QStringLiteral("SELECT * FROM ncl ORDER BY rid"));
     ASSERT_EQ(rows.size(), 3);
@@ -191,11 +191,20 @@ TEST(Delimited, AppendWithABadFieldAddsNothing)
         const char* expect;
     };
     const QList<Case> cases{
-        {"a,1\r\nb,abc\r\n", "Line 2 of NCL.csv: \"abc\" in field 2 (amount) is not a number"},
-        {"a,1,2,31/02/2024\r\n", "31/02/2024"},
-        {"a,1,2,,maybe\r\n", "yes/no"},
-        {"a,1,x1\r\n", "field 3 (nglid)"},
-        {"a,1,2.6\r\n", "\"2.6\" in field 3 (nglid) is not a whole number"},
+        {"a,1,,,,\r\nb,abc,,,,\r\n", "Line 2 of NCL.csv: \"abc\" in field 2 (amount) is not a number"},
+        {"a,1,2,31/02/2024,,\r\n", "31/02/2024"},
+        {"a,1,2,,maybe,\r\n", "yes/no"},
+        {"a,1,x1,,,\r\n", "field 3 (nglid)"},
+        {"a,1,2.6,,,\r\n", "\"2.6\" in field 3 (nglid) is not a whole number"},
+        // Every line has a field for every column, no fewer and no more; lines
+        // are counted in the file, blank ones included.
+        {"a,1\r\n", "Line 1 of NCL.csv has 2 fields where 6 are needed (cname, amount, nglid, ddate, lflag, notes)."},
+        {"a,1,2,,T,n,extra\r\n", "Line 1 of NCL.csv has 7 fields where 6 are needed"},
+        {"\r\n\nshort\r\n", "Line 3 of NCL.csv has 1 field where 6 are needed"},
+        // A quote left open takes in the next line: named where it opened.
+        {"a,1,2,,T,n\r\nb,2,3,,T,\"n\r\nc,2,3,,T,n\"\r\n",
+         "Line 2 of NCL.csv: the quotation mark that opens field 6 is not closed on that line"},
+        {"\"a\nb\",1,2,,T,n\r\nc,2,3,,T,\"n\rd\"\r\n", "Line 1 of NCL.csv: the quotation mark that opens field 1"},
     };
     const QString path = dir.filePath(QStringLiteral("NCL.csv"));
     for (const Case& c : cases) {
@@ -218,7 +227,7 @@ TEST(Delimited, AppendReadsTabDelimitedText)
     db.createTable(def);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("importsheep.txt"));
-    writeBytes(path, QByteArray("Ewes\t12.5\t3\nWethers, old\t\t4\n"));
+    writeBytes(path, QByteArray("Ewes\t12.5\t3\t\t\t\nWethers, old\t\t4\t\t\t\n"));
     EXPECT_EQ(platform::appendDelimited(db, def, path, u'\t'), 2);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT cname FROM ncl WHERE nglid = 4")).toString(), QStringLiteral("Wethers,"));
 }
