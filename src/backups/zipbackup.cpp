@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -92,6 +93,74 @@ void copyIntoNewFile(const QString& archive, const QString& target, const QStrin
         QFile::remove(target);
         throw;
     }
+}
+
+QString sizeText(qint64 bytes) { return QLocale::system().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat); }
+
+// The length of a database as its own header gives it (page size times page
+// count), or -1 when the header does not say (not a database, or one whose
+// count a writer did not keep).
+qint64 databaseLength(const QByteArray& head)
+{
+    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return -1;
+    auto be = [&head](int at, int n) {
+        quint64 v = 0;
+        for (int k = 0; k < n; ++k)
+            v = (v << 8) | quint8(head[at + k]);
+        return v;
+    };
+    const quint64 pageSize = be(16, 2) == 1 ? 65536 : be(16, 2);
+    const quint64 pages = be(28, 4);
+    // The count is valid only while the version it was written for is the
+    // change counter's.
+    if (pageSize < 512 || pages == 0 || be(24, 4) != be(92, 4))
+        return -1;
+    return qint64(pageSize * pages);
+}
+
+// Nothing is written for an archive that declares more than a data set can
+// hold, more than the disk has room for, or a data.db longer than itself.
+void checkDeclaredSizes(const QString& archive, const QList<platform::ArchiveEntry>& entries, const QString& workFolder,
+                        const QString& refused)
+{
+    const QString shown = native(archive);
+    qint64 total = 0;
+    qint64 dbSize = 0;
+    QString dbName;
+    for (const platform::ArchiveEntry& e : entries) {
+        total = e.size > kMaxDataSetBytes ? kMaxDataSetBytes + 1 : total + e.size;
+        if (e.name.compare(QString::fromLatin1(kDatabaseFile), Qt::CaseInsensitive) == 0) {
+            dbSize = e.size;
+            dbName = e.name;
+        }
+        if (total > kMaxDataSetBytes)
+            throw Error(refused.arg(shown, QStringLiteral("its files would unpack to more than %1, more than any data set "
+                                                          "holds. It is not a Tillvane backup, or it is damaged.")
+                                               .arg(sizeText(kMaxDataSetBytes))));
+    }
+    const QStorageInfo disk(workFolder);
+    // Room for the unpacked files and a working copy of the database.
+    const qint64 needed = total + dbSize + (1 << 20);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && needed > disk.bytesAvailable())
+        throw Error(refused.arg(shown, QStringLiteral("unpacking it needs %1, but the disk holding %2 has only %3 free. Free some "
+                                                      "space on that disk, then try again.")
+                                           .arg(sizeText(needed), native(workFolder), sizeText(disk.bytesAvailable()))));
+    QByteArray head;
+    try {
+        head = platform::readEntryStart(archive, dbName, 100);
+    } catch (const Error& e) {
+        throw Error(refused.arg(shown, e.text()), e.details());
+    }
+    const qint64 length = databaseLength(head);
+    if (length >= 0 && length != dbSize)
+        throw Error(refused.arg(shown, QStringLiteral("its %1 is %2 bytes long, but the data set in it is %3 bytes: %4. It is "
+                                                      "not a backup as Tillvane writes them.")
+                                           .arg(dbName)
+                                           .arg(dbSize)
+                                           .arg(length)
+                                           .arg(length < dbSize ? QStringLiteral("other bytes follow its end")
+                                                                : QStringLiteral("part of it is missing"))));
 }
 
 } // namespace
@@ -196,13 +265,15 @@ UnpackedArchive checkDataSetArchive(const QString& archive, const QString& workF
     const QString refused = QStringLiteral("The file %1 is not a backup that can be retrieved: %2\nNothing has been changed.");
     UnpackedArchive out;
     out.archive_ = archive;
-    QStringList names;
+    QList<platform::ArchiveEntry> entries;
     try {
-        platform::checkArchive(archive);
-        names = platform::archiveEntries(archive);
+        entries = platform::archiveContents(archive);
     } catch (const Error& e) {
-        throw Error(refused.arg(shown, e.text()));
+        throw Error(refused.arg(shown, e.text()), e.details());
     }
+    QStringList names;
+    for (const platform::ArchiveEntry& e : entries)
+        names << e.name;
     const QStringList allowed = dataSetFileNames();
     QSet<QString> seen;
     for (const QString& n : names) {
@@ -219,6 +290,12 @@ UnpackedArchive checkDataSetArchive(const QString& archive, const QString& workF
     }
     if (!seen.contains(QString::fromLatin1(kDatabaseFile)))
         throw Error(refused.arg(shown, QStringLiteral("it holds no %1.").arg(QString::fromLatin1(kDatabaseFile))));
+    checkDeclaredSizes(archive, entries, workFolder, refused);
+    try {
+        platform::checkArchive(archive);
+    } catch (const Error& e) {
+        throw Error(refused.arg(shown, e.text()), e.details());
+    }
 
     out.dir_ = workDir(workFolder, shell::kUnpackWorkPrefix);
     try {

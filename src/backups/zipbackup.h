@@ -60,9 +60,18 @@ void setLinkCall(LinkCall call);
 bool onOtherVolume(const QString& path, const QString& reference);
 QString volumeOf(const QString& path);
 
+// The most a data set's files may unpack to. A farm's data set is a few
+// megabytes (the demonstration farm's under one); a thousand times that is
+// room for any real one, and an archive declaring more is not a backup.
+inline constexpr qint64 kMaxDataSetBytes = 1'000'000'000;
+
 // A zip backup's archive checked and unpacked into a temporary folder: only
 // the flat names of the data set's files, data.db among them, no name twice;
-// every entry read whole; its data.db passes the source check.
+// every entry read whole; its data.db passes the source check. Before anything
+// is written, the sizes the archive declares are held against
+// kMaxDataSetBytes and the free space of workFolder's disk, and data.db's
+// declared size against the length its own header gives (a data set with
+// bytes after its end is refused).
 class UnpackedArchive {
 public:
     ~UnpackedArchive();

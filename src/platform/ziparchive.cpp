@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace tv::platform {
@@ -52,8 +53,15 @@ ZipPtr openForReading(const QString& path, int flags = 0)
     zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | flags, &err);
     if (!z) {
         if (err == ZIP_ER_NOZIP || err == ZIP_ER_INCONS)
-            throw Error(QStringLiteral("%1 is not a zip archive, or it is damaged.").arg(native(path)));
-        throw Error(QStringLiteral("The archive %1 cannot be opened: %2.").arg(native(path), zipErrorText(err)));
+            throw Error(QStringLiteral("%1 is not a zip archive, or it is damaged.").arg(native(path)), zipErrorText(err));
+        // libzip's own word for one name twice is "File already exists".
+        if (err == ZIP_ER_EXISTS)
+            throw Error(QStringLiteral("%1 holds one name twice, so it cannot be unpacked whole: it is damaged or was not "
+                                       "made by Tillvane.")
+                            .arg(native(path)),
+                        zipErrorText(err));
+        throw Error(QStringLiteral("The archive %1 cannot be opened. Check that the file is there and may be read.").arg(native(path)),
+                    zipErrorText(err));
     }
     return ZipPtr(z);
 }
@@ -79,16 +87,28 @@ struct WriteFailure {
 };
 
 
+// The size the archive declares entry i unpacks to.
+zip_uint64_t declaredSize(zip_t* z, zip_uint64_t i, const QString& name)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        throw Error(QStringLiteral("The archive entry %1 does not say how large it is, so it is not unpacked.").arg(name));
+    return st.size;
+}
+
 // Reads one entry whole into out (a file on disk); a failed write throws
-// WriteFailure.
+// WriteFailure. Reading stops, refused, past the entry's declared size.
 void extractEntry(zip_t* z, zip_uint64_t i, const QString& name, QFile& out)
 {
+    const zip_uint64_t declared = declaredSize(z, i, name);
+    zip_uint64_t total = 0;
     zip_file_t* f = zip_fopen_index(z, i, 0);
     if (!f) {
         const int code = zip_error_code_zip(zip_get_error(z));
         if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP)
             throw Error(QStringLiteral("The archive entry %1 is protected by a password and cannot be unpacked.").arg(name));
-        throw Error(QStringLiteral("The archive entry %1 cannot be read: %2.").arg(name, QString::fromUtf8(zip_strerror(z))));
+        throw Error(QStringLiteral("The archive entry %1 cannot be read: the archive is damaged.").arg(name), QString::fromUtf8(zip_strerror(z)));
     }
     char buf[1 << 16];
     for (;;) {
@@ -96,10 +116,18 @@ void extractEntry(zip_t* z, zip_uint64_t i, const QString& name, QFile& out)
         if (n < 0) {
             const QString why = QString::fromUtf8(zip_file_strerror(f));
             zip_fclose(f);
-            throw Error(QStringLiteral("The archive entry %1 is damaged: %2.").arg(name, why));
+            throw Error(QStringLiteral("The archive entry %1 is damaged.").arg(name), why);
         }
         if (n == 0)
             break;
+        total += zip_uint64_t(n);
+        if (total > declared) {
+            zip_fclose(f);
+            throw Error(QStringLiteral("The archive entry %1 holds more than the %2 bytes the archive declares for it: the "
+                                       "archive is damaged, or made to fill the disk.")
+                            .arg(name)
+                            .arg(declared));
+        }
         if (out.isOpen() && out.write(buf, n) != n) {
             const int err = errno;
             zip_fclose(f);
@@ -192,6 +220,41 @@ QStringList archiveEntries(const QString& archivePath)
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
     for (zip_int64_t i = 0; i < n; ++i)
         out << entryName(z.get(), zip_uint64_t(i));
+    return out;
+}
+
+QList<ArchiveEntry> archiveContents(const QString& archivePath)
+{
+    ZipPtr z = openForReading(archivePath);
+    QList<ArchiveEntry> out;
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const QString name = entryName(z.get(), zip_uint64_t(i));
+        const zip_uint64_t size = declaredSize(z.get(), zip_uint64_t(i), name);
+        out.append({name, qint64(std::min<zip_uint64_t>(size, zip_uint64_t(std::numeric_limits<qint64>::max())))});
+    }
+    return out;
+}
+
+QByteArray readEntryStart(const QString& archivePath, const QString& name, int bytes)
+{
+    ZipPtr z = openForReading(archivePath);
+    const zip_int64_t i = zip_name_locate(z.get(), name.toUtf8().constData(), 0);
+    if (i < 0)
+        throw Error(QStringLiteral("The archive %1 holds no entry %2.").arg(native(archivePath), name));
+    zip_file_t* f = zip_fopen_index(z.get(), zip_uint64_t(i), 0);
+    if (!f)
+        throw Error(QStringLiteral("The archive entry %1 cannot be read: %2.").arg(name, QString::fromUtf8(zip_strerror(z.get()))));
+    QByteArray out(bytes, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes) {
+        const zip_int64_t r = zip_fread(f, out.data() + got, zip_uint64_t(bytes - got));
+        if (r <= 0)
+            break;
+        got += qsizetype(r);
+    }
+    zip_fclose(f);
+    out.truncate(got);
     return out;
 }
 

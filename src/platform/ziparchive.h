@@ -23,8 +23,24 @@ void packFiles(const QString& archivePath, const QList<ZipEntry>& files);
 // The entry names of an archive, in archive order. Throws tv::Error.
 QStringList archiveEntries(const QString& archivePath);
 
+// An entry's name and the size the archive declares it unpacks to.
+struct ArchiveEntry {
+    QString name;
+    qint64 size = 0;
+};
+// Every entry with its declared size, in archive order: what unpacking would
+// write, known before anything is written. Throws tv::Error.
+QList<ArchiveEntry> archiveContents(const QString& archivePath);
+
+// The first `bytes` bytes of the entry `name` (fewer when it is shorter),
+// read without writing anything. Throws tv::Error.
+QByteArray readEntryStart(const QString& archivePath, const QString& name, int bytes);
+
 // Reads every entry of the archive to the end, so damaged data (a bad CRC, a
-// short file) is found. Throws tv::Error naming the entry.
+// short file) is found. Throws tv::Error naming the entry. Here and in
+// unpackArchive an entry that inflates past the size the archive declares
+// for it is refused as soon as it does, so an archive made to fill the disk
+// is never read or written to its end.
 void checkArchive(const QString& archivePath);
 
 // Unpacks an archive into folder (created when missing) and returns the names

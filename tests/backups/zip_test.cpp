@@ -72,6 +72,33 @@ void writeZip(const QString& path, const QList<QPair<QString, QByteArray>>& entr
     ASSERT_EQ(zip_close(z), 0);
 }
 
+// Sets the size an archive declares for its entry `name` (in its local
+// header and in the central directory) without changing the data: the archive
+// then says something about its content that is not true.
+void declareSize(const QString& path, const QByteArray& name, quint32 size)
+{
+    QFile z(path);
+    ASSERT_TRUE(z.open(QIODevice::ReadWrite));
+    QByteArray all = z.readAll();
+    auto put = [&all](qsizetype at, quint32 v) {
+        for (int k = 0; k < 4; ++k)
+            all[at + k] = char((v >> (8 * k)) & 0xFF);
+    };
+    int patched = 0;
+    for (qsizetype i = 0; i + 46 < all.size(); ++i) {
+        if (all.mid(i, 4) == QByteArray("PK\x03\x04", 4) && all.mid(i + 30, name.size()) == name) {
+            put(i + 22, size);
+            ++patched;
+        } else if (all.mid(i, 4) == QByteArray("PK\x01\x02", 4) && all.mid(i + 46, name.size()) == name) {
+            put(i + 24, size);
+            ++patched;
+        }
+    }
+    ASSERT_EQ(patched, 2);
+    z.seek(0);
+    z.write(all);
+}
+
 // A zip backup of the session's data made through the screen into folder.
 QString zipBackupInto(test::SessionFixture& f, const QString& folder)
 {
@@ -457,6 +484,29 @@ TEST(ZipRetrieve, ArchivesThatAreNotBackupsAreRefused)
              z.write(all);
          },
          "data.db"},
+        // Archives made to fill the disk, and a data set with bytes after its end.
+        {"bomb",
+         [&](const QString& p) {
+             writeZip(p, {{"data.db", QByteArray(64 << 20, '\0')}});
+             declareSize(p, "data.db", quint32(db.size()));
+         },
+         "more than the"},
+        {"huge", [&](const QString& p) {
+             writeZip(p, {{"data.db", db}});
+             declareSize(p, "data.db", 0xF0000000u);
+         },
+         "more than any data set holds"},
+        {"same",
+         [&](const QString& p) {
+             writeZip(p, {{"data.db", db}, {"data.dc", "x"}});
+             QFile z(p);
+             ASSERT_TRUE(z.open(QIODevice::ReadWrite));
+             const QByteArray all = z.readAll().replace("data.dc", "data.db");
+             z.seek(0);
+             z.write(all);
+         },
+         "twice"},
+        {"trailing", [&](const QString& p) { writeZip(p, {{"data.db", db + QByteArray(1 << 20, '\0')}}); }, "other bytes follow its end"},
     };
     const auto before = folderFiles(f.pf.path("FARM1"));
     for (const Case& c : cases) {
@@ -473,6 +523,30 @@ TEST(ZipRetrieve, ArchivesThatAreNotBackupsAreRefused)
         EXPECT_EQ(folderFiles(f.pf.path("FARM1")), before);
         EXPECT_TRUE(QDir(f.pf.root()).entryList({".unpack*"}, QDir::Dirs | QDir::Hidden).isEmpty());
     }
+}
+
+// Unpacking needs room for what the archive declares: on a disk without it
+// nothing is written at all.
+TEST(ZipRetrieve, AnArchiveLargerThanTheFreeSpaceIsRefusedBeforeWriting)
+{
+    test::SessionFixture f;
+    tv::test::SmallDisk disk(1024);
+    if (!disk.ok())
+        GTEST_SKIP() << "no small disk can be mounted here";
+    QDir(f.pf.root()).mkpath("FARM1");
+    backupInto(f.s, f.pf.path("FARM1"));
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("big.zip");
+    writeZip(archive, {{"data.db", tv::test::bytes(f.pf.path("FARM1/data.db"))}});
+    declareSize(archive, "data.db", 500'000'000u);
+    try {
+        checkDataSetArchive(archive, disk.path());
+        ADD_FAILURE() << "accepted";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("Free some space on that disk")) << e.text();
+        EXPECT_TRUE(e.text().contains("unpacking it needs")) << e.text();
+    }
+    EXPECT_TRUE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST(ZipRetrieve, TheRoundTripBringsTheDataSetBack)
