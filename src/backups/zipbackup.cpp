@@ -6,13 +6,13 @@
 #include "shell/workfiles.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/messagetext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
-#include <QLocale>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -95,8 +95,6 @@ void copyIntoNewFile(const QString& archive, const QString& target, const QStrin
     }
 }
 
-QString sizeText(qint64 bytes) { return QLocale::system().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat); }
-
 // The length of a database as its own header gives it (page size times page
 // count), or -1 when the header does not say (not a database, or one whose
 // count a writer did not keep).
@@ -137,7 +135,7 @@ void checkDeclaredSizes(const QString& archive, const QList<platform::ArchiveEnt
         if (total > kMaxDataSetBytes)
             throw Error(refused.arg(shown, QStringLiteral("its files would unpack to more than %1, more than any data set "
                                                           "holds. It is not a Tillvane backup, or it is damaged.")
-                                               .arg(sizeText(kMaxDataSetBytes))));
+                                               .arg(sizeForMessage(kMaxDataSetBytes))));
     }
     const QStorageInfo disk(workFolder);
     // Room for the unpacked files and a working copy of the database.
@@ -145,7 +143,7 @@ void checkDeclaredSizes(const QString& archive, const QList<platform::ArchiveEnt
     if (disk.isValid() && disk.bytesAvailable() >= 0 && needed > disk.bytesAvailable())
         throw Error(refused.arg(shown, QStringLiteral("unpacking it needs %1, but the disk holding %2 has only %3 free. Free some "
                                                       "space on that disk, then try again.")
-                                           .arg(sizeText(needed), native(workFolder), sizeText(disk.bytesAvailable()))));
+                                           .arg(sizeForMessage(needed), native(workFolder), sizeForMessage(disk.bytesAvailable()))));
     QByteArray head;
     try {
         head = platform::readEntryStart(archive, dbName, 100);

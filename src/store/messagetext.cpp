@@ -49,6 +49,8 @@ QString numberForMessage(double value)
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
+QString sizeForMessage(qint64 bytes) { return QLocale::system().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat); }
+
 QString fileLineMessage(const QString& file, qint64 line, const QString& problem, const QString& remedy)
 {
     QString out = line > 0 ? QStringLiteral("Line %1 of %2: ").arg(line).arg(file) : QStringLiteral("%1: ").arg(file);

@@ -19,6 +19,9 @@ QString quoteField(QStringView text, int maxLength = kQuotedFieldLength);
 // in the wrapped form an integer conversion gives.
 QString numberForMessage(double value);
 
+// A size of a file as a message shows it: "4.2 MB", "1.0 GB" (powers of 1000).
+QString sizeForMessage(qint64 bytes);
+
 // The one layout of a message about a line of an input file: where (the file,
 // and the line when there is one), what is wrong, and what to do.
 // "Line 12 of crops.csv: <problem> <remedy>"; line 0 leaves the line out.
