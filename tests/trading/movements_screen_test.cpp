@@ -282,3 +282,32 @@ TEST(MovementsScreen, PassingThroughTheYieldWithTabKeepsATypedTotal)
     EXPECT_DOUBLE_EQ(g->value(g->shownRow(p), "amt").toDouble(), 25000);
     EXPECT_DOUBLE_EQ(g->value(g->shownRow(p), "ave").toDouble(), 99.99);
 }
+
+TEST(MovementsScreen, LinesStartedInTwoYearsAreEachStoredInTheirOwnYear)
+{
+    // New lines are numbered when they start; Save reads every line again, so
+    // a number taken for a line never saved is never looked up as another's.
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    shell::handOverType(f.s.db, 'C');
+    MovementsScreen w(f.s);
+    ui::GridEditor* g = w.moves;
+    newLine(g); // started in the base year and left
+    const int started = g->value(g->shownRow(g->shownCount() - 1), "mnum").toInt();
+    w.chooseYear(2027);
+    // A sale of 2 units for the total, on a new line, saved.
+    const auto sale = [&](const char* total) {
+        const int p = newLine(g);
+        EXPECT_TRUE(g->pick(p, MovementsScreen::MLedger, "Sales"));
+        g->typeInto(p, MovementsScreen::MNumber, "2");
+        g->typeInto(p, MovementsScreen::MTotal, total);
+        return w.doSave();
+    };
+    ASSERT_TRUE(sale("555"));
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM ltradmov WHERE num = ?", {started + 1}).toInt(), 1);
+    w.chooseYear(2026);
+    ASSERT_TRUE(sale("444"));
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM ltradmov WHERE amt = 555 AND nyear = 2027").toInt(), 1);
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM ltradmov WHERE amt = 444 AND nyear = 2026").toInt(), 1);
+    EXPECT_TRUE(msgs.messages.isEmpty()) << msgs.last().toStdString();
+}
