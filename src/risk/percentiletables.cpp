@@ -124,4 +124,18 @@ void storeSheepValues(store::Database& db, const SheepValues& v)
     t.commit();
 }
 
+void storeSheepValuesAndRanges(store::Database& db, const QString& sysdataPath, const SheepValues& v,
+                               const QList<PriceRange>& ranges)
+{
+    const store::TableDef& def = store::sysdataTable(QStringLiteral("priceranges"));
+    // sysdata joins the business database's connection for the save, so one
+    // commit writes both files.
+    const store::Attachment shipped(db, sysdataPath, QStringLiteral("shipped"));
+    store::Transaction t(db);
+    for (const PriceRange& r : ranges)
+        db.update(def, r.rid, {{"num", r.num}, {"cname", r.cname}, {"nrange", r.nrange}}, QStringLiteral("shipped"));
+    storeSheepValues(db, v);
+    t.commit();
+}
+
 } // namespace tv::risk

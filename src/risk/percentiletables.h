@@ -33,4 +33,15 @@ struct SheepValues {
 SheepValues readSheepValues(store::Database& db);
 void storeSheepValues(store::Database& db, const SheepValues& v);
 
+// A row of the shipped price ranges as the sheep values screen edits it.
+struct PriceRange {
+    qint64 rid = 0;
+    int num = 0, nrange = 0;
+    QString cname;
+};
+// The sheep values screen's one save: the values in the business database
+// and the price ranges in sysdata (at sysdataPath), both or neither.
+void storeSheepValuesAndRanges(store::Database& db, const QString& sysdataPath, const SheepValues& v,
+                               const QList<PriceRange>& ranges);
+
 } // namespace tv::risk

@@ -270,6 +270,21 @@ void Database::pack(const QString& table, const QString& schema)
     exec(QStringLiteral("DELETE FROM %1.%2 WHERE ldelete<>0").arg(checkedName(schema), checkedName(table)));
 }
 
+Attachment::Attachment(Database& db, const QString& path, const QString& schema) : db_(db), schema_(checkedName(schema))
+{
+    if (!QFileInfo::exists(path))
+        throw Error(QStringLiteral("The database %1 is missing.").arg(QFileInfo(path).absoluteFilePath()));
+    db_.exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema_), {path});
+}
+
+Attachment::~Attachment()
+{
+    try {
+        db_.exec(QStringLiteral("DETACH DATABASE %1").arg(schema_));
+    } catch (...) {
+    }
+}
+
 Transaction::Transaction(Database& db, Mark mark) : db_(db), mark_(mark), level_(db.depth_)
 {
     if (level_ == 0)

@@ -78,6 +78,21 @@ private:
     std::function<void(Database&)> changeHook_;
 };
 
+// Another database file attached to db under schema for as long as this
+// lives, so that one Transaction on db writes both files: SQLite commits the
+// files of one connection together, all or none. Not within a transaction.
+class Attachment {
+public:
+    Attachment(Database& db, const QString& path, const QString& schema);
+    ~Attachment();
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+private:
+    Database& db_;
+    QString schema_;
+};
+
 // One user action. Nested transactions become savepoints. A Transaction that
 // is destroyed without commit() rolls back everything it did.
 class Transaction {

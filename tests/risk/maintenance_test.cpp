@@ -124,4 +124,45 @@ TEST(SheepValues, HundredthsAreRoundedAndTheCloseBoxSavesAsExitDoes)
     EXPECT_EQ(again.tradeLamb->value().value_or(0), 1.15);
 }
 
+TEST(SheepValues, TheValuesAndThePriceRangesAreSavedTogetherOrNotAtAll)
+{
+    // A commit refused at the very end, by a deferred check, in either database:
+    // the other database keeps its old values too.
+    for (const bool sysdataFails : {true, false}) {
+        SCOPED_TRACE(sysdataFails ? "sysdata refuses" : "data.db refuses");
+        test::SessionFixture f;
+        test::MessageRecorder messages(false);
+        store::Database& failing = sysdataFails ? f.s.sys : f.s.db;
+        const char* table = sysdataFails ? "priceranges" : "general";
+        failing.exec("CREATE TABLE parent (id INTEGER PRIMARY KEY)");
+        failing.exec("CREATE TABLE child (p INTEGER REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)");
+        failing.exec(QString("CREATE TRIGGER refuse AFTER UPDATE ON %1 BEGIN INSERT INTO child VALUES (999); END").arg(table));
+        for (store::Database* d : {&f.s.db, &f.s.sys})
+            d->exec("PRAGMA foreign_keys = ON");
+        const int range = f.s.sys.scalar("SELECT nrange FROM priceranges ORDER BY rid LIMIT 1").toInt();
+        const int skin = f.s.db.scalar("SELECT num39 FROM general").toInt();
+        {
+            risk::screens::SheepValuesScreen w(f.s);
+            w.skin->setText("5.25");
+            w.ranges->item(0, 2)->setText(QString::number(range == 65 ? 66 : 65));
+            w.show();
+            QCloseEvent close;
+            QCoreApplication::sendEvent(&w, &close);
+            EXPECT_FALSE(close.isAccepted()) << "the screen stays open on a failed save";
+            EXPECT_EQ(messages.lastTitle(), "Error");
+            failing.exec("DROP TRIGGER refuse");
+            for (store::Database* d : {&f.s.db, &f.s.sys})
+                d->exec("PRAGMA foreign_keys = OFF");
+            EXPECT_EQ(f.s.db.scalar("SELECT num39 FROM general").toInt(), skin);
+            EXPECT_EQ(f.s.sys.scalar("SELECT nrange FROM priceranges ORDER BY rid LIMIT 1").toInt(), range);
+            // Once the disk takes it, the same close saves both.
+            QCloseEvent again;
+            QCoreApplication::sendEvent(&w, &again);
+            EXPECT_TRUE(again.isAccepted());
+        }
+        EXPECT_EQ(f.s.db.scalar("SELECT num39 FROM general").toInt(), 525);
+        EXPECT_EQ(f.s.sys.scalar("SELECT nrange FROM priceranges ORDER BY rid LIMIT 1").toInt(), range == 65 ? 66 : 65);
+    }
+}
+
 } // namespace

@@ -156,12 +156,7 @@ bool SheepValuesScreen::save()
         return false;
     }
     sv.micron = int(m);
-    struct Range {
-        qint64 rid;
-        int num, nrange;
-        QString cname;
-    };
-    QList<Range> rs;
+    QList<PriceRange> rs;
     for (int r = 0; r < ranges->rowCount(); ++r) {
         bool okNum = false, okRange = false;
         const int num = ranges->item(r, 0)->text().trimmed().toInt(&okNum);
@@ -173,15 +168,10 @@ bool SheepValuesScreen::save()
                          .arg(r + 1));
             return false;
         }
-        rs << Range{rangeRids_[r], num, nrange, ranges->item(r, 1)->text()};
+        rs << PriceRange{rangeRids_[r], num, nrange, ranges->item(r, 1)->text()};
     }
     try {
-        const store::TableDef& def = store::sysdataTable(QStringLiteral("priceranges"));
-        store::Transaction t(s_.sys, store::Transaction::LeavesChangeFlag);
-        for (const Range& r : rs)
-            s_.sys.update(def, r.rid, {{"num", r.num}, {"cname", r.cname}, {"nrange", r.nrange}});
-        storeSheepValues(s_.db, sv);
-        t.commit();
+        storeSheepValuesAndRanges(s_.db, s_.sys.path(), sv, rs);
     } catch (const Error& e) {
         ui::showError(this, e);
         return false;
