@@ -49,7 +49,8 @@ QList<QVariantList> budgetRows(const engine::Plan& plan, int year)
 QString exportBudget(store::Database& db, store::Database& sys, int year, const QString& programRoot,
                   const QString& exportDir, const QString& boxText, BudgetFormat format)
 {
-    const Target t = resolveTarget(programRoot, exportDir, boxText);
+    const Target t = resolveTarget(programRoot, exportDir, boxText,
+                                   format == BudgetFormat::Csv ? kCsvExtension : kWorkbookExtension);
     const engine::Plan plan = engine::loadPlan(db, sys);
     if (!plan.settings.hasPlanYears() || year < plan.settings.firstYear || year > plan.settings.lastYear)
         throw Error(QStringLiteral("There is no plan year %1 to export.").arg(year));
@@ -68,7 +69,7 @@ QString exportBaseYearCsv(store::Database& db, store::Database& sys, const QStri
     const engine::Plan plan = engine::loadPlan(db, sys);
     if (!plan.settings.hasPlanYears())
         throw Error(QStringLiteral("There is no plan year to export."));
-    const Target t = resolveTarget(programRoot, exportDir, QString::fromLatin1(kBaseYearFile));
+    const Target t = resolveTarget(programRoot, exportDir, QString::fromLatin1(kBaseYearFile), kCsvExtension);
     prepareFolder(t, exportDir, true);
     writeStagedCsv(t, budgetTable(), budgetRows(plan, plan.settings.firstYear));
     return t.path;

@@ -56,7 +56,7 @@ QList<QVariantList> summaryRows(const statements::Summary& s)
 QString exportCashflowSummary(const engine::Cashflow& c, const QString& programRoot, const QString& exportDir,
                               const QString& boxText)
 {
-    const Target t = resolveTarget(programRoot, exportDir, boxText);
+    const Target t = resolveTarget(programRoot, exportDir, boxText, kWorkbookExtension);
     const QList<QVariantList> rows = summaryRows(statements::cashflowSummary(c, summaryCashOptions()));
     prepareFolder(t, exportDir, false);
     writeStagedWorkbook(t, summaryTable(), rows);

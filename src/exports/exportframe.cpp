@@ -2,6 +2,8 @@
 
 #include "platform/delimited.h"
 #include "platform/spreadsheet.h"
+#include "shell/session.h"
+#include "shell/typedpaths.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/tabledef.h"
@@ -11,8 +13,9 @@
 
 namespace tv::exports {
 
-Target resolveTarget(const QString& programRoot, const QString& exportDir, const QString& text)
+Target resolveTarget(const QString& programRoot, const QString& exportDir, const QString& text, const QString& extension)
 {
+    const bool workbook = extension.compare(kWorkbookExtension, Qt::CaseInsensitive) == 0;
     QString name = text.trimmed();
     name.replace(u'\\', u'/');
     const qsizetype cut = name.lastIndexOf(u'/');
@@ -20,7 +23,7 @@ Target resolveTarget(const QString& programRoot, const QString& exportDir, const
     QString file = cut < 0 ? name : name.mid(cut + 1);
     if (file.trimmed().isEmpty())
         throw Error(QStringLiteral("Please enter a file name to export to."));
-    if (file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+    if (workbook && file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         file += u'x';
     Target t;
     if (folder.isEmpty())
@@ -30,9 +33,11 @@ Target resolveTarget(const QString& programRoot, const QString& exportDir, const
     else
         t.folder = QDir::cleanPath(folder);
     t.path = t.folder + u'/' + file;
+    if (const QString why = shell::outputPathProblem(shell::ProgramFolder(programRoot), t.path, extension); !why.isEmpty())
+        throw Error(why);
     // The box keeps the user's own form, with only the extension mended.
     t.shown = text.trimmed();
-    if (t.shown.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+    if (workbook && t.shown.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         t.shown += u'x';
     if (t.shown.isEmpty() || cut < 0)
         t.shown = t.path;

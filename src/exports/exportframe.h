@@ -17,14 +17,20 @@ namespace tv::exports {
 // into the program folder's EXPORT; a relative folder is taken from the
 // program folder. An ".xls" name is written as ".xlsx", since the workbook
 // writer makes only that format; the screen then shows the name written.
+// extension is that of the file written (".xlsx" or ".csv"): the target must
+// pass the program's check of output paths (shell/typedpaths.h), so an export
+// never lands on the data set, the program's files or a backup.
 struct Target {
     QString path;   // absolute, with / separators
     QString folder; // the folder part of path
     QString shown;  // the box's text as it should now read
 };
 
-// Throws tv::Error for an empty name (or one that is only a folder).
-Target resolveTarget(const QString& programRoot, const QString& exportDir, const QString& text);
+// Throws tv::Error for an empty name (or one that is only a folder), and for
+// a target the check refuses.
+Target resolveTarget(const QString& programRoot, const QString& exportDir, const QString& text, const QString& extension);
+inline const QString kWorkbookExtension = QStringLiteral(".xlsx");
+inline const QString kCsvExtension = QStringLiteral(".csv");
 
 // Makes sure the target's folder exists. With createAny every missing folder
 // of the path is made; without it only the program folder's EXPORT is, and

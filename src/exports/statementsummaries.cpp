@@ -91,7 +91,7 @@ QList<QVariantList> profitLossSummaryRows(const engine::Plan& plan, engine::Basi
 QString exportBalanceSheetSummary(const engine::Cashflow& c, engine::Basis basis, const QString& programRoot,
                                   const QString& exportDir, const QString& boxText, SheetFormat format)
 {
-    const Target t = resolveTarget(programRoot, exportDir, boxText);
+    const Target t = resolveTarget(programRoot, exportDir, boxText, format == SheetFormat::Csv ? kCsvExtension : kWorkbookExtension);
     write(t, exportDir, balanceSheetSummaryRows(c, basis), format);
     return t.shown;
 }
@@ -100,7 +100,7 @@ QString exportProfitLossSummary(const engine::Plan& plan, engine::Basis basis, s
                                 const QString& programRoot, const QString& exportDir, const QString& boxText,
                                 SheetFormat format)
 {
-    const Target t = resolveTarget(programRoot, exportDir, boxText);
+    const Target t = resolveTarget(programRoot, exportDir, boxText, format == SheetFormat::Csv ? kCsvExtension : kWorkbookExtension);
     write(t, exportDir, profitLossSummaryRows(plan, basis, view), format);
     return t.shown;
 }

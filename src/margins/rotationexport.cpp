@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/spreadsheet.h"
+#include "shell/typedpaths.h"
 #include "store/database.h"
 #include "store/error.h"
 
@@ -15,24 +16,22 @@ QString defaultRotationExportPath(const QString& exportDir)
     return QDir(exportDir).filePath(QStringLiteral("exprotations.xlsx"));
 }
 
-QString rotationExportPathProblem(const QString& path)
+QString rotationExportPath(const shell::ProgramFolder& folder, const QString& typed)
 {
-    const QFileInfo f(path.trimmed());
-    const QString name = f.fileName();
-    if (const QString why = platform::unsafeNameReason(name); !why.isEmpty())
-        return QStringLiteral("The file name \"%1\" cannot be used: %2").arg(name, why);
-    if (!name.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        return QStringLiteral("The file name must end in .xlsx.");
-    if (f.isDir())
-        return QStringLiteral("\"%1\" is a folder.").arg(path);
-    return QString();
+    return shell::resolveTypedPath(folder, typed);
 }
 
-int exportRotations(store::Database& db, const QString& path)
+QString rotationExportPathProblem(const shell::ProgramFolder& folder, const QString& typed)
 {
-    if (const QString why = rotationExportPathProblem(path); !why.isEmpty())
-        throw Error(why);
-    const QFileInfo f(path.trimmed());
+    const QString path = rotationExportPath(folder, typed);
+    if (path.isEmpty())
+        return QStringLiteral("Please enter a file name to export to.");
+    return shell::outputPathProblem(folder, path, QStringLiteral(".xlsx"));
+}
+
+int exportRotations(store::Database& db, const shell::ProgramFolder& folder, const QString& typed)
+{
+    const QFileInfo f(shell::requireOutputPath(folder, typed, QStringLiteral(".xlsx")));
     platform::makeFolder(f.absolutePath());
     QList<QVariantList> rows;
     int num = 0;

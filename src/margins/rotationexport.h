@@ -4,6 +4,9 @@
 namespace tv::store {
 class Database;
 }
+namespace tv::shell {
+class ProgramFolder;
+}
 
 namespace tv::margins {
 
@@ -11,14 +14,15 @@ namespace tv::margins {
 // program folder.
 QString defaultRotationExportPath(const QString& exportDir);
 
-// Why a typed export path is refused, empty when it may be written: the file
-// name must be a plain name ending in ".xlsx" and its folder must exist or be
-// one the program can create.
-QString rotationExportPathProblem(const QString& path);
+// The file a typed export path names (a relative one from the program
+// folder), and why it is refused, empty when it may be written: the program's
+// check of output paths for a workbook ending in ".xlsx".
+QString rotationExportPath(const shell::ProgramFolder& folder, const QString& typed);
+QString rotationExportPathProblem(const shell::ProgramFolder& folder, const QString& typed);
 
-// Writes every `padd` row, with its enterprise-year's name, to the workbook at
-// path (replacing a file there) and returns the number of rows. Throws
-// tv::Error, the old file left in place.
-int exportRotations(store::Database& db, const QString& path);
+// Writes every `padd` row, with its enterprise-year's name, to the workbook the
+// typed path names (replacing a file there) and returns the number of rows.
+// Throws tv::Error, the old file left in place.
+int exportRotations(store::Database& db, const shell::ProgramFolder& folder, const QString& typed);
 
 } // namespace tv::margins

@@ -3,6 +3,8 @@
 #include "platform/files.h"
 #include "platform/printers.h"
 #include "shell/globals.h"
+#include "shell/session.h"
+#include "shell/typedpaths.h"
 #include "store/error.h"
 #include "ui/messages.h"
 
@@ -170,6 +172,7 @@ QString ReportButtons::pdf()
         return QString();
     if (!chosen.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         chosen += QStringLiteral(".pdf");
+    chosen = shell::requireOutputPath(shell::ProgramFolder(g_.gbldrive), chosen, QStringLiteral(".pdf"));
     platform::writeReportPdf(layout, job.data, chosen);
     tell(QStringLiteral("Saved as %1").arg(QDir::toNativeSeparators(chosen)));
     return chosen;

@@ -141,27 +141,27 @@ TEST(BudgetRows, ALaterYearGetsNoTaxAndOnlyStoredInterest)
 TEST(ExportTarget, PathsFromTheBox)
 {
     const QString root = "/pf", exp = "/pf/EXPORT";
+    const QString xlsx = exports::kWorkbookExtension, csv = exports::kCsvExtension;
     struct Case {
         const char* text;
+        const QString& extension;
         const char* path;
         const char* shown;
     };
     const Case cases[] = {
-        {"/pf/EXPORT/expbudget.xls", "/pf/EXPORT/expbudget.xlsx", "/pf/EXPORT/expbudget.xlsx"},
-        {"C:\\farm\\out\\b.XLS", "C:/farm/out/b.XLSx", "C:\\farm\\out\\b.XLSx"},
-        {"plain.xlsx", "/pf/EXPORT/plain.xlsx", "/pf/EXPORT/plain.xlsx"},
-        {"/tmp/x/y.csv", "/tmp/x/y.csv", "/tmp/x/y.csv"},
-        {"sub/z.xlsx", "/pf/sub/z.xlsx", "sub/z.xlsx"},
+        {"/pf/EXPORT/expbudget.xls", xlsx, "/pf/EXPORT/expbudget.xlsx", "/pf/EXPORT/expbudget.xlsx"},
+        {"\\farm\\out\\b.XLS", xlsx, "/farm/out/b.XLSx", "\\farm\\out\\b.XLSx"},
+        {"plain.xlsx", xlsx, "/pf/EXPORT/plain.xlsx", "/pf/EXPORT/plain.xlsx"},
+        {"/tmp/x/y.csv", csv, "/tmp/x/y.csv", "/tmp/x/y.csv"},
+        {"EXPORT/sub/z.xlsx", xlsx, "/pf/EXPORT/sub/z.xlsx", "EXPORT/sub/z.xlsx"},
     };
     for (const Case& c : cases) {
-        const exports::Target t = exports::resolveTarget(root, exp, c.text);
-        if (QString(c.text).startsWith("C:")) {
-            EXPECT_TRUE(t.path.endsWith("C:/farm/out/b.XLSx")) << t.path.toStdString();
-        } else {
-            EXPECT_EQ(t.path, c.path) << c.text;
-        }
+        const exports::Target t = exports::resolveTarget(root, exp, c.text, c.extension);
+        EXPECT_EQ(t.path, c.path) << c.text;
         EXPECT_EQ(t.shown, c.shown) << c.text;
     }
     for (const char* empty : {"", "   ", "/pf/EXPORT/", "C:\\out\\"})
-        EXPECT_THROW(exports::resolveTarget(root, exp, empty), Error) << empty;
+        EXPECT_THROW(exports::resolveTarget(root, exp, empty, xlsx), Error) << empty;
+    // A CSV export keeps ".xls" as typed, and so refuses it.
+    EXPECT_THROW(exports::resolveTarget(root, exp, "b.xls", csv), Error);
 }

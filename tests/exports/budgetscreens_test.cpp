@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace tv;
 using tv::exports::screens::BaseYearCsvScreen;
@@ -105,10 +106,35 @@ TEST(BudgetExportScreen, BadTargetsSayWhereAndKeepTheOldFile)
     EXPECT_EQ(test::readText(old).toUtf8(), before);
 
     // A folder that is missing is made, and an .xls name is written as .xlsx.
-    w.pathBox()->setText(f.pf.root() + "/new/deeper/b.xls");
+    QTemporaryDir other;
+    w.pathBox()->setText(other.path() + "/new/deeper/b.xls");
     ASSERT_TRUE(w.exportNow()) << m.last().toStdString();
-    EXPECT_TRUE(QFile::exists(f.pf.root() + "/new/deeper/b.xlsx"));
-    EXPECT_EQ(QDir::fromNativeSeparators(w.pathBox()->text()), f.pf.root() + "/new/deeper/b.xlsx");
+    EXPECT_TRUE(QFile::exists(other.path() + "/new/deeper/b.xlsx"));
+    EXPECT_EQ(QDir::fromNativeSeparators(w.pathBox()->text()), other.path() + "/new/deeper/b.xlsx");
+}
+
+TEST(BudgetExportScreen, NeverWritesOverTheDataSetOrIntoABackup)
+{
+    test::SessionFixture f;
+    test::MessageRecorder m;
+    QDir(f.pf.root()).mkpath("FARM1");
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray data = bytes(f.s.folder.dataDb());
+    BudgetExportScreen w(f.s);
+    for (const char* typed : {"data\\data.db", "data/data.xlsx", "DATA/budget.xlsx", "FARM1/budget.xlsx",
+                              "sysdata/budget.xlsx", "EXPORT/budget.csv"}) {
+        w.pathBox()->setText(QString::fromLatin1(typed));
+        EXPECT_FALSE(w.exportNow()) << typed;
+        EXPECT_TRUE(w.notice()->isHidden()) << typed;
+        EXPECT_FALSE(m.last().isEmpty()) << typed;
+    }
+    EXPECT_EQ(bytes(f.s.folder.dataDb()), data);
+    EXPECT_TRUE(QDir(f.s.folder.data()).entryList({"*.xlsx", "*.csv"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(f.pf.path("FARM1")).isEmpty());
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM nominal").toInt() > 0, true) << "the database still reads";
 }
 
 TEST(BudgetExportScreen, NoPlanYearMeansNothingToExport)

@@ -137,6 +137,25 @@ TEST(TrialBalanceScreen, WalksFromNotFoundToCopied)
     EXPECT_EQ(opening(f.s.db, 601), 1201);
 }
 
+TEST(TrialBalanceScreen, ARelativePathIsReadFromTheProgramFolder)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages;
+    const QString target = f.s.folder.exportDir() + "/EXPTRIAL.xlsx";
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(fixture("exptrial.xlsx"), target));
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    imports::screens::TrialBalanceScreen w(f.s);
+    w.pathBox->setText("EXPORT\\EXPTRIAL.xlsx");
+    const bool read = w.importData();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(read) << messages.last().toStdString();
+    EXPECT_FALSE(w.notFound->isVisibleTo(&w));
+    EXPECT_EQ(opening(f.s.db, 601), 1201);
+}
+
 // The shipped trial balance holds the demonstration farm's opening values.
 TEST(TrialBalance, TheShippedWorkbookGivesTheDemonstrationOpeningValues)
 {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,16 +21,28 @@ TEST(RotationExport, EveryPaddockUseAndTheChecksOfATypedPath)
     test::SessionFixture f;
     QTemporaryDir dir;
     for (const QString bad : {dir.filePath("rotations.txt"), dir.path(), dir.filePath("..")})
-        EXPECT_FALSE(rotationExportPathProblem(bad).isEmpty()) << bad.toStdString();
-    EXPECT_TRUE(rotationExportPathProblem(dir.filePath("new/exprotations.xlsx")).isEmpty());
-    EXPECT_THROW(exportRotations(f.s.db, dir.filePath("rotations.txt")), Error);
+        EXPECT_FALSE(rotationExportPathProblem(f.s.folder, bad).isEmpty()) << bad.toStdString();
+    EXPECT_TRUE(rotationExportPathProblem(f.s.folder, dir.filePath("new/exprotations.xlsx")).isEmpty());
+    EXPECT_THROW(exportRotations(f.s.db, f.s.folder, dir.filePath("rotations.txt")), Error);
 
     const QString path = dir.filePath("new/exprotations.xlsx");
-    EXPECT_EQ(exportRotations(f.s.db, path), f.s.db.scalar("SELECT count(*) FROM padd").toInt());
+    EXPECT_EQ(exportRotations(f.s.db, f.s.folder, path), f.s.db.scalar("SELECT count(*) FROM padd").toInt());
     const platform::Sheet sheet = platform::readWorkbook(path);
     ASSERT_EQ(sheet.rows.size(), 1 + f.s.db.scalar("SELECT count(*) FROM padd").toInt()) << "the field names, then every use";
     EXPECT_EQ(sheet.rows[0].value(5).toString(), "entname");
     EXPECT_EQ(sheet.rows[1].value(5).toString(), "Wheat");
+
+    // A relative path is the program folder's, whatever the process's folder;
+    // the data set is refused.
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    EXPECT_GT(exportRotations(f.s.db, f.s.folder, "EXPORT\\rotations.xlsx"), 0);
+    EXPECT_THROW(exportRotations(f.s.db, f.s.folder, "data/rotations.xlsx"), Error);
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QFile::exists(f.pf.path("EXPORT/rotations.xlsx")));
+    EXPECT_FALSE(QFile::exists(f.pf.path("data/rotations.xlsx")));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 
 TEST(RotationExport, AnExistingFileIsReplacedOnlyAfterYes)

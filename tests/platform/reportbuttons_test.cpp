@@ -105,6 +105,12 @@ TEST(ReportButtons, PdfWithTheProgramsOwnWriterSavesAFileInExport)
     b.setPdfFileChooser([](const QString&) { return QString(); });
     EXPECT_EQ(b.pdf(), QString());
     EXPECT_FALSE(QFile::exists(written));
+
+    // Never into the data set's folder.
+    const QString intoData = pf.path(QStringLiteral("data/Paddock register.pdf"));
+    b.setPdfFileChooser([&](const QString&) { return intoData; });
+    EXPECT_THROW(b.pdf(), Error);
+    EXPECT_FALSE(QFile::exists(intoData));
 }
 
 TEST(ReportButtons, PrintToAMissingPrinterShowsTheError)

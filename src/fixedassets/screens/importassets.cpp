@@ -3,6 +3,7 @@
 #include "fixedassets/assetimport.h"
 #include "platform/spreadsheet.h"
 #include "shell/session.h"
+#include "shell/typedpaths.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/pickers.h"
@@ -105,8 +106,8 @@ bool ImportAssetsScreen::importData()
 {
     if (!assetImportOffered(s_.db))
         return false;
-    const QString path = fileBox->text().trimmed();
-    if (!QFileInfo(path).isFile()) {
+    const QString path = shell::resolveTypedPath(s_.folder, fileBox->text());
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
         notFound->show();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "imports/openingvalues.h"
 #include "shell/session.h"
+#include "shell/typedpaths.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/pickers.h"
@@ -77,7 +78,7 @@ void TrialBalanceScreen::anotherFolder()
 
 bool TrialBalanceScreen::importData()
 {
-    const QString path = QDir::fromNativeSeparators(pathBox->text().trimmed());
+    const QString path = shell::resolveTypedPath(s_.folder, pathBox->text());
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         notFound->setVisible(true);
         return false;

@@ -8,6 +8,7 @@
 #include "ui/registry.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,17 +65,18 @@ ExportRotationsScreen::ExportRotationsScreen(shell::Session& s, QWidget* parent)
 void ExportRotationsScreen::exportData()
 {
     notice->hide();
-    const QString path = pathBox->text().trimmed();
-    if (const QString why = rotationExportPathProblem(path); !why.isEmpty()) {
+    const QString typed = pathBox->text().trimmed();
+    if (const QString why = rotationExportPathProblem(s_.folder, typed); !why.isEmpty()) {
         ui::warn(this, QStringLiteral("Export rotations"), why);
         return;
     }
+    const QString path = rotationExportPath(s_.folder, typed);
     if (QFileInfo::exists(path) &&
         !ui::askYesNo(this, QStringLiteral("Export rotations"),
-                      QStringLiteral("The file %1 already exists. Do you want to replace it?").arg(path)))
+                      QStringLiteral("The file %1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(path))))
         return;
     try {
-        exportRotations(s_.db, path);
+        exportRotations(s_.db, s_.folder, typed);
     } catch (const Error& e) {
         ui::showError(this, e);
         return;
