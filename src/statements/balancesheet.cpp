@@ -2,6 +2,7 @@
 
 #include "engine/gst.h"
 #include "fixedassets/depreciation.h"
+#include "store/numbers.h"
 #include "store/plancalendar.h"
 
 #include <QHash>
@@ -48,6 +49,10 @@ const BsLine* BalanceSheet::line(BsLine::Section s, int nglid) const
 }
 
 namespace {
+// Every figure of the statement is in whole units, so that a printed total is
+// the sum of the lines printed above it and a figure prints alike everywhere.
+double whole(double v) { return roundTo(v, 0); }
+
 // A line's amount in its row's own sense: its amount by its timing, signed by
 // its own npr against the row's.
 double rowAmount(const engine::CashLine& c, const engine::ChartRow& r)
@@ -123,7 +128,9 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
             (y < year ? before : during)[c.nglid] += rowAmount(c, *r);
         }
 
-    // Non-current assets, row by row.
+    // Non-current assets, row by row. Each asset counts in whole units, so that
+    // its opening, purchases, sales, revaluation and depreciation give its
+    // closing as they print, and a row and the totals are their sums.
     for (const engine::ChartRow* c : chart) {
         if (c->band != 7)
             continue;
@@ -135,25 +142,34 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
             const fixedassets::Asset& a = plan.assets[i];
             if (a.nglid != c->nglid || (a.dpurdate.isValid() && last.isValid() && a.dpurdate > last))
                 continue;
-            const fixedassets::BasisFigures f = i < figures.size() ? (man ? figures[i].man : figures[i].tax) : fixedassets::BasisFigures{};
+            const bool bought = a.dpurdate.isValid() && a.dpurdate >= first && a.dpurdate <= last;
+            double opening = 0, purchases = 0, depreciation = 0, closing = 0;
+            bool heldOn = true; // not sold in the year
             if (a.isLand()) {
                 const LandValues v = landValues(a, year, first, last, s.yrstartdate);
-                l.lastValue += v.year;
-                l.prevLastValue += v.opening;
-                l.closing += v.year;
-                l.opening += v.opening;
+                opening = v.opening;
+                closing = v.year;
+                purchases = bought ? double(a.purperha) * a.ha : 0;
+                heldOn = !(a.salperha > 0 && a.saleyear == year);
             } else {
-                l.lastValue += f.wdv;
-                l.depreciation += f.dep;
-                l.closing += f.end;
-                l.prevLastValue += f.prevWdv;
-                l.prevDepreciation += f.prevDep;
-                l.opening += f.wdv;
+                const fixedassets::BasisFigures f = i < figures.size() ? (man ? figures[i].man : figures[i].tax) : fixedassets::BasisFigures{};
+                opening = whole(f.wdv);
+                depreciation = whole(f.dep);
+                closing = whole(f.end);
+                purchases = bought ? whole(a.bpurvalue) : 0;
             }
-            if (a.dpurdate.isValid() && a.dpurdate >= first && a.dpurdate <= last)
-                l.purchases += f.end + f.dep;
+            // What the year's figures leave over went out with a sale, or, on
+            // land still held, is its revaluation.
+            const double rest = opening + purchases - depreciation - closing;
+            if (a.isLand() && heldOn)
+                l.revaluation -= rest;
+            else
+                l.sales += rest;
+            l.opening += opening;
+            l.purchases += purchases;
+            l.depreciation += depreciation;
+            l.closing += closing;
         }
-        l.printedOpening = l.lastValue;
         bs.nonCurrent.opening += l.opening;
         bs.nonCurrent.closing += l.closing;
         bs.lines << l;
@@ -173,6 +189,8 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
             const engine::YearWalk* w = walk.year(year);
             b.closing = w ? w->closing : 0;
         }
+        b.opening = whole(b.opening);
+        b.closing = whole(b.closing);
         bs.lines << b;
     }
 
@@ -181,8 +199,8 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
         l.section = section;
         l.nglid = c.nglid;
         l.name = c.cname;
-        l.opening = opening;
-        l.closing = closing;
+        l.opening = whole(opening);
+        l.closing = whole(closing);
         bs.lines << l;
         return l;
     };
@@ -212,8 +230,8 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
         l.nglid = a.nglid.value;
         l.name = r ? r->cname : QString();
         l.descrip = QString::number(std::llround(a.bclosn));
-        l.opening = man ? a.bopenvm : a.bopenvt;
-        l.closing = man ? a.bclosvman : a.bclosvtax;
+        l.opening = whole(man ? a.bopenvm : a.bopenvt);
+        l.closing = whole(man ? a.bclosvman : a.bclosvtax);
         bs.lines << l;
     }
     for (const engine::ChartRow* c : chart) {
@@ -266,9 +284,9 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
 
     // The capital section: profit, the year's capital rows, private income and
     // expenses with the tax, and the capital line that balances them.
-    bs.profit = engine::profitOf(plan, year, figures,
-                                 {o.basis, o.depreciationAlways ? engine::AssetPart::Plain : engine::AssetPart::ReplacementVariant})
-                    .total();
+    bs.profit = whole(engine::profitOf(plan, year, figures,
+                                       {o.basis, o.depreciationAlways ? engine::AssetPart::Plain : engine::AssetPart::ReplacementVariant})
+                          .total());
     if (o.taxLine && s.taxRow > 0)
         bs.tax = engine::taxOn(s, engine::profitOf(plan, year, figures, {engine::Basis::Management}).total());
     QList<BsLine> capital;
@@ -278,7 +296,7 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
             l.section = BsLine::Section::OtherCapital;
             l.nglid = c->nglid;
             l.name = c->cname;
-            l.closing = during.value(c->nglid);
+            l.closing = whole(during.value(c->nglid));
             bs.otherCapital += l.closing;
             capital << l;
         } else if (c->band == 11) {
@@ -299,7 +317,8 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
         else if (r && r->band == 12)
             bs.privateExpenses -= m.amt * r->npr;
     }
-    bs.privateExpenses += bs.tax;
+    bs.privateIncome = whole(bs.privateIncome);
+    bs.privateExpenses = whole(bs.privateExpenses) + bs.tax;
     bs.capitalLine = bs.businessCapital.closing - bs.profit - bs.privateIncome + bs.privateExpenses - bs.otherCapital;
     {
         BsLine l;

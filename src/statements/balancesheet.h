@@ -39,11 +39,9 @@ struct BsLine {
     QString name;
     QString descrip; // a trading account's closing number
     double opening = 0, closing = 0;
-    // Non-current rows: the schedule of the row.
-    double lastValue = 0, purchases = 0, depreciation = 0, prevLastValue = 0, prevDepreciation = 0;
-    // What the opening column prints for a band-7 row: raised to its last
-    // value, so the schedule reads down; totals keep `opening`.
-    double printedOpening = 0;
+    // Non-current rows, the year's schedule of the row:
+    // opening + purchases - sales + revaluation - depreciation = closing.
+    double purchases = 0, sales = 0, revaluation = 0, depreciation = 0;
 };
 
 // Where the bank line's figures come from.

@@ -11,12 +11,14 @@
 #include "statements/balancesheet.h"
 #include "statements/profitloss.h"
 #include "statements/ratios.h"
+#include "statements/screens/balancesheetscreen.h"
 #include "statements/summary.h"
 #include "store/database.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 using namespace tv;
 using namespace tv::statements;
@@ -49,6 +51,53 @@ void prepare(store::Database& db, Plan which)
 const char* nameOf(Plan p)
 {
     return p == Plan::Shipped ? "shipped" : p == Plan::CopiedOriginal ? "copied, Original" : "copied, wheat down";
+}
+
+// The one-year printout adds up: every figure in whole units; each land and
+// asset row reads opening + purchases - sales + revaluation - depreciation =
+// closing down its year column, its opening column holds its opening value,
+// and the non-current total is the sum of the rows printed above it.
+void expectPrintoutAddsUp(const BalanceSheet& bs, const RatioFigures* ratios, const std::string& at)
+{
+    const platform::ReportData d = screens::balanceSheetReportData(bs, QString(), QString());
+    const struct { const char* text; int sign; } schedule[] = {
+        {"      WDV/last val.", 1}, {"      Add purchases", 1}, {"      Less sales", -1}, {"      Revaluation", 1}, {"Less depn. for year", -1}};
+    double year = 0, opening = 0, rowsOpening = 0, rowsClosing = 0;
+    int rows = 0;
+    bool inSchedule = false;
+    for (const QVariantMap& r : d.rows) {
+        for (const char* f : {"opening", "tot1", "tot2", "tot3"}) {
+            const QVariant v = r.value(f);
+            if (v.typeId() == QMetaType::Double)
+                EXPECT_EQ(v.toDouble(), std::round(v.toDouble())) << at << " " << r.value("cname").toString().toStdString() << " " << f;
+        }
+        const QString descrip = r.value("descrip").toString();
+        for (const auto& s : schedule)
+            if (descrip == QLatin1String(s.text)) {
+                if (s.sign == 1 && descrip.endsWith("WDV/last val.")) {
+                    year = 0, inSchedule = true;
+                    opening = r.value("opening").toDouble();
+                }
+                year += s.sign * r.value("tot1").toDouble();
+            }
+        if (inSchedule && r.value("tot2").typeId() == QMetaType::Double) {
+            // The row's net line.
+            EXPECT_DOUBLE_EQ(r.value("tot2").toDouble(), year) << at << " row " << rows;
+            EXPECT_DOUBLE_EQ(r.value("opening").toDouble(), opening) << at << " row " << rows;
+            rowsOpening += opening, rowsClosing += year;
+            inSchedule = false;
+            ++rows;
+        }
+        if (r.value("cname").toString() == "TOTAL NON-CURRENT") {
+            EXPECT_DOUBLE_EQ(r.value("opening").toDouble(), rowsOpening) << at;
+            EXPECT_DOUBLE_EQ(r.value("tot3").toDouble(), rowsClosing) << at;
+            if (ratios) {
+                EXPECT_DOUBLE_EQ(ratios->opening(ratiorow::NonCurrentAssets), rowsOpening) << at;
+                EXPECT_DOUBLE_EQ(ratios->closing(ratiorow::NonCurrentAssets), rowsClosing) << at;
+            }
+        }
+    }
+    EXPECT_GT(rows, 0) << at;
 }
 
 bool isAssetOrLiability(Section s)
@@ -105,8 +154,12 @@ TEST(DemoStatements, BalanceInBothColumnsWithOneProfitAndEachYearOpeningWhereThe
                 EXPECT_DOUBLE_EQ(bs.tax, engine::taxOn(plan.settings, manProfit)) << at;
                 if (y > 2026)
                     EXPECT_DOUBLE_EQ(c.walk.year(y)->tax, engine::taxOn(plan.settings, manProfit)) << at;
-                if (basis == engine::Basis::Management) {
-                    const RatioFigures r = buildRatioFigures(plan, c.walk, in, y);
+                std::optional<RatioFigures> ratios;
+                if (basis == engine::Basis::Management)
+                    ratios = buildRatioFigures(plan, c.walk, in, y);
+                expectPrintoutAddsUp(bs, ratios ? &*ratios : nullptr, at);
+                if (ratios) {
+                    const RatioFigures& r = *ratios;
                     EXPECT_NEAR(r.closing(ratiorow::Profit), profit, 0.01) << at;
                     EXPECT_DOUBLE_EQ(r.opening(ratiorow::CurrentLiabilities), bs.currentLiabilities.opening) << at;
                     EXPECT_DOUBLE_EQ(r.closing(ratiorow::CurrentLiabilities), bs.currentLiabilities.closing) << at;

@@ -212,6 +212,64 @@ TEST(AssetGroupFigures, BoughtMixedAndHeldRows)
     EXPECT_NEAR(bs.nonCurrent.opening, l->opening, 0.01);
 }
 
+// A row's opening, purchases, sales, revaluation and depreciation give its
+// closing, in whole units, whatever its parcels and assets do in the year.
+TEST(AssetGroupFigures, OpeningPurchasesSalesRevaluationAndDepreciationGiveTheClosing)
+{
+    engine::Plan p;
+    p.settings.firstYear = 2026;
+    p.settings.lastYear = 2027;
+    p.settings.yrstartdate = QDate(2026, 7, 1);
+    p.calendar = store::PlanCalendar(p.settings.yrstartdate);
+    for (int nglid : {701, 702}) {
+        engine::ChartRow row;
+        row.nglid = nglid, row.norder = nglid, row.band = 7, row.npr = -1;
+        p.chart << row;
+    }
+    auto parcel = [](int ha, int price) {
+        fixedassets::Asset a;
+        a.nglid = 701, a.ha = ha, a.purperha = price, a.dpurdate = QDate(2001, 1, 1);
+        return a;
+    };
+    fixedassets::Asset held = parcel(10, 1000), revalued = parcel(5, 1000), bought = parcel(2, 1500), sold = parcel(3, 1000);
+    revalued.revperha = 1600, revalued.nyear = 2027;
+    bought.dpurdate = QDate(2027, 9, 1);
+    sold.salperha = 1200, sold.saleyear = 2027, sold.dsaledate = QDate(2027, 10, 1), sold.bsalevalue = 3600;
+    auto machine = [](double cost, QDate purchase) {
+        fixedassets::Asset a;
+        a.nglid = 702, a.bpurvalue = cost, a.dpurdate = purchase;
+        a.ctypeman = a.ctypetax = QStringLiteral("D"), a.nyrman = a.nyrtax = 10, a.nrateman = a.nratetax = 30;
+        return a;
+    };
+    fixedassets::Asset plant = machine(20000, QDate(2020, 7, 1)), newPlant = machine(7777.5, QDate(2027, 8, 15)),
+                       soldPlant = machine(15000, QDate(2021, 3, 1));
+    soldPlant.dsaledate = QDate(2028, 2, 1), soldPlant.bsalevalue = 4000;
+    p.assets = {held, revalued, bought, sold, plant, newPlant, soldPlant};
+    p.reindex();
+    for (auto basis : {engine::Basis::Management, engine::Basis::Taxation}) {
+        const BalanceSheet bs = buildBalanceSheet(p, engine::Walk{}, 2027, {basis});
+        const BsLine* land = bs.line(Section::NonCurrent, 701);
+        const BsLine* machines = bs.line(Section::NonCurrent, 702);
+        ASSERT_TRUE(land && machines);
+        EXPECT_EQ(land->opening, 10000 + 5000 + 3000);
+        EXPECT_EQ(land->purchases, 3000);
+        EXPECT_EQ(land->sales, 3000);
+        EXPECT_EQ(land->revaluation, 8000 - 5000);
+        EXPECT_EQ(land->depreciation, 0);
+        EXPECT_EQ(land->closing, 10000 + 8000 + 3000);
+        EXPECT_EQ(machines->purchases, 7778); // its price, in whole units
+        EXPECT_GT(machines->sales, 0);
+        EXPECT_EQ(machines->revaluation, 0);
+        for (const BsLine* l : {land, machines}) {
+            EXPECT_EQ(l->opening + l->purchases - l->sales + l->revaluation - l->depreciation, l->closing);
+            for (double v : {l->opening, l->purchases, l->sales, l->depreciation, l->closing})
+                EXPECT_EQ(v, std::round(v));
+        }
+        EXPECT_EQ(bs.nonCurrent.opening, land->opening + machines->opening);
+        EXPECT_EQ(bs.nonCurrent.closing, land->closing + machines->closing);
+    }
+}
+
 TEST_F(DemoBalanceSheet, TheExportSetDiffersFromTheScreensOnlyOnItsOwnLines)
 {
     const engine::Cashflow c = engine::runCashflow(db, f.s.sys);
@@ -261,9 +319,10 @@ TEST_F(DemoBalanceSheet, TheCashViewBankOpensEachYearWhereTheLastClosed)
         const BalanceSheet bs = buildBalanceSheet(plan, c.walk, y, ex, &c.gst);
         const BsLine* bank = bs.line(Section::Bank);
         EXPECT_NEAR(bank->opening, expectedOpening, 0.01) << y;
-        // The year's cash movement is that of the cash view's month table.
+        // The year's cash movement is that of the cash view's month table (the
+        // statement's two balances each in whole units).
         const engine::YearCash view = engine::cashOfYear(c, y, engine::MonthOptions::summaryExports());
-        EXPECT_NEAR(bank->closing - bank->opening, view.closing() - view.opening, 0.01) << y;
+        EXPECT_NEAR(bank->closing - bank->opening, view.closing() - view.opening, 1) << y;
         expectedOpening = bank->closing;
     }
     // The walk's bank carries the tax: the two views part from the second year.
@@ -308,8 +367,9 @@ TEST_F(DemoBalanceSheet, TheExportSetChargesDepreciationWhateverTheReplacementSe
     const double plain = engine::profitOf(plan, 2027, fig, {engine::Basis::Management, engine::AssetPart::Plain}).total();
     const double variant = engine::profitOf(plan, 2027, fig).total();
     ASSERT_GT(std::abs(plain - variant), 1);
-    EXPECT_NEAR(buildBalanceSheet(plan, c.walk, 2027, BalanceSheetOptions::summaryExport(), &c.gst).profit, plain, 0.01);
-    EXPECT_NEAR(buildBalanceSheet(plan, c.walk, 2027, {}, &c.gst).profit, variant, 0.01);
+    // The statement's profit in whole units.
+    EXPECT_NEAR(buildBalanceSheet(plan, c.walk, 2027, BalanceSheetOptions::summaryExport(), &c.gst).profit, plain, 0.5);
+    EXPECT_NEAR(buildBalanceSheet(plan, c.walk, 2027, {}, &c.gst).profit, variant, 0.5);
 }
 
 // The walk pays into the replacement-cost row only while replacement costs are

@@ -125,17 +125,20 @@ platform::ReportData balanceSheetReportData(const BalanceSheet& bs, const QStrin
     p.heading(QStringLiteral("NON-CURRENT ASSETS"));
     p.heading(rep('=', 20));
     for (const BsLine* l : section(S::NonCurrent)) {
-        // The opening column reads down to the row's last value: the previous
-        // last value is raised by what the opening falls short of it.
-        const double opening = l->prevLastValue - l->prevDepreciation;
-        const double prevLast = l->prevLastValue + (l->lastValue - opening);
+        // The year column reads down from the row's value at the start of the
+        // year to its value at the end; the opening column holds the value at
+        // the start.
         p.blank();
-        p.line(l->name.trimmed(), QStringLiteral("      WDV/last val."), {{O, prevLast}, {T1, l->lastValue}});
+        p.line(l->name.trimmed(), QStringLiteral("      WDV/last val."), {{O, l->opening}, {T1, l->opening}});
         if (l->purchases > 0)
-            p.line(QString(), QStringLiteral("      Add purchases"), {{O, 0}, {T1, l->purchases}});
-        p.line(QString(), QStringLiteral("Less depn. for year"), {{O, l->prevDepreciation}, {T1, l->depreciation}});
+            p.line(QString(), QStringLiteral("      Add purchases"), {{T1, l->purchases}});
+        if (l->sales != 0)
+            p.line(QString(), QStringLiteral("      Less sales"), {{T1, l->sales}});
+        if (l->revaluation != 0)
+            p.line(QString(), QStringLiteral("      Revaluation"), {{T1, l->revaluation}});
+        p.line(QString(), QStringLiteral("Less depn. for year"), {{T1, l->depreciation}});
         p.rule({O, T1}, kDots);
-        p.line(QString(), QString(), {{O, prevLast - l->prevDepreciation}, {T2, l->closing}});
+        p.line(QString(), QString(), {{O, l->opening}, {T2, l->closing}});
     }
     p.rule({T2}, kDots);
     p.line(QStringLiteral("TOTAL NON-CURRENT"), QStringLiteral("ASSETS"), {{O, bs.nonCurrent.opening}, {T3, bs.nonCurrent.closing}});
