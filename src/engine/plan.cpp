@@ -58,7 +58,9 @@ void Plan::reindex()
     }
 }
 
-Plan loadPlan(store::Database& db, store::Database& sys)
+namespace {
+
+Plan readPlan(store::Database& db, store::Database& sys)
 {
     Plan p;
     const businesssetup::Nomination n = businesssetup::loadNomination(db);
@@ -128,6 +130,27 @@ Plan loadPlan(store::Database& db, store::Database& sys)
     }
     p.reindex();
     return p;
+}
+
+} // namespace
+
+Plan loadPlan(store::Database& db, store::Database& sys)
+{
+    // A ten-year plan is read once and kept while neither database has
+    // changed since: screens ask again at every press. Copies share the
+    // kept lists until one of them is changed.
+    static struct {
+        quint64 db = 0, sys = 0;
+        Plan plan;
+    } kept;
+    const quint64 atDb = db.changeCount(), atSys = sys.changeCount();
+    if (kept.db != atDb || kept.sys != atSys || !atDb) {
+        kept.db = kept.sys = 0;
+        kept.plan = readPlan(db, sys);
+        kept.db = atDb;
+        kept.sys = atSys;
+    }
+    return kept.plan;
 }
 
 } // namespace tv::engine

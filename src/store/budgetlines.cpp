@@ -62,7 +62,20 @@ double BudgetLine::yearAmount() const { return amt * timingMultiplier(nmth); }
 bool isTimingCode(int code) { return code >= 1 && code <= 16; }
 int storedTimingCode(int code) { return isTimingCode(code) ? code : 1; }
 
-QList<BudgetLine> loadBudgetLines(Database& db) { return load(db, QString(), {}); }
+QList<BudgetLine> loadBudgetLines(Database& db)
+{
+    // Every line of the plan is read once per state of the data set; the
+    // copies handed out share the one list until changed.
+    static quint64 readAt = 0;
+    static QList<BudgetLine> kept;
+    const quint64 now = db.changeCount();
+    if (now != readAt) {
+        readAt = 0;
+        kept = load(db, QString(), {});
+        readAt = now;
+    }
+    return kept;
+}
 
 QList<BudgetLine> loadBudgetLines(Database& db, int year)
 {

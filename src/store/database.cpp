@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include "store/error.h"
+#include "store/rawsqlite.h"
 #include "store/schema.h"
 
 #include <QDir>
@@ -10,12 +11,15 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 #include <atomic>
 
 namespace tv::store {
 
 namespace {
 std::atomic<int> connectionCounter{0};
+std::atomic<quint64> changeSequence{0};
 
 bool validIdentifier(const QString& s)
 {
@@ -92,7 +96,7 @@ Error databaseError(const QString& path, const QSqlError& error, const QString& 
     return Error(QStringLiteral("Database error: %1").arg(driver), details);
 }
 
-Database::Database() : connection_(QStringLiteral("tv%1").arg(++connectionCounter)) {}
+Database::Database() : connection_(QStringLiteral("tv%1").arg(++connectionCounter)), changeCount_(++changeSequence) {}
 
 Database::~Database() { close(); }
 
@@ -112,6 +116,7 @@ void Database::open(const QString& path, bool mustExist)
         }
     }
     path_ = path;
+    watchChanges();
     try {
         // A file that is not a database fails here rather than at the first real query.
         exec(QStringLiteral("PRAGMA schema_version"));
@@ -128,6 +133,76 @@ void Database::open(const QString& path, bool mustExist)
     }
 }
 
+// SQLite reports every row written through this connection (all but a
+// table emptied whole, which shows in its count of changed rows), every
+// commit and every rollback of a transaction.
+void Database::watchChanges()
+{
+    changeCount_ = ++changeSequence;
+    stale_ = inWrite_ = staleBefore_ = askedInWrite_ = false;
+    otherWrites_ = -1;
+    raw_ = rawHandle(*this);
+    rowsChanged_ = sqlite3_total_changes64(raw_);
+    sqlite3_update_hook(
+        raw_, [](void* self, int, const char*, const char*, sqlite3_int64) { static_cast<Database*>(self)->noteChange(); }, this);
+    sqlite3_commit_hook(
+        raw_,
+        [](void* self) {
+            static_cast<Database*>(self)->inWrite_ = false;
+            return 0;
+        },
+        this);
+    sqlite3_rollback_hook(
+        raw_,
+        [](void* self) {
+            auto* d = static_cast<Database*>(self);
+            if (!d->inWrite_)
+                return;
+            // Back to the data as the transaction found them: still the
+            // state last handed out unless it was asked for meanwhile.
+            d->stale_ = d->askedInWrite_ || d->staleBefore_;
+            d->inWrite_ = false;
+            d->rowsChanged_ = sqlite3_total_changes64(d->raw_);
+        },
+        this);
+}
+
+void Database::noteChange()
+{
+    if (!inWrite_ && !sqlite3_get_autocommit(raw_)) {
+        inWrite_ = true;
+        askedInWrite_ = false;
+        // Rows changed before this transaction and not looked at yet.
+        const qint64 total = sqlite3_total_changes64(raw_);
+        staleBefore_ = stale_ || total != rowsChanged_;
+        rowsChanged_ = total;
+    }
+    stale_ = true;
+}
+
+quint64 Database::changeCount()
+{
+    if (!isOpen())
+        return changeCount_;
+    if (const qint64 total = sqlite3_total_changes64(raw_); total != rowsChanged_) {
+        rowsChanged_ = total;
+        noteChange();
+    }
+    const qint64 v = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    if (v != otherWrites_) {
+        if (otherWrites_ >= 0)
+            stale_ = true;
+        otherWrites_ = v;
+    }
+    if (stale_) {
+        changeCount_ = ++changeSequence;
+        stale_ = false;
+    }
+    if (inWrite_)
+        askedInWrite_ = true;
+    return changeCount_;
+}
+
 void Database::close()
 {
     if (!QSqlDatabase::contains(connection_))
@@ -137,6 +212,9 @@ void Database::close()
         db.close();
     }
     QSqlDatabase::removeDatabase(connection_);
+    changeCount_ = ++changeSequence;
+    raw_ = nullptr;
+    inWrite_ = false;
     workAttached_ = false;
     depth_ = 0;
 }
@@ -302,6 +380,10 @@ Transaction::~Transaction()
         if (level_ == 0)
             db_.exec(QStringLiteral("ROLLBACK"));
         else {
+            // Part of the transaction goes back: whatever was read since its
+            // first change is read again.
+            if (db_.inWrite_ && db_.askedInWrite_)
+                db_.stale_ = true;
             db_.exec(QStringLiteral("ROLLBACK TO sp%1").arg(level_));
             db_.exec(QStringLiteral("RELEASE sp%1").arg(level_));
         }

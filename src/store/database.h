@@ -11,6 +11,7 @@
 #include <functional>
 
 class QSqlError;
+struct sqlite3;
 
 namespace tv {
 class Error;
@@ -65,6 +66,15 @@ public:
     void softDelete(const QString& table, qint64 rid);
     void pack(const QString& table, const QString& schema = QStringLiteral("main"));
 
+    // A number that moves on whenever the data this connection reads may
+    // have changed since it was last asked: a row written (also inside a
+    // transaction not yet committed), the file opened again, another
+    // connection's commit. A rollback moves it only when it was asked after
+    // the transaction's first change. Numbers are drawn from one sequence
+    // for every database of the program, so a number names one state of one
+    // data set: what was read under it can be kept until it moves.
+    quint64 changeCount();
+
     // Called inside the outermost commit of a transaction that changed data
     // (the shell uses it to raise the backup-needed flag).
     void setChangeHook(std::function<void(Database&)> hook) { changeHook_ = std::move(hook); }
@@ -76,6 +86,16 @@ private:
     bool workAttached_ = false;
     int depth_ = 0;
     std::function<void(Database&)> changeHook_;
+    void watchChanges();
+    void noteChange();
+    quint64 changeCount_ = 0;
+    bool stale_ = false;          // the data changed since changeCount_ was handed out
+    bool inWrite_ = false;        // a transaction that changed data is open
+    bool staleBefore_ = false;    // stale_ as that transaction began to change data
+    bool askedInWrite_ = false;   // changeCount_ handed out since then
+    qint64 rowsChanged_ = 0;      // the connection's count of changed rows as last looked at
+    qint64 otherWrites_ = -1;     // PRAGMA data_version as last looked at
+    sqlite3* raw_ = nullptr;
 };
 
 // Another database file attached to db under schema for as long as this

@@ -27,6 +27,7 @@ RowCursor::RowCursor(Database& db, const QString& sql, const QVariantList& binds
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(c, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK)
         throw Error(QStringLiteral("Database error: %1\n(%2)").arg(QString::fromUtf8(sqlite3_errmsg(c)), sql));
+    readKinds();
     for (int i = 0; i < binds.size(); ++i) {
         const QVariant& b = binds[i];
         int rc;
@@ -57,6 +58,23 @@ RowCursor::RowCursor(Database& db, const QString& sql, const QVariantList& binds
 
 RowCursor::~RowCursor() { sqlite3_finalize(stmt_); }
 
+void RowCursor::readKinds()
+{
+    const int n = sqlite3_column_count(stmt_);
+    kinds_.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const char* t = sqlite3_column_decltype(stmt_, i);
+        const QByteArray type = QByteArray(t ? t : "").toUpper();
+        // SQLite's own affinity rules, in their order.
+        if (type.contains("INT"))
+            kinds_ << Kind::Whole;
+        else if (type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB"))
+            kinds_ << Kind::Real;
+        else
+            kinds_ << Kind::Other;
+    }
+}
+
 bool RowCursor::next()
 {
     const int rc = sqlite3_step(stmt_);
@@ -70,6 +88,14 @@ bool RowCursor::next()
 qint64 RowCursor::integer(int column) const
 {
     // Whole numbers kept as REAL by the column rules read as they round.
+    switch (kind(column)) {
+    case Kind::Whole:
+        return sqlite3_column_int64(stmt_, column);
+    case Kind::Real:
+        return qRound64(sqlite3_column_double(stmt_, column));
+    case Kind::Other:
+        break;
+    }
     if (sqlite3_column_type(stmt_, column) == SQLITE_FLOAT)
         return qRound64(sqlite3_column_double(stmt_, column));
     return sqlite3_column_int64(stmt_, column);

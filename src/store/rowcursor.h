@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -18,14 +19,23 @@ public:
     RowCursor(const RowCursor&) = delete;
     RowCursor& operator=(const RowCursor&) = delete;
 
+    // How a column is read, from the type the table declares for it, looked
+    // at once per statement: a whole number stored as REAL (N columns) reads
+    // as it rounds; a column of no declared type (an expression) is looked at
+    // value by value.
+    enum class Kind { Whole, Real, Other };
+    Kind kind(int column) const { return column < kinds_.size() ? kinds_[column] : Kind::Other; }
+
     bool next();
     qint64 integer(int column) const;
     double number(int column) const;
     QString text(int column) const;
 
 private:
+    void readKinds();
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
+    QList<Kind> kinds_;
 };
 
 } // namespace tv::store

@@ -113,6 +113,48 @@ TEST_F(DemoCashflow, LaterYearTaxDoesNotDependOnThePeriodAssetsHold)
     }
 }
 
+TEST_F(DemoCashflow, ThePlanIsReadOnceAndReadAgainAfterEveryWrite)
+{
+    run(); // stores what the walk owns
+    const Plan a = loadPlan(db, f.s.sys);
+    const Plan b = loadPlan(db, f.s.sys);
+    EXPECT_EQ(a.lines.constData(), b.lines.constData()); // kept, not read again
+    const int lines = int(a.lines.size());
+    {
+        store::Transaction t(db);
+        db.exec("UPDATE items SET amt=amt+1000 WHERE nyear=2026 AND nglid=101");
+        db.exec("INSERT INTO items (num, nglid, npr, nyear, entid, nband, amt, nmth, ldelete) VALUES (99001, 101, 1, 2027, 0, 1, 5, 1, 0)");
+    }
+    const Plan rolledBack = loadPlan(db, f.s.sys);
+    EXPECT_EQ(rolledBack.lines.constData(), a.lines.constData());
+    {
+        // Read inside the transaction, the plan has its writes; after the
+        // rollback it has them no more.
+        store::Transaction t(db);
+        db.exec("INSERT INTO items (num, nglid, npr, nyear, entid, nband, amt, nmth, ldelete) VALUES (99002, 101, 1, 2027, 0, 1, 5, 1, 0)");
+        EXPECT_EQ(loadPlan(db, f.s.sys).lines.last().num, 99002);
+    }
+    ASSERT_EQ(loadPlan(db, f.s.sys).lines.size(), lines);
+    db.exec("INSERT INTO items (num, nglid, npr, nyear, entid, nband, amt, nmth, ldelete) VALUES (99001, 101, 1, 2027, 0, 1, 5, 1, 0)");
+    const Plan written = loadPlan(db, f.s.sys);
+    ASSERT_EQ(written.lines.size(), lines + 1);
+    EXPECT_EQ(written.lines.last().num, 99001);
+    EXPECT_EQ(store::loadBudgetLines(db).last().num, 99001);
+    // A change to the settings or the chart is seen too, through a transaction.
+    {
+        store::Transaction t(db);
+        db.exec("UPDATE general SET openbal=openbal+12345");
+        db.exec("UPDATE nominal SET cname='Renamed' WHERE nglid=101");
+        t.commit();
+    }
+    const Plan settled = loadPlan(db, f.s.sys);
+    EXPECT_DOUBLE_EQ(settled.settings.openbal, written.settings.openbal + 12345);
+    EXPECT_EQ(settled.row(101)->cname, "Renamed");
+    // The shipped tables count as well: the tax rate is read from them.
+    f.s.sys.exec("UPDATE country SET gstrate=gstrate+1");
+    EXPECT_DOUBLE_EQ(loadPlan(db, f.s.sys).gstRate, settled.gstRate + 1);
+}
+
 TEST_F(DemoCashflow, AFailureWhileStoringChangesNothing)
 {
     db.exec("CREATE TRIGGER refuse BEFORE UPDATE OF num12 ON general BEGIN SELECT RAISE(ABORT, 'forced'); END");

@@ -1,6 +1,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/numbers.h"
+#include "store/rowcursor.h"
 #include "store/sequence.h"
 #include "store/tabledef.h"
 
@@ -100,6 +101,72 @@ TEST_F(StoreTest, ChangeHookRunsInsideCommitsThatMarkChange)
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(StoreTest, TheChangeCountMovesAtEveryWriteAndAtARollbackOnlyWhenAskedMeanwhile)
+{
+    const quint64 start = db.changeCount();
+    db.rows("SELECT * FROM items");
+    Transaction(db).commit();
+    EXPECT_EQ(db.changeCount(), start); // reading and empty transactions change nothing
+    {
+        Transaction t(db);
+        db.insert(def, {{"num", 1}});
+        {
+            Transaction inner(db);
+            db.insert(def, {{"num", 2}});
+        }
+        db.exec("DELETE FROM items");
+    }
+    EXPECT_EQ(db.changeCount(), start); // rolled back, never asked in between
+    quint64 seen = start;
+    const auto moved = [&] {
+        const quint64 now = db.changeCount();
+        const bool m = now != seen;
+        seen = now;
+        return m;
+    };
+    {
+        Transaction t(db, Transaction::LeavesChangeFlag);
+        db.insert(def, {{"num", 1}});
+        EXPECT_TRUE(moved()); // the transaction's own reads see its writes
+        EXPECT_FALSE(moved());
+        t.commit();
+    }
+    EXPECT_FALSE(moved()); // what was read inside holds after the commit
+    {
+        Transaction t(db);
+        db.exec("UPDATE items SET amt=7");
+        EXPECT_TRUE(moved());
+    }
+    EXPECT_TRUE(moved()); // read while changed, then rolled back
+    db.exec("UPDATE items SET amt=5"); // a statement outside a transaction commits by itself
+    EXPECT_TRUE(moved());
+    db.exec("DELETE FROM items"); // a table emptied whole
+    EXPECT_TRUE(moved());
+    db.insert(def, {{"num", 3}});
+    {
+        Transaction t(db);
+        db.exec("DELETE FROM items");
+        EXPECT_TRUE(moved());
+    }
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM items").toInt(), 1);
+    {
+        // Another connection to the same file.
+        Database other;
+        other.open(dir.filePath("t.db"), true);
+        other.exec("DELETE FROM items");
+    }
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM items").toInt(), 0);
+    db.close();
+    db.open(dir.filePath("t.db"), true);
+    EXPECT_TRUE(moved()); // opened again: the file may have been replaced
+    // Two databases never share a number.
+    Database second;
+    second.open(dir.filePath("u.db"));
+    EXPECT_NE(second.changeCount(), db.changeCount());
+}
+
 TEST_F(StoreTest, PackRemovesSoftDeletedRows)
 {
     const qint64 a = db.insert(def, {{"num", 1}});
@@ -131,4 +198,35 @@ TEST(Database, NotADatabaseIsRefusedWithAMessage)
     EXPECT_THROW(db.open(dir.filePath("x.db")), Error);
     EXPECT_FALSE(db.isOpen());
     EXPECT_THROW(db.open(dir.filePath("missing.db"), true), Error);
+}
+
+TEST_F(StoreTest, TheRowCursorReadsEachColumnByItsDeclaredKind)
+{
+    const TableDef t{"mixed", {I("whole"), N("code", 2), B("amt", 2), C("name", 10)}, {}};
+    db.createTable(t);
+    db.insert(t, {{"whole", 7}, {"code", 2.5}, {"amt", -2.5}, {"name", "12"}});
+    db.insert(t, {{"whole", -3}, {"code", 16}, {"amt", 0.49}, {"name", ""}});
+    RowCursor q(db, "SELECT whole, code, amt, name, code*1, rid FROM mixed ORDER BY rid");
+    using K = RowCursor::Kind;
+    EXPECT_EQ(q.kind(0), K::Whole);
+    EXPECT_EQ(q.kind(1), K::Real); // N columns are stored as REAL
+    EXPECT_EQ(q.kind(2), K::Real);
+    EXPECT_EQ(q.kind(3), K::Other);
+    EXPECT_EQ(q.kind(4), K::Other); // an expression has no declared type
+    EXPECT_EQ(q.kind(5), K::Whole);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer(0), 7);
+    EXPECT_EQ(q.integer(1), 3);
+    EXPECT_EQ(q.integer(2), -3); // numbers kept as REAL read as they round, halves away from zero
+    EXPECT_EQ(q.integer(3), 12);
+    EXPECT_EQ(q.integer(4), 3);
+    EXPECT_DOUBLE_EQ(q.number(1), 3); // the column rules stored it rounded
+    EXPECT_DOUBLE_EQ(q.number(2), -2.5);
+    EXPECT_EQ(q.text(3), "12");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer(0), -3);
+    EXPECT_EQ(q.integer(1), 16);
+    EXPECT_EQ(q.integer(2), 0);
+    EXPECT_EQ(q.integer(4), 16);
+    EXPECT_FALSE(q.next());
 }
