@@ -4,6 +4,7 @@
 #include "store/error.h"
 #include "store/numbers.h"
 #include "store/plancalendar.h"
+#include "store/rowcursor.h"
 #include "businesssetup/enterprisearea.h"
 #include "trading/recordio.h"
 #include "trading/records.h"
@@ -273,10 +274,32 @@ int refreshSizes(store::Database& db, SizeRefresh mode)
 
 void clearMovementSums(SubclassYear& s) { s.bpurchn = s.bpurchv = s.bsalen = s.bsalev = s.bdeathn = s.bratn = s.bratv = 0; }
 
+// The live movements summed by subclass-year and movement code, in one pass
+// over the table in the order of its (yrno, nglid) index.
+struct MovementSum {
+    int yrno = 0, code = 0;
+    double headQnt = 0, headAmt = 0; // livestock movements only
+    double sizedQnt = 0, amt = 0;    // every movement, number x `nsize`
+    double qnt = 0;                  // every movement, as entered
+};
+
+QList<MovementSum> readMovementSums(store::Database& db)
+{
+    QList<MovementSum> out;
+    store::RowCursor q(db, QStringLiteral("SELECT yrno, nglid, "
+                                          "sum(CASE WHEN lorp IN ('B', 'T') THEN qnt ELSE 0 END), "
+                                          "sum(CASE WHEN lorp IN ('B', 'T') THEN amt ELSE 0 END), "
+                                          "sum(qnt * nsize), sum(amt), sum(qnt) FROM ltradmov "
+                                          "WHERE ldelete = 0 AND nglid >= -3 AND nglid <> 0 GROUP BY yrno, nglid"));
+    while (q.next())
+        out << MovementSum{int(q.integer(0)), int(q.integer(1)), q.number(2), q.number(3), q.number(4), q.number(5), q.number(6)};
+    return out;
+}
+
 // Purchases, sales, deaths and rations of the subclass-years.
 // A movement on a sales or purchase row is a sale when the row's cash sign is
 // 1; with any other sign, or when the row no longer exists, a purchase.
-void sumMovements(store::Database& db, Book& b, MovementSums mode)
+void sumMovements(store::Database& db, Book& b, const QList<MovementSum>& sums, MovementSums mode)
 {
     if (mode == MovementSums::Keep)
         return;
@@ -297,20 +320,17 @@ void sumMovements(store::Database& db, Book& b, MovementSums mode)
     while (chart.next())
         if (!receipt.contains(chart.value(0).toInt()))
             receipt.insert(chart.value(0).toInt(), chart.value(1).toInt() == 1);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT yrno, nglid, "
-                                         "sum(CASE WHEN lorp IN ('B', 'T') THEN qnt ELSE 0 END), "
-                                         "sum(CASE WHEN lorp IN ('B', 'T') THEN amt ELSE 0 END), "
-                                         "sum(qnt * nsize), sum(amt) FROM ltradmov "
-                                         "WHERE ldelete = 0 AND nglid >= -2 AND nglid <> 0 GROUP BY yrno, nglid"));
-    while (q.next()) {
-        SubclassYear* s = b.sub(q.value(0).toInt());
+    for (const MovementSum& m : sums) {
+        const int code = m.code;
+        if (code == FedOut)
+            continue;
+        SubclassYear* s = b.sub(m.yrno);
         if (!s)
             continue; // its subclass is gone: the movement counts nowhere
         if (kept(*s))
             continue; // a produce subclass-year: its sums stand as the crop exit left them
-        const int code = q.value(1).toInt();
-        const int col = byHead(*s) ? 2 : 4;
-        const double n = q.value(col).toDouble(), v = q.value(col + 1).toDouble();
+        const bool head = byHead(*s);
+        const double n = head ? m.headQnt : m.sizedQnt, v = head ? m.headAmt : m.amt;
         if (code == Deaths) {
             s->bdeathn += n;
         } else if (code == Rations) {
@@ -370,15 +390,14 @@ void sumTransfers(Book& b)
 // Produce fed out leaves its subclass like a transfer out, number and
 // value (the quantity fed, not multiplied by the area); the receiving
 // livestock account is not touched.
-void sumFedOut(store::Database& db, Book& b)
+void sumFedOut(Book& b, const QList<MovementSum>& sums)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT yrno, sum(qnt), sum(amt) FROM ltradmov WHERE ldelete = 0 AND nglid = ? GROUP BY yrno"),
-                          {int(FedOut)});
-    while (q.next())
-        if (SubclassYear* s = b.sub(q.value(0).toInt())) {
-            s->btoutn += q.value(1).toDouble();
-            s->btoutv += q.value(2).toDouble();
-        }
+    for (const MovementSum& m : sums)
+        if (m.code == FedOut)
+            if (SubclassYear* s = b.sub(m.yrno)) {
+                s->btoutn += m.qnt;
+                s->btoutv += m.amt;
+            }
     for (SubclassYear& s : b.subs) {
         s.btinn = number(s.btinn);
         s.btoutn = number(s.btoutn);
@@ -570,9 +589,10 @@ RecalcResult recalculateTrading(store::Database& db, const RecalcOptions& option
     r.rowsWritten += refreshSizes(db, options.sizes);
     if (options.rebuildYearRows)
         rebuildYearRows(b, r);
-    sumMovements(db, b, options.sums);
+    const QList<MovementSum> sums = readMovementSums(db);
+    sumMovements(db, b, sums, options.sums);
     sumTransfers(b);
-    sumFedOut(db, b);
+    sumFedOut(b, sums);
     rollSubclasses(b);
     totalAccounts(b);
     save(db, b, r);

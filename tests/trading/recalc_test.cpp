@@ -1,8 +1,11 @@
 #include "store/error.h"
+#include "store/rawsqlite.h"
 #include "trading/recalc.h"
 #include "tradingfixture.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <functional>
 #include <vector>
@@ -470,6 +473,30 @@ protected:
     TradingBusiness b{2028};
     QString closing;
 };
+
+TEST_F(TradingCallers, EveryExitSumsTheMovementsInOnePass)
+{
+    // Every statement that sums movements, as SQLite runs it.
+    int sums = 0;
+    sqlite3_trace_v2(
+        store::rawHandle(b.db), SQLITE_TRACE_STMT,
+        [](unsigned, void* counter, void*, void* sql) {
+            const QString text = QString::fromUtf8(static_cast<const char*>(sql));
+            if (text.contains("FROM ltradmov") && text.contains("sum("))
+                ++*static_cast<int*>(counter);
+            return 0;
+        },
+        &sums);
+    for (const RecalcOptions& o : {RecalcOptions::livestockMovementsExit(), RecalcOptions::cropMovementsExit(),
+                                   RecalcOptions::transfersExit(), RecalcOptions::afterImportOrCopy()}) {
+        sums = 0;
+        recalculateTrading(b.db, o);
+        EXPECT_EQ(sums, 1);
+    }
+    sqlite3_trace_v2(store::rawHandle(b.db), 0, nullptr, nullptr);
+    recalculateTrading(b.db, RecalcOptions::cropMovementsExit());
+    EXPECT_EQ(figures(), closing);
+}
 
 TEST_F(TradingCallers, AgreeOnCleanData)
 {
