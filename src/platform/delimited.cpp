@@ -39,22 +39,32 @@ QString decode1252(const QByteArray& b)
 QList<QStringList> parseDelimited(QStringView text, QChar delimiter, QList<int>* recordLines)
 {
     QList<QStringList> rows;
+    rows.reserve(text.count(u'\n') + 1);
     QStringList row;
+    // One buffer gathers every field; each field keeps a copy of its own
+    // size, so the buffer is never reallocated once it has grown.
     QString field;
+    qsizetype width = 0; // fields in the row before, to reserve the next
     const qsizetype n = text.size();
     qsizetype i = 0;
     bool lineHasContent = false;
     int line = 1;        // the text's line at i
     int recordLine = 1;  // the line the record in hand began on
+    auto takeField = [&]() {
+        row.append(field.isEmpty() ? QString() : QString(field.constData(), field.size()));
+        field.resize(0);
+    };
     auto endRow = [&]() {
         if (lineHasContent) {
-            row.append(field);
-            rows.append(row);
+            takeField();
+            width = row.size();
+            rows.append(std::move(row));
             if (recordLines)
                 recordLines->append(recordLine);
         }
         row = QStringList();
-        field.clear();
+        row.reserve(width);
+        field.resize(0);
         lineHasContent = false;
     };
     const QChar* p = text.data();
@@ -100,8 +110,7 @@ QList<QStringList> parseDelimited(QStringView text, QChar delimiter, QList<int>*
         }
         if (c == delimiter) {
             lineHasContent = true;
-            row.append(field);
-            field.clear();
+            takeField();
             ++i;
             continue;
         }
