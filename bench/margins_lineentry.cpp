@@ -4,14 +4,12 @@
 // shown), a Save of one enterprise-year after one changed line, and leaving
 // after one deletion.
 #include "margins/screens/linescreens.h"
+#include "otherlines.h"
 #include "sessionfixture.h"
 #include "store/database.h"
 #include "ui/grideditor.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QRandomGenerator>
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -20,49 +18,11 @@ using margins::screens::LineEntryScreen;
 
 namespace {
 
-constexpr int kLines = 100000, kYears = 10, kEnterprises = 20, kBase = 2026;
-const int kRows[] = {108, 109, 207, 208, 209, 210, 211, 401, 402, 403, 404, 405};
-const int kBands[] = {1, 1, 2, 2, 2, 2, 2, 4, 4, 4, 4, 4};
+constexpr int kLines = 100000;
 
 struct Plan {
     test::SessionFixture f;
-    Plan()
-    {
-        store::Database& db = f.s.db;
-        store::Transaction tx(db);
-        db.exec(QStringLiteral("UPDATE general SET lastyear=?"), {kBase + kYears - 1});
-        db.exec(QStringLiteral("UPDATE gentemp SET cptype='O'"));
-        db.exec(QStringLiteral("DELETE FROM ent WHERE lorp='O'"));
-        QSqlQuery ent(db.handle());
-        ent.prepare(QStringLiteral("INSERT INTO ent (entid, entone, nyear, cname, lorp, lused) VALUES (?, ?, ?, ?, 'O', 1)"));
-        for (int y = 0; y < kYears; ++y)
-            for (int e = 0; e < kEnterprises; ++e) {
-                ent.addBindValue(5000 + y * kEnterprises + e);
-                ent.addBindValue(900 + e);
-                ent.addBindValue(kBase + y);
-                ent.addBindValue(QStringLiteral("Other %1").arg(e, 2, 10, QLatin1Char('0')));
-                ent.exec();
-            }
-        QRandomGenerator rng(11);
-        QSqlQuery ins(db.handle());
-        ins.prepare(QStringLiteral("INSERT INTO items (num, nglid, npr, nyear, entid, nband, descp, qnt, amt, nmth, paddid, nca, ldelete) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, 'Line', ?, ?, ?, 0, 0, 0)"));
-        for (int i = 0; i < kLines; ++i) {
-            const int k = int(rng.bounded(12));
-            const int ey = i % (kYears * kEnterprises);
-            ins.addBindValue(200000 + i);
-            ins.addBindValue(kRows[k]);
-            ins.addBindValue(kBands[k] == 1 ? 1 : -1);
-            ins.addBindValue(kBase + ey / kEnterprises);
-            ins.addBindValue(5000 + ey);
-            ins.addBindValue(kBands[k]);
-            ins.addBindValue(double(rng.bounded(50)));
-            ins.addBindValue(double(10 + rng.bounded(9000)));
-            ins.addBindValue(1 + int(rng.bounded(16)));
-            ins.exec();
-        }
-        tx.commit();
-    }
+    Plan() { bench::addOtherLines(f.s.db, kLines); }
 };
 
 Plan& plan()
