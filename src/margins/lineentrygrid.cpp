@@ -290,6 +290,7 @@ LineEntryGrid::Saved LineEntryGrid::save(store::Database& db) const
     //   a line without a row, or never stored and deleted: left alone.
     // A line is numbered only when it is inserted: a number taken earlier may
     // since have gone to another line, and would be looked up as that line.
+    // A stored line that Save would write as it is stored is not written.
     enum class Write { Insert, Update, MarkDeleted };
     struct Step {
         int index;
@@ -297,20 +298,27 @@ LineEntryGrid::Saved LineEntryGrid::save(store::Database& db) const
         store::BudgetLine line;
     };
     const store::InterestRows interest = store::loadInterestRows(db);
+    QSet<int> storedNums;
+    for (const GridLine& g : lines_)
+        if (g.stored && inSave(g))
+            storedNums.insert(g.num);
+    const QHash<int, store::BudgetLine> storedLines = store::findBudgetLines(db, storedNums);
     QList<Step> steps;
     for (int i = 0; i < lines_.size(); ++i) {
         const GridLine& g = lines_.at(i);
         if (!inSave(g))
             continue;
         if (g.ldelete) {
-            if (g.stored)
+            const auto at = storedLines.constFind(g.num);
+            if (g.stored && !(at != storedLines.cend() && at->ldelete))
                 steps << Step{i, Write::MarkDeleted, {}};
             continue;
         }
         const LedgerRow* r = row(g.nglid);
         if (g.nglid <= 0 || !r)
             continue;
-        std::optional<store::BudgetLine> found = g.stored ? store::findBudgetLine(db, g.num) : std::nullopt;
+        const auto at = g.stored ? storedLines.constFind(g.num) : storedLines.cend();
+        const std::optional<store::BudgetLine> found = at != storedLines.cend() ? std::optional(*at) : std::nullopt;
         store::BudgetLine b = found.value_or(store::BudgetLine{});
         if (g.stored && !found)
             b.num = g.num; // a row gone from under the screen comes back under its number
@@ -327,16 +335,27 @@ LineEntryGrid::Saved LineEntryGrid::save(store::Database& db) const
         if (o_.paddocks != PaddockScope::None || !found)
             b.paddid = g.paddid;
         store::refuseComputedInterestLine(db, interest, b);
+        if (found && b == *found)
+            continue;
         steps << Step{i, found ? Write::Update : Write::Insert, b};
     }
 
+    // Marks and rewrites each through one statement, then the new lines in
+    // order, numbered as they go in.
     Saved out;
+    QList<int> marked;
+    QList<store::BudgetLine> rewritten;
+    for (const Step& s : steps) {
+        if (s.write == Write::MarkDeleted)
+            marked << lines_.at(s.index).num;
+        else if (s.write == Write::Update)
+            rewritten << s.line;
+    }
+    store::markBudgetLinesDeleted(db, marked);
+    store::updateBudgetLines(db, rewritten);
     for (Step& s : steps) {
-        switch (s.write) {
-        case Write::MarkDeleted: store::markBudgetLineDeleted(db, lines_.at(s.index).num); break;
-        case Write::Update: store::updateBudgetLine(db, s.line); break;
-        case Write::Insert: store::insertBudgetLine(db, s.line); break;
-        }
+        if (s.write == Write::Insert)
+            store::insertBudgetLine(db, s.line);
         if (s.write != Write::MarkDeleted)
             out.numbered << std::pair{s.index, s.line.num};
     }

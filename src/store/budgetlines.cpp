@@ -8,6 +8,7 @@
 #include "store/rowcursor.h"
 #include "store/sequence.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
 
@@ -133,6 +134,70 @@ void updateBudgetLine(Database& db, const BudgetLine& line)
         rid = found.toLongLong();
     }
     db.update(QStringLiteral("items"), rid, valuesOf(line));
+}
+
+QHash<int, BudgetLine> findBudgetLines(Database& db, const QSet<int>& nums)
+{
+    QHash<int, BudgetLine> out;
+    if (nums.isEmpty())
+        return out;
+    const QList<BudgetLine> all = loadBudgetLines(db);
+    for (const BudgetLine& l : all)
+        if (nums.contains(l.num) && !out.contains(l.num))
+            out.insert(l.num, l);
+    return out;
+}
+
+namespace {
+// One statement prepared once and run for each set of values.
+class Repeated {
+public:
+    Repeated(Database& db, const QString& sql) : db_(db), sql_(sql), q_(db.handle())
+    {
+        if (!q_.prepare(sql))
+            throw databaseError(db.path(), q_.lastError(), sql);
+    }
+    void run(const QVariantList& binds)
+    {
+        for (int i = 0; i < binds.size(); ++i)
+            q_.bindValue(i, binds[i]);
+        if (!q_.exec())
+            throw databaseError(db_.path(), q_.lastError(), sql_);
+    }
+
+private:
+    Database& db_;
+    QString sql_;
+    QSqlQuery q_;
+};
+} // namespace
+
+void updateBudgetLines(Database& db, const QList<BudgetLine>& lines)
+{
+    if (lines.isEmpty())
+        return;
+    const TableDef& def = businessTable(QStringLiteral("items"));
+    const QStringList cols = kFields.split(QStringLiteral(", "));
+    Repeated update(db, QStringLiteral("UPDATE items SET %1=? WHERE rid=?").arg(cols.join(QStringLiteral("=?, "))));
+    for (const BudgetLine& l : lines) {
+        if (l.rid <= 0)
+            throw Error(QStringLiteral("Budget line %1 is no longer stored.").arg(l.num));
+        const QVariantMap values = valuesOf(l);
+        QVariantList binds;
+        for (const QString& c : cols)
+            binds << normalise(*def.column(c), values.value(c));
+        binds << l.rid;
+        update.run(binds);
+    }
+}
+
+void markBudgetLinesDeleted(Database& db, const QList<int>& nums)
+{
+    if (nums.isEmpty())
+        return;
+    Repeated mark(db, QStringLiteral("UPDATE items SET ldelete=1 WHERE num=?"));
+    for (int num : nums)
+        mark.run({num});
 }
 
 bool markBudgetLineDeleted(Database& db, int num)

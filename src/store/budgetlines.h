@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -63,6 +65,13 @@ void insertBudgetLines(Database& db, QList<BudgetLine>& lines);
 qint64 insertBudgetLine(Database& db, BudgetLine& line);
 // Rewrites every field of a stored line, found by its rid (or by num when rid is 0).
 void updateBudgetLine(Database& db, const BudgetLine& line);
+// The stored lines of these numbers, by number, picked from every line as
+// loadBudgetLines reads it (so from the kept list while nothing changed).
+QHash<int, BudgetLine> findBudgetLines(Database& db, const QSet<int>& nums);
+// Rewrites stored lines by their rid, and marks lines deleted by number, each
+// through one statement prepared once for all of them.
+void updateBudgetLines(Database& db, const QList<BudgetLine>& lines);
+void markBudgetLinesDeleted(Database& db, const QList<int>& nums);
 // Marks the line with this number deleted; false when there is none.
 bool markBudgetLineDeleted(Database& db, int num);
 // Removes the marked lines for good.

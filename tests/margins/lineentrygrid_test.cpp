@@ -3,8 +3,12 @@
 #include "store/budgetlines.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/rawsqlite.h"
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace tv;
 using namespace tv::margins;
@@ -224,6 +228,39 @@ TEST_F(LineGrid, SaveWritesTheViewRejectReloadsAndLeavingRemovesEveryMark)
     g.leave(db);
     EXPECT_EQ(count("SELECT count(*) FROM items WHERE ldelete = 1"), 0);
     EXPECT_EQ(count(QString("SELECT count(*) FROM items WHERE num = %1").arg(oldNum)), 0);
+}
+
+TEST_F(LineGrid, SaveWritesOnlyTheLinesThatChanged)
+{
+    LineEntryGrid g = LineEntryGrid::load(db, costsOptions());
+    g.setView(2026, 0);
+    const QList<int> shown = g.shown();
+    ASSERT_GE(shown.size(), 3);
+    const int changed = shown[0], deleted = shown[1];
+    g.line(changed).amt += 7;
+    g.markDeleted(deleted);
+    const QString untouched = test::tableRows(db, {"items"}).join('\n');
+    sqlite3* h = store::rawHandle(db);
+    {
+        store::Transaction t(db);
+        const qint64 before = sqlite3_total_changes64(h);
+        const LineEntryGrid::Saved s = g.save(db);
+        // The changed line and the deletion mark, of all the view's lines.
+        EXPECT_EQ(sqlite3_total_changes64(h) - before, 2);
+        t.commit();
+        g.apply(s);
+    }
+    EXPECT_DOUBLE_EQ(store::findBudgetLine(db, g.line(changed).num)->amt, g.line(changed).amt);
+    EXPECT_TRUE(store::findBudgetLine(db, g.line(deleted).num)->ldelete);
+    // Saving again with nothing changed writes nothing.
+    const QString after = test::tableRows(db, {"items"}).join('\n');
+    EXPECT_NE(after, untouched);
+    {
+        store::Transaction t(db);
+        const qint64 before = sqlite3_total_changes64(h);
+        g.save(db);
+        EXPECT_EQ(sqlite3_total_changes64(h) - before, 0);
+    }
 }
 
 TEST_F(LineGrid, AFailingSaveChangesNeitherTheBufferNorTheTable)
