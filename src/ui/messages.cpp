@@ -15,10 +15,20 @@ MessageHook& hook()
     return h;
 }
 
-bool show(QWidget* parent, MessageKind kind, const QString& title, const QString& text, const QString& details = QString())
+// The program writes a question mark after a space ("... it holds ?"); a box
+// wrapping there would leave the mark alone on the last line, so the box
+// shows that space as one that does not break.
+QString shownText(QString text)
+{
+    text.replace(QStringLiteral(" ?"), QString(QChar::Nbsp) + QLatin1Char('?'));
+    return text;
+}
+
+bool show(QWidget* parent, MessageKind kind, const QString& title, const QString& givenText, const QString& details = QString())
 {
     if (hook())
-        return hook()({kind, title, text, details});
+        return hook()({kind, title, givenText, details});
+    const QString text = shownText(givenText);
     switch (kind) {
     case MessageKind::Question: {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);

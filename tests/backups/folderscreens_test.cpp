@@ -6,12 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTextLayout>
+#include <QTimer>
 
 using namespace tv;
 using tv::backups::screens::CreateFolderScreen;
@@ -26,6 +32,24 @@ QStringList listed(const QComboBox* c)
     for (int i = 0; i < c->count(); ++i)
         out << c->itemText(i);
     return out;
+}
+// Whether a label, wrapping its text at its width, leaves the last line to
+// marks alone (a ")" or a "?" without the word before it).
+bool markAlone(const QLabel* label, const QString& text)
+{
+    QTextLayout layout(text, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lastStart = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        lastStart = line.textStart();
+    }
+    layout.endLayout();
+    const QString last = text.mid(lastStart);
+    return std::none_of(last.begin(), last.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 } // namespace
 
@@ -173,4 +197,39 @@ TEST(DeleteFolderScreen, AskedByNameAndTheUsersFilesAreKept)
     EXPECT_FALSE(QFileInfo::exists(f.pf.path("FARM2")));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(QFileInfo(f.pf.path("BIN")).isDir());
+}
+
+// The hint on the creating screens and the delete question wrap, where they
+// must, without leaving their last mark alone on a line.
+TEST(FolderScreens, NoMarkIsLeftAloneOnALine)
+{
+    test::SessionFixture f;
+    for (const bool withBackup : {false, true}) {
+        CreateFolderScreen w(f.s, withBackup);
+        w.show();
+        EXPECT_FALSE(markAlone(w.hint, w.hint->text())) << "withBackup " << withBackup;
+    }
+
+    // Names of every length up to some way past the box's width: one of them
+    // brings the question to the wrapping point.
+    DeleteFolderScreen w(f.s);
+    QStringList alone;
+    for (int n = 1; n <= 120; ++n) {
+        const QString name = QString("I").repeated(n);
+        w.pick(name);
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            asked = true;
+            const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            if (label && markAlone(label, label->text()))
+                alone << name;
+            box->done(QMessageBox::No);
+        });
+        EXPECT_FALSE(w.deleteNow());
+        ASSERT_TRUE(asked);
+    }
+    EXPECT_TRUE(alone.isEmpty()) << alone.join(", ").toStdString();
 }

@@ -45,7 +45,8 @@ CreateFolderScreen::CreateFolderScreen(shell::Session& s, bool withBackup, QWidg
     help = helpButton(withBackup ? 61 : 17);
     helpLabel = new QLabel(QStringLiteral("to help name this folder"), this);
     hint = new QLabel(QStringLiteral("Use letters, numbers and the following characters space  minus  +  #  &  (  )"), this);
-    hint->setWordWrap(true);
+    // One line: the characters it lists are single marks apart, and wrapping
+    // would leave the last of them alone on a line of its own.
     createButton = commandButton(withBackup ? QStringLiteral("Create backup folder  and backup data") : QStringLiteral("Create backup folder"),
                                  QStringLiteral("create"));
     done = new QLabel(withBackup ? QStringLiteral("Backup completed") : QStringLiteral("Folder created"), this);
