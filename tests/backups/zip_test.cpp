@@ -596,6 +596,7 @@ TEST(ZipRetrieve, TheRoundTripBringsTheDataSetBack)
         msgs.answer(true);
         ASSERT_TRUE(w.retrieveNow());
         EXPECT_EQ(msgs.lastTitle(), "Data copied");
+        EXPECT_EQ(msgs.messages.last().kind, ui::MessageKind::Information);
         EXPECT_EQ(msgs.last(), "The data has been copied into the Backup folder.\n\nYou now need to retrieve from this backup\n"
                                "folder into the Current data before it can\nbe used.");
     }

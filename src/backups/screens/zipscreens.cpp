@@ -375,7 +375,8 @@ bool ZipRetrieveScreen::retrieveNow()
     }
     progress->hide();
     exitButton->show();
-    ui::warn(this, QStringLiteral("Data copied"),
+    // A success: the notice tells what to do next and warns of nothing.
+    ui::inform(this, QStringLiteral("Data copied"),
              QStringLiteral("The data has been copied into the Backup folder.\n\nYou now need to retrieve from this backup\n"
                             "folder into the Current data before it can\nbe used."));
     return true;
