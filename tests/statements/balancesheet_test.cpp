@@ -178,20 +178,29 @@ TEST_F(DemoBalanceSheet, ALineOnABalanceSheetRowLeavesTheCapitalLineAlone)
     EXPECT_NEAR(capital({}).second, bought + 60000, 1);
 }
 
-TEST(AssetGroupFigures, BoughtMixedAndHeldRows)
+namespace {
+// Plan years 2026 and 2027 from July with these band-7 rows and nothing else.
+engine::Plan assetPlan(std::initializer_list<int> rows)
 {
-    // Plant bought in the year beside land held all year, on one row; an asset
-    // bought the year before opens at its start value.
     engine::Plan p;
     p.settings.firstYear = 2026;
     p.settings.lastYear = 2027;
     p.settings.yrstartdate = QDate(2026, 7, 1);
     p.calendar = store::PlanCalendar(p.settings.yrstartdate);
-    engine::ChartRow row;
-    row.nglid = 702;
-    row.band = 7;
-    row.npr = -1;
-    p.chart << row;
+    for (int nglid : rows) {
+        engine::ChartRow row;
+        row.nglid = nglid, row.norder = nglid, row.band = 7, row.npr = -1;
+        p.chart << row;
+    }
+    return p;
+}
+} // namespace
+
+TEST(AssetGroupFigures, BoughtMixedAndHeldRows)
+{
+    // Plant bought in the year beside land held all year, on one row; an asset
+    // bought the year before opens at its start value.
+    engine::Plan p = assetPlan({702});
     fixedassets::Asset plant;
     plant.nglid = 702, plant.bpurvalue = 10000, plant.dpurdate = QDate(2027, 7, 1), plant.nyrman = 10, plant.nrateman = 10;
     plant.nyrtax = 10, plant.nratetax = 10;
@@ -216,16 +225,7 @@ TEST(AssetGroupFigures, BoughtMixedAndHeldRows)
 // closing, in whole units, whatever its parcels and assets do in the year.
 TEST(AssetGroupFigures, OpeningPurchasesSalesRevaluationAndDepreciationGiveTheClosing)
 {
-    engine::Plan p;
-    p.settings.firstYear = 2026;
-    p.settings.lastYear = 2027;
-    p.settings.yrstartdate = QDate(2026, 7, 1);
-    p.calendar = store::PlanCalendar(p.settings.yrstartdate);
-    for (int nglid : {701, 702}) {
-        engine::ChartRow row;
-        row.nglid = nglid, row.norder = nglid, row.band = 7, row.npr = -1;
-        p.chart << row;
-    }
+    engine::Plan p = assetPlan({701, 702});
     auto parcel = [](int ha, int price) {
         fixedassets::Asset a;
         a.nglid = 701, a.ha = ha, a.purperha = price, a.dpurdate = QDate(2001, 1, 1);
