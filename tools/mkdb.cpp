@@ -4,7 +4,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/schema.h"
-#include "engine/demorecalcschema.h"
+#include "accounting/schema.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         if (args[1] == QLatin1String("business"))
             tv::store::createBusinessSchema(db);
         else if (args[1] == QLatin1String("demo"))
-            tv::engine::createDemoSchema(db);
+            tv::accounting::createDemoSchema(db);
         else
             tv::store::createSysdataSchema(db);
         for (int i = 3; i < args.size(); ++i) {

@@ -8,7 +8,7 @@ namespace tv::store {
 class Database;
 }
 
-namespace tv::engine {
+namespace tv::accounting {
 
 // The recalculation of the stored totals of the accounting data set in
 // demo/data.db (bank accounts, ledger year-to-date totals, the monthly
@@ -52,4 +52,4 @@ void equity(store::Database& demoDb);
 QDate demoYearStart(store::Database& demoDb);
 QDate demoYearEnd(store::Database& demoDb);
 
-} // namespace tv::engine
+} // namespace tv::accounting

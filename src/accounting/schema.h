@@ -7,7 +7,7 @@ namespace tv::store {
 class Database;
 }
 
-namespace tv::engine {
+namespace tv::accounting {
 
 // The accounting data set kept in demo/data.db. It reuses table names of the
 // business database (items, general, gentemp, trad, tradpl, assets, ...) with
@@ -19,4 +19,4 @@ const store::TableDef& demoTable(const QString& name);
 // Creates every table of the data set in an empty database.
 void createDemoSchema(store::Database& db);
 
-} // namespace tv::engine
+} // namespace tv::accounting

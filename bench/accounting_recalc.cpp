@@ -3,8 +3,8 @@
 // credit notes, some cleared, some cancelled), 40 ledger rows, two bank
 // accounts, 50 customers and suppliers, 10 trading accounts and 50 assets,
 // on a database file.
-#include "engine/demorecalc.h"
-#include "engine/demorecalcschema.h"
+#include "accounting/recalc.h"
+#include "accounting/schema.h"
 #include "store/database.h"
 
 #include <benchmark/benchmark.h>
@@ -25,9 +25,9 @@ struct Books {
     Books()
     {
         db.open(dir.filePath(QStringLiteral("data.db")));
-        engine::createDemoSchema(db);
+        accounting::createDemoSchema(db);
         store::Transaction tx(db);
-        auto put = [&](const char* t, const QVariantMap& v) { db.insert(engine::demoTable(QString::fromLatin1(t)), v); };
+        auto put = [&](const char* t, const QVariantMap& v) { db.insert(accounting::demoTable(QString::fromLatin1(t)), v); };
         put("general", {{"busname", "Bench"}, {"version", 8.1}, {"dyearstart", "2025-07-01"}, {"dbooks", "2025-07-01"},
                         {"nyear", 2}, {"ngst", 3}, {"cmethod", "C"}, {"cexit", 1}, {"liab", 81}, {"ovh", 42}});
         put("gentemp", {{"country", "AUS"}, {"ncd", 0}});
@@ -93,7 +93,7 @@ struct Books {
                 put("wages", {{"xtion", x}, {"empid", 1 + int(rng.bounded(5))}});
         }
         tx.commit();
-        engine::recalculateTotals(db, QDate(2026, 6, 30));
+        accounting::recalculateTotals(db, QDate(2026, 6, 30));
     }
 };
 
@@ -108,7 +108,7 @@ void BM_RecalcRepeated(benchmark::State& state)
 {
     Books& b = books();
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine::recalculateTotals(b.db, QDate(2026, 6, 30)));
+        benchmark::DoNotOptimize(accounting::recalculateTotals(b.db, QDate(2026, 6, 30)));
 }
 BENCHMARK(BM_RecalcRepeated)->Unit(benchmark::kMillisecond);
 
@@ -122,7 +122,7 @@ void BM_RecalcRewritingEveryLine(benchmark::State& state)
         b.db.exec(QStringLiteral("UPDATE items SET nigstpd = 0, lupdate = 0 WHERE fi < 2"));
         b.db.exec(QStringLiteral("UPDATE xtion SET ngstpd = 0"));
         state.ResumeTiming();
-        benchmark::DoNotOptimize(engine::recalculateTotals(b.db, QDate(2026, 6, 30)));
+        benchmark::DoNotOptimize(accounting::recalculateTotals(b.db, QDate(2026, 6, 30)));
     }
 }
 BENCHMARK(BM_RecalcRewritingEveryLine)->Unit(benchmark::kMillisecond);

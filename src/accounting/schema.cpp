@@ -1,9 +1,9 @@
-#include "engine/demorecalcschema.h"
+#include "accounting/schema.h"
 
 #include "store/database.h"
 #include "store/error.h"
 
-namespace tv::engine {
+namespace tv::accounting {
 
 using namespace tv::store;
 
@@ -129,4 +129,4 @@ void createDemoSchema(Database& db)
         db.createTable(t);
 }
 
-} // namespace tv::engine
+} // namespace tv::accounting

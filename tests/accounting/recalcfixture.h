@@ -3,8 +3,8 @@
 // 1 July 2025 (year 2), the books on 1 July 2024, quarterly GST on the cash
 // method, the ledger rows each case needs, and builders for transactions,
 // lines and the other records.
-#include "engine/demorecalc.h"
-#include "engine/demorecalcschema.h"
+#include "accounting/recalc.h"
+#include "accounting/schema.h"
 #include "store/database.h"
 
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ namespace tv::test {
 inline QString demoSnapshot(store::Database& db)
 {
     QString out;
-    for (const store::TableDef& t : engine::demoTables())
+    for (const store::TableDef& t : accounting::demoTables())
         for (const QVariantMap& r : db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(t.name))) {
             out += t.name + ':';
             for (auto it = r.cbegin(); it != r.cend(); ++it)
@@ -36,7 +36,7 @@ public:
         path = dir.filePath(QStringLiteral("data.db"));
         db.open(path);
         db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        engine::createDemoSchema(db);
+        accounting::createDemoSchema(db);
         put("general", {{"busname", "  Test books "}, {"version", 8.1}, {"menu", 1}, {"dyearstart", "2025-07-01"},
                         {"dbooks", "2024-07-01"}, {"nyear", kYear}, {"ngst", 3}, {"cmethod", "C"}, {"cexit", 1},
                         {"liab", 81}, {"ovh", 42}});
@@ -53,7 +53,7 @@ public:
         bank(1, true);
     }
 
-    qint64 put(const QString& table, const QVariantMap& v) { return db.insert(engine::demoTable(table), v); }
+    qint64 put(const QString& table, const QVariantMap& v) { return db.insert(accounting::demoTable(table), v); }
     void set(const QString& table, const QString& field, const QVariant& value)
     {
         db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, field), {value});
@@ -92,9 +92,9 @@ public:
         return m < 1 ? m + 12 : m;
     }
 
-    engine::RecalcResult run(const QString& to = QStringLiteral("2026-06-30"))
+    accounting::RecalcResult run(const QString& to = QStringLiteral("2026-06-30"))
     {
-        return engine::recalculateTotals(db, QDate::fromString(to, Qt::ISODate));
+        return accounting::recalculateTotals(db, QDate::fromString(to, Qt::ISODate));
     }
 
     QVariant value(const QString& sql, const QVariantList& binds = {}) { return db.scalar(sql, binds); }

@@ -1,9 +1,9 @@
 // The "Recalculate totals" screen on the shipped accounting data set of a fresh
 // program folder: its flags, the date checks, a run, a failed run, and a
 // missing data set.
-#include "demorecalcfixture.h"
+#include "recalcfixture.h"
 
-#include "engine/screens/demorecalc.h"
+#include "accounting/screens/recalcscreen.h"
 #include "platform/files.h"
 #include "sessionfixture.h"
 #include "ui/fields.h"
@@ -18,14 +18,14 @@
 #include <gtest/gtest.h>
 
 using namespace tv;
-using engine::RecalcRow;
-using engine::screens::DemoRecalcScreen;
+using accounting::RecalcRow;
+using accounting::screens::DemoRecalcScreen;
 
 namespace {
 
 class RecalcScreen : public ::testing::Test {
 protected:
-    QString demoPath() { return engine::demoDatabasePath(f.s.folder.root()); }
+    QString demoPath() { return accounting::demoDatabasePath(f.s.folder.root()); }
     // Runs SQL on the data set while no screen has it open.
     void demoSql(const QString& sql)
     {
@@ -53,7 +53,7 @@ protected:
     }
     bool allTicked(const DemoRecalcScreen& w, bool on)
     {
-        for (int i = 0; i < engine::kRecalcRows; ++i)
+        for (int i = 0; i < accounting::kRecalcRows; ++i)
             if (w.isTicked(RecalcRow(i)) != on)
                 return false;
         return true;

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/demorecalc.h"
+#include "accounting/recalc.h"
 #include "store/database.h"
 #include "ui/screen.h"
 
@@ -15,7 +15,7 @@ namespace tv::ui {
 class DateEdit;
 }
 
-namespace tv::engine::screens {
+namespace tv::accounting::screens {
 
 // "Recalculate totals": runs the recalculation of the accounting data set in
 // demo/data.db to a chosen date, ticking eight progress rows. Its flags live in
@@ -66,4 +66,4 @@ private:
     bool activatedOnce_ = false;
 };
 
-} // namespace tv::engine::screens
+} // namespace tv::accounting::screens

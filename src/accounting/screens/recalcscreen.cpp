@@ -1,6 +1,6 @@
-#include "engine/screens/demorecalc.h"
+#include "accounting/screens/recalcscreen.h"
 
-#include "engine/demorecalcschema.h"
+#include "accounting/schema.h"
 #include "platform/files.h"
 #include "shell/session.h"
 #include "store/error.h"
@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace tv::engine::screens {
+namespace tv::accounting::screens {
 
 namespace {
 const char* const kRowNames[kRecalcRows] = {"Items", "Transactions", "Cashflow", "Bank accounts", "Trading accounts",
@@ -289,4 +289,4 @@ const ui::TargetRegistration registration(QStringLiteral("recalc"), [](shell::Se
 });
 } // namespace
 
-} // namespace tv::engine::screens
+} // namespace tv::accounting::screens

@@ -1,8 +1,8 @@
 // The recalculation of totals of the accounting data set, step by step on small
 // books whose every figure is worked by hand, and as a whole on the shipped set.
-#include "demorecalcfixture.h"
+#include "recalcfixture.h"
 
-#include "engine/demorecalc.h"
+#include "accounting/recalc.h"
 #include "store/error.h"
 #include "testsupport.h"
 
@@ -211,7 +211,7 @@ TEST(DemoRecalcLedger, LastEntryDateMonthAndCaption)
         ledgerBooks(b);
         b.set("gentemp", "ncd", c.ncd);
         b.set("general", "menu", c.menu);
-        const tv::engine::RecalcResult r = b.run("2026-03-31");
+        const tv::accounting::RecalcResult r = b.run("2026-03-31");
         EXPECT_EQ(r.caption, c.caption);
         EXPECT_EQ(b.value("SELECT lastdate FROM gentemp").toString(), c.lastdate);
         EXPECT_EQ(b.value("SELECT cdate FROM gentemp").toString(), "2026-03-31");
@@ -382,7 +382,7 @@ TEST(DemoRecalcAssets, CalcdepOnItsOwnCapsAtTheWrittenDownValue)
     // Sold before the books began: left alone. Bought after the date: left alone.
     asset(3, {{"dpurdate", "2020-01-01"}, {"sold", 1}, {"dsaledate", "2024-01-01"}, {"bwdvman", 100}, {"nrateman", 10}, {"btdepman", 7}});
     asset(4, {{"dpurdate", "2025-07-15"}, {"bpurvalue", 100}, {"bwdvman", 100}, {"nrateman", 10}, {"btdepman", 7}});
-    tv::engine::calcdep(b.db);
+    tv::accounting::calcdep(b.db);
     EXPECT_EQ(b.value("SELECT csno FROM gentemp").toInt(), 365);
     EXPECT_DOUBLE_EQ(b.num("SELECT btdepman FROM assets WHERE nglid = 1"), 500);
     EXPECT_DOUBLE_EQ(b.num("SELECT btdeptax FROM assets WHERE nglid = 1"), 0);
@@ -414,7 +414,7 @@ TEST(DemoRecalcEquity, OpeningEquityOfTheCapitalRowByItsSteps)
     b.xtion(14, 12, 100, "2025-06-04", {{"nyear", 1}});
     b.xtion(15, 7, 5000, "2025-06-05", {{"nyear", 1}, {"lastyear", 1}});
     b.xtion(16, 7, 700, "2025-09-05");
-    tv::engine::equity(b.db);
+    tv::accounting::equity(b.db);
     // M: 50000 + 1500 - 800 - 50000 + 25000 - 1000 - 1000 + 56000 + 2200 - 1100 + 300 - 100
     // T: the same with the taxation values 48000 and 50000.
     EXPECT_DOUBLE_EQ(b.num("SELECT bopenv FROM nominal WHERE nglid = 1"), 81000);
@@ -517,7 +517,7 @@ TEST(DemoRecalcOpen, MissingDamagedOrIncompleteDataSetsAreRefused)
     tv::store::Database db;
     const QString missing = dir.filePath("demo/data.db");
     try {
-        tv::engine::openDemoDatabase(db, missing);
+        tv::accounting::openDemoDatabase(db, missing);
         FAIL();
     } catch (const tv::Error& e) {
         EXPECT_TRUE(e.text().contains("is missing")) << e.text().toStdString();
@@ -526,7 +526,7 @@ TEST(DemoRecalcOpen, MissingDamagedOrIncompleteDataSetsAreRefused)
 
     const QString damaged = dir.filePath("damaged.db");
     tv::test::writeText(damaged, QString(4096, 'x'));
-    EXPECT_THROW(tv::engine::openDemoDatabase(db, damaged), tv::Error);
+    EXPECT_THROW(tv::accounting::openDemoDatabase(db, damaged), tv::Error);
     EXPECT_EQ(tv::test::readText(damaged), QString(4096, 'x'));
 
     const QString partial = dir.filePath("partial.db");
@@ -536,7 +536,7 @@ TEST(DemoRecalcOpen, MissingDamagedOrIncompleteDataSetsAreRefused)
         p.exec("CREATE TABLE general (rid INTEGER PRIMARY KEY, busname TEXT)");
     }
     try {
-        tv::engine::openDemoDatabase(db, partial);
+        tv::accounting::openDemoDatabase(db, partial);
         FAIL();
     } catch (const tv::Error& e) {
         EXPECT_TRUE(e.text().contains("not complete")) << e.text().toStdString();
@@ -551,10 +551,10 @@ TEST(DemoRecalcShipped, TheShippedBooksReachEveryStepAndTwoRunsAgree)
     ASSERT_TRUE(QFile::copy(tv::test::shippedDir() + "/demo/data.db", path));
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     tv::store::Database db;
-    tv::engine::openDemoDatabase(db, path);
-    QList<tv::engine::RecalcRow> ticked;
-    tv::engine::recalculateTotals(db, QDate(2026, 6, 30), [&](tv::engine::RecalcRow r) { ticked << r; });
-    EXPECT_EQ(ticked.size(), tv::engine::kRecalcRows);
+    tv::accounting::openDemoDatabase(db, path);
+    QList<tv::accounting::RecalcRow> ticked;
+    tv::accounting::recalculateTotals(db, QDate(2026, 6, 30), [&](tv::accounting::RecalcRow r) { ticked << r; });
+    EXPECT_EQ(ticked.size(), tv::accounting::kRecalcRows);
 
     auto state = [&] {
         QString s;
@@ -582,7 +582,7 @@ TEST(DemoRecalcShipped, TheShippedBooksReachEveryStepAndTwoRunsAgree)
     EXPECT_NE(db.scalar("SELECT bopenv FROM nominal WHERE nglid = 1").toDouble(), 0);
     EXPECT_NE(db.scalar("SELECT bclosvtax FROM tradpl WHERE nglid = 52").toDouble(), 0);
 
-    tv::engine::recalculateTotals(db, QDate(2026, 6, 30));
+    tv::accounting::recalculateTotals(db, QDate(2026, 6, 30));
     EXPECT_EQ(state(), first);
 }
 
