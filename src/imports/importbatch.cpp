@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/messagetext.h"
 #include "store/numbers.h"
 #include "store/planyears.h"
 #include "store/schema.h"
@@ -61,9 +62,12 @@ struct Staged {
 
 const QList<BatchFileDef>& batchFiles()
 {
-    static const QList<BatchFileDef> f{{"busname.csv", "busname"}, {"crops.csv", "crops"},   {"land.csv", "land"},
-                                       {"plant.csv", "plant"},     {"structures.csv", "plant"}, {"vehicles.csv", "plant"},
-                                       {"water.csv", "plant"},     {"NCL.csv", "ncl"},       {"cashentry.csv", "cashentry"}};
+    constexpr qint64 MB = 1'000'000;
+    static const QList<BatchFileDef> f{{"busname.csv", "busname", MB / 10},    {"crops.csv", "crops", 4 * MB},
+                                       {"land.csv", "land", 4 * MB},          {"plant.csv", "plant", 16 * MB},
+                                       {"structures.csv", "plant", 16 * MB},  {"vehicles.csv", "plant", 16 * MB},
+                                       {"water.csv", "plant", 16 * MB},       {"NCL.csv", "ncl", 4 * MB},
+                                       {"cashentry.csv", "cashentry", 16 * MB}};
     return f;
 }
 
@@ -101,6 +105,22 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
                         .arg(QDir::toNativeSeparators(programFolder), QLatin1String(kAutoEntryFolder)));
 
     ImportBatchResult result;
+    // Rows an older run left in the staging tables go first, on their own:
+    // whatever this run's end, nothing stays behind in them.
+    auto emptyStaging = [&db] {
+        for (const BatchFileDef& def : batchFiles())
+            db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(def.table)));
+    };
+    {
+        bool any = false;
+        for (const BatchFileDef& def : batchFiles())
+            any = any || db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(def.table))).toInt() > 0;
+        if (any) {
+            store::Transaction clean(db, store::Transaction::LeavesChangeFlag);
+            emptyStaging();
+            clean.commit();
+        }
+    }
     store::Transaction tx(db);
 
     // Each file into its staging table, emptied first, and read back.
@@ -112,6 +132,11 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
         db.exec(QStringLiteral("DELETE FROM %1").arg(table));
         const QString name = platform::findCaseless(dir, s.report.file);
         if (!name.isEmpty() && QFileInfo(QDir(dir).filePath(name)).isFile()) {
+            if (const qint64 size = QFileInfo(QDir(dir).filePath(name)).size(); size > def.maxBytes)
+                throw Error(fileLineMessage(name, 0,
+                                            QStringLiteral("the file is %1, more than such a file holds (at most %2).")
+                                                .arg(sizeForMessage(size), sizeForMessage(def.maxBytes)),
+                                            QStringLiteral("Check that it is the right file. Nothing was imported.")));
             s.report.found = true;
             s.report.lines = platform::appendDelimited(db, store::businessTable(table), QDir(dir).filePath(name));
             s.rows = db.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rid").arg(table));
@@ -443,6 +468,7 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
         s.report.notes << c.notes;
     }
     trading::recalculateTrading(db, trading::RecalcOptions::afterImportOrCopy());
+    emptyStaging();
     tx.commit();
     result.imported = true;
     for (const Staged& s : staged)

@@ -16,9 +16,14 @@ namespace tv::imports {
 inline constexpr const char* kAutoEntryFolder = "AUTOENTRY";
 
 // The batch's files in the order they are posted, each with its staging table.
+// maxBytes: the most such a file holds. A file's lines are each a few dozen
+// to a few hundred bytes, one per enterprise, asset, cashflow row or line
+// (every id below 10000), so a larger file is not the file it is named and
+// is refused before it is read.
 struct BatchFileDef {
     const char* file;
     const char* table;
+    qint64 maxBytes;
 };
 const QList<BatchFileDef>& batchFiles();
 
@@ -54,7 +59,8 @@ struct ImportBatchHooks {
 // yields, the land and asset lines as new assets numbered from the sequence,
 // the opening values of "NCL.csv", the cashflow of "cashentry.csv" (without
 // it the budget lines and movements stay), and last the trading
-// recalculation. A line that does not read or fails a check throws tv::Error
+// recalculation. The staging tables are empty again when the batch ends,
+// whatever its end: they are no part of the data set. A line that does not read or fails a check throws tv::Error
 // naming the file, the line and the field, and nothing changes; so does a
 // missing AUTOENTRY folder.
 ImportBatchResult importBatch(store::Database& db, const QString& programFolder, const ImportBatchHooks& hooks);

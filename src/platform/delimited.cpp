@@ -3,6 +3,7 @@
 #include "store/bulkinsert.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/messagetext.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -36,10 +37,38 @@ QString decode1252(const QByteArray& b)
 }
 } // namespace
 
+QString notTextReason(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("it is UTF-16 text, which Tillvane does not read");
+    if (bytes.contains('\0'))
+        return QStringLiteral("it holds NUL bytes, as a program's own files do");
+    // Text holds tabs and line ends, hardly any other control character.
+    const QByteArrayView head = bytes.first(std::min<qsizetype>(bytes.size(), 1 << 16));
+    qsizetype control = 0;
+    for (const char ch : head) {
+        const auto c = static_cast<unsigned char>(ch);
+        control += c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A;
+    }
+    if (control * 100 > head.size())
+        return QStringLiteral("it holds control characters, as a program's own files do");
+    return QString();
+}
+
 QList<QStringList> parseDelimited(QStringView text, QChar delimiter, QList<int>* recordLines)
 {
     QList<QStringList> rows;
     rows.reserve(text.count(u'\n') + 1);
+    forEachDelimited(text, delimiter, [&](const QStringList& row, int line) {
+        rows.append(row);
+        if (recordLines)
+            recordLines->append(line);
+    });
+    return rows;
+}
+
+void forEachDelimited(QStringView text, QChar delimiter, const std::function<void(const QStringList&, int)>& take)
+{
     QStringList row;
     // One buffer gathers every field; each field keeps a copy of its own
     // size, so the buffer is never reallocated once it has grown.
@@ -58,9 +87,7 @@ QList<QStringList> parseDelimited(QStringView text, QChar delimiter, QList<int>*
         if (lineHasContent) {
             takeField();
             width = row.size();
-            rows.append(std::move(row));
-            if (recordLines)
-                recordLines->append(recordLine);
+            take(row, recordLine);
         }
         row = QStringList();
         row.reserve(width);
@@ -130,7 +157,6 @@ QList<QStringList> parseDelimited(QStringView text, QChar delimiter, QList<int>*
         lineHasContent = true;
     }
     endRow();
-    return rows;
 }
 
 QString readTextFile(const QString& path)
@@ -141,6 +167,10 @@ QString readTextFile(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("The file %1 cannot be read: %2").arg(native(path), f.errorString()));
     QByteArray bytes = f.readAll();
+    if (const QString why = notTextReason(bytes); !why.isEmpty())
+        throw Error(fileLineMessage(QFileInfo(path).fileName(), 0, QStringLiteral("it is not a text file (%1).").arg(why),
+                                    QStringLiteral("Save it as comma-delimited text (CSV, UTF-8 or Windows), then try again.")),
+                    native(path));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -329,8 +359,7 @@ QVariant fieldValue(const store::Column& c, const QString& text, bool* ok)
 int appendDelimited(store::Database& db, const store::TableDef& def, const QString& path, QChar delimiter,
                     const QString& schema)
 {
-    QList<int> recordLines;
-    const QList<QStringList> records = readDelimited(path, delimiter, &recordLines);
+    const QString text = readTextFile(path);
     QList<store::Column> cols;
     QStringList names;
     for (const store::Column& c : def.columns)
@@ -339,12 +368,15 @@ int appendDelimited(store::Database& db, const store::TableDef& def, const QStri
             names << c.name;
         }
     const QString file = QFileInfo(path).fileName();
-    // Every record is read and checked before the first is added.
-    QList<QVariantList> rows;
-    rows.reserve(records.size());
-    for (qsizetype r = 0; r < records.size(); ++r) {
-        const QStringList& rec = records[r];
-        const int line = recordLines[r];
+    // Each record is checked and added as it is read, so a file is never
+    // held as a list of records; one that fails leaves nothing added, as the
+    // transaction rolls back.
+    store::Transaction tx(db);
+    store::BulkInsert bulk(db, def, names, schema);
+    int added = 0;
+    bool inRecord = false;
+    auto take = [&](const QStringList& rec, int line) {
+        inRecord = true;
         // A record is one line: a quoted field that runs on past its line
         // end has taken in the line after it.
         for (qsizetype k = 0; k < rec.size(); ++k)
@@ -376,22 +408,27 @@ int appendDelimited(store::Database& db, const store::TableDef& def, const QStri
                                    : c.type == store::ColType::L ? "a yes/no value"
                                    : number && isWholeNumber(c)  ? "a whole number"
                                                                  : "a number";
-                throw Error(QStringLiteral("Line %1 of %2: \"%3\" in field %4 (%5) is not %6. Nothing was added.")
+                throw Error(QStringLiteral("Line %1 of %2: %3 in field %4 (%5) is not %6. Nothing was added.")
                                 .arg(line)
-                                .arg(file, rec[k].trimmed())
+                                .arg(file, quoteField(rec[k]))
                                 .arg(k + 1)
                                 .arg(c.name, QLatin1String(kind)));
             }
             values << v;
         }
-        rows << values;
+        bulk.add(values);
+        ++added;
+        inRecord = false;
+    };
+    try {
+        forEachDelimited(text, delimiter, take);
+    } catch (const Error& e) {
+        if (inRecord)
+            throw;
+        throw Error(QStringLiteral("The file %1 cannot be read: %2").arg(native(path), e.text()), e.details());
     }
-    store::Transaction tx(db);
-    store::BulkInsert bulk(db, def, names, schema);
-    for (const QVariantList& r : rows)
-        bulk.add(r);
     tx.commit();
-    return int(rows.size());
+    return added;
 }
 
 } // namespace tv::platform

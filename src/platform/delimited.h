@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <functional>
+
 namespace tv::store {
 class Database;
 }
@@ -27,12 +29,19 @@ struct DelimitedOptions {
 // is never closed throws tv::Error naming its line. recordLines, when given,
 // gains the line each record begins on.
 QList<QStringList> parseDelimited(QStringView text, QChar delimiter = u',', QList<int>* recordLines = nullptr);
+// The same records handed one at a time to take, with the line each begins on,
+// as they are read: nothing of the text is kept as records.
+void forEachDelimited(QStringView text, QChar delimiter, const std::function<void(const QStringList&, int)>& take);
 
 // Reads a file: UTF-8 (a byte-order mark is skipped); a file that is not valid
 // UTF-8 is read as Windows-1252, the code page such files come in from Excel.
 // Throws tv::Error when the file is missing or cannot be read.
 QList<QStringList> readDelimited(const QString& path, QChar delimiter = u',', QList<int>* recordLines = nullptr);
+// Throws tv::Error naming the file and saying why when it is not text.
 QString readTextFile(const QString& path);
+// Why bytes are not text (UTF-16, NUL bytes, control characters); empty when
+// they may be.
+QString notTextReason(QByteArrayView bytes);
 
 QString formatDelimited(const QList<QStringList>& rows, const DelimitedOptions& opt = {});
 // Writes UTF-8 text in one piece (the old file stays until the new one is complete).

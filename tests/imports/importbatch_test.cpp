@@ -124,8 +124,8 @@ TEST(ImportBatch, PostsEveryFile)
     EXPECT_DOUBLE_EQ(f.one("SELECT bopenvm FROM nominal WHERE nglid=601").toDouble(), 123.45);
     EXPECT_DOUBLE_EQ(f.one("SELECT bopenvt FROM nominal WHERE nglid=601").toDouble(), 123.45);
 
-    // The staging tables keep the last run; plant holds the last file loaded into it.
-    EXPECT_EQ(f.one("SELECT count(*) FROM busname").toInt(), 2);
+    // The staging tables are emptied when the batch ends.
+    EXPECT_EQ(f.one("SELECT count(*) FROM busname").toInt(), 0);
     EXPECT_EQ(f.one("SELECT count(*) FROM plant").toInt(), 0);
 
     const QString report = r.report();
@@ -412,4 +412,72 @@ TEST(ImportBatch, ShippedFilesFitTheDemonstrationFarm)
     ASSERT_EQ(f.s.db.scalar("SELECT count(*) FROM ltradmov WHERE nglid=101").toInt(), 2);
     EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM tradpl WHERE clps='P' AND entid>0 AND nyear=(SELECT firstyear FROM general) "
                             "AND bclosn < 0").toInt(), 0);
+}
+
+// A file that is not text, or larger than such a file can be, is refused
+// before it is read; a huge bad field is quoted short and printable.
+TEST(ImportBatch, FilesNotTextOrTooLargeAreRefusedWithShortMessages)
+{
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const char* says;
+    };
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : QByteArray("Debtors,601,6,1,50\r\n"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    const QByteArray hugeField = "Wheat,1,0,0,0,C,2.5,300," + QByteArray(1'000'000, '7') + "x\n";
+    QByteArray bigNcl;
+    while (bigNcl.size() <= 4'000'000)
+        bigNcl += "Debtors,601,6,1,50\n";
+    const Case cases[] = {
+        {"NCL.csv", utf16, "NCL.csv: it is not a text file (it is UTF-16 text"},
+        {"crops.csv", QByteArray("Wheat,1,0,0,0,C,2.5,300,300\n\0\0\0\x01\x02", 34), "crops.csv: it is not a text file (it holds NUL bytes"},
+        {"crops.csv", hugeField, "Line 1 of crops.csv: \"7777777777777777777777777777777777777777...\" in field 9 (hectares)"},
+        {"NCL.csv", bigNcl, "NCL.csv: the file is 4.0 MB, more than such a file holds (at most 4.0 MB)"},
+    };
+    BatchFixture f;
+    const QStringList before = state(f.s.db);
+    const QByteArray hash = test::fileSha256(f.pf.path("data/data.db"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        QDir(QDir(f.pf.root()).filePath(f.folder)).removeRecursively();
+        QDir(f.pf.root()).mkpath(f.folder);
+        QFile out(QDir(f.pf.root()).filePath(f.folder + u'/' + QLatin1String(c.file)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.bytes);
+        out.close();
+        try {
+            f.run();
+            ADD_FAILURE() << "imported";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.says))) << e.text().left(300).toStdString();
+            EXPECT_LT(e.text().size(), 300);
+            for (const QChar ch : e.text())
+                EXPECT_TRUE(ch.isPrint() || ch == u'\n') << int(ch.unicode());
+        }
+        EXPECT_EQ(state(f.s.db), before);
+        EXPECT_EQ(test::fileSha256(f.pf.path("data/data.db")), hash);
+    }
+}
+
+// The staging tables hold a file's lines only while the batch runs: empty
+// after an import, after a No, and rows an older run left go too.
+TEST(ImportBatch, StagingTablesAreEmptyWhenTheBatchEnds)
+{
+    BatchFixture f;
+    f.s.db.exec("INSERT INTO ncl (cname, nglid, band, npr, amount) VALUES ('Left', 601, 6, 1, 5)");
+    auto staged = [&f] {
+        int n = 0;
+        for (const imports::BatchFileDef& d : imports::batchFiles())
+            n += f.one(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(d.table))).toInt();
+        return n;
+    };
+    f.write("NCL.csv", "Debtors,601,6,1,50\n");
+    f.write("crops.csv", "Wheat,1,0,0,0,C,2.5,300,300\n");
+    EXPECT_FALSE(f.run(false).imported);
+    EXPECT_EQ(staged(), 0);
+    EXPECT_TRUE(f.run(true).imported);
+    EXPECT_EQ(staged(), 0);
+    EXPECT_DOUBLE_EQ(f.one("SELECT bopenvm FROM nominal WHERE nglid=601").toDouble(), 50);
 }
