@@ -199,8 +199,10 @@ void RowWriter::bind(QSqlQuery& q, const QVariantList& values)
 
 void RowWriter::run(QSqlQuery& q, const QString& what)
 {
+    // The store's reading of the driver's error: a full disk or a read-only
+    // file in plain words, the driver's own text under the details.
     if (!q.exec())
-        throw Error(QStringLiteral("Database error while %1 %2: %3").arg(what, table_, q.lastError().text()));
+        throw store::databaseError(db_.path(), q.lastError(), QStringLiteral("%1 %2: %3").arg(what, table_, q.lastQuery()));
 }
 
 qint64 RowWriter::insert(const QVariantList& values)
@@ -211,7 +213,7 @@ qint64 RowWriter::insert(const QVariantList& values)
         for (int i = 0; i < fields_.size(); ++i)
             marks << QStringLiteral("?");
         if (!insert_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table_, fields_.join(','), marks.join(','))))
-            throw Error(QStringLiteral("Database error: %1").arg(insert_.lastError().text()));
+            throw store::databaseError(db_.path(), insert_.lastError(), insert_.lastQuery());
         insertReady_ = true;
     }
     bind(insert_, values);
@@ -227,7 +229,7 @@ void RowWriter::update(qint64 rid, const QVariantList& values)
         for (const QString& f : fields_)
             sets << f + QStringLiteral("=?");
         if (!update_.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rid=?").arg(table_, sets.join(','))))
-            throw Error(QStringLiteral("Database error: %1").arg(update_.lastError().text()));
+            throw store::databaseError(db_.path(), update_.lastError(), update_.lastQuery());
         updateReady_ = true;
     }
     bind(update_, values);
@@ -240,7 +242,7 @@ void RowWriter::remove(qint64 rid)
     if (!removeReady_) {
         remove_ = QSqlQuery(db_.handle());
         if (!remove_.prepare(QStringLiteral("DELETE FROM %1 WHERE rid=?").arg(table_)))
-            throw Error(QStringLiteral("Database error: %1").arg(remove_.lastError().text()));
+            throw store::databaseError(db_.path(), remove_.lastError(), remove_.lastQuery());
         removeReady_ = true;
     }
     remove_.bindValue(0, rid);

@@ -1,4 +1,6 @@
 #include "trading/recalc.h"
+#include "store/error.h"
+#include "trading/recordio.h"
 #include "trading/records.h"
 #include "tradingfixture.h"
 
@@ -150,5 +152,30 @@ TEST_F(YearRows, NoPlanYearKeepsTheOpeningAccounts)
         EXPECT_EQ(b.count("trad"), 2);
         EXPECT_EQ(b.acct(10100, "bclosn"), 140);
         EXPECT_EQ(b.sub(10001, "bclosn"), 100);
+    }
+}
+
+// A write that the disk refuses says so in plain words: the data set's disk
+// is full, with the driver's text under the details, not "Unable to fetch row".
+TEST(TradingRecords, AFullDiskIsSaidPlainly)
+{
+    test::TradingBusiness b;
+    // The file may not grow: SQLite's full-disk error, as on a full disk.
+    b.db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(b.db.scalar("PRAGMA page_count").toInt()));
+    trading::io::RowWriter w(b.db, QStringLiteral("trad"), trading::io::subclassYearFields());
+    trading::SubclassYear s;
+    s.cname = QString(60, u'x');
+    try {
+        for (int i = 1; i < 100000; ++i) {
+            s.yrno = i;
+            w.insert(trading::io::valuesOf(s));
+        }
+        FAIL() << "the file grew";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("is full")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("Free some space")) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains("Database error")) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains("Unable to fetch row")) << e.text().toStdString();
+        EXPECT_TRUE(e.details().contains("trad")) << e.details().toStdString();
     }
 }
