@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/error.h"
+#include "store/messagetext.h"
 #include "store/schema.h"
 #include "store/sequence.h"
 
@@ -155,7 +156,7 @@ QString checkedMethod(const QString& code, const QString& basisName)
 
 QString validationError(const Asset& a)
 {
-    const QString who = a.cname.trimmed().isEmpty() ? QStringLiteral("The asset") : QStringLiteral("\"%1\"").arg(a.cname.trimmed());
+    const QString who = a.cname.trimmed().isEmpty() ? QStringLiteral("The asset") : quoteField(a.cname);
     if (!a.dpurdate.isValid())
         return who + QStringLiteral(" has no purchase date. Enter the date it was bought.");
     if (a.bsalevalue != 0 && !a.dsaledate.isValid())
@@ -171,7 +172,7 @@ QString validationError(const Asset& a)
     if (a.nrateman < 0 || a.nratetax < 0 || a.nyrman < 0 || a.nyrtax < 0)
         return who + QStringLiteral(" has a negative depreciation rate or number of years.");
     if (a.ha < 0)
-        return who + QStringLiteral(" has a negative area.");
+        return who + QStringLiteral(" has a negative area. Enter its area in hectares, 0 or more.");
     return {};
 }
 

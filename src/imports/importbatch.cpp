@@ -218,6 +218,33 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
     for (const QVariantMap& r : db.rows(QStringLiteral("SELECT nglid, nband, cname FROM nominal ORDER BY rid")))
         if (!chart.contains(r.value("nglid").toInt()))
             chart.insert(r.value("nglid").toInt(), {r.value("nband").toInt(), r.value("cname").toString().trimmed()});
+    // The asset a land or other asset line becomes: checked whole before the
+    // question, so a refusal names the file and line, and posted as checked.
+    auto assetOf = [&](int file, const QVariantMap& r) {
+        fixedassets::Asset a;
+        a.nglid = r.value("nglid").toInt();
+        a.nglidname = chart.value(a.nglid).second;
+        a.cname = r.value("cname").toString();
+        a.dpurdate = r.value("pdate").toDate();
+        a.ctypetax = QStringLiteral("S");
+        if (file == Land) {
+            a.purperha = r.value("perh").toInt();
+            a.ha = r.value("hectares").toInt();
+            a.bpurvalue = double(a.purperha) * a.ha;
+            a.ctypeman = QStringLiteral("S");
+        } else {
+            a.bpurvalue = r.value("pprice").toDouble();
+            const QString method = fixedassets::checkedMethod(r.value("dtype").toString().trimmed(), QStringLiteral("management"));
+            a.ctypeman = method.isEmpty() ? QStringLiteral("S") : method;
+            a.nrateman = r.value("drate").toDouble();
+            a.nyrman = yearsOfRate(a.nrateman);
+        }
+        return a;
+    };
+    auto checkAsset = [&](const Staged& s, int file, int line, const QVariantMap& r) {
+        if (const QString why = fixedassets::validationError(assetOf(file, r)); !why.isEmpty())
+            throw Error(fileLineMessage(s.report.file, line, why, QStringLiteral("Nothing was imported.")));
+    };
     auto checkAssetRow = [&](const Staged& s, int line, const QVariantMap& r, int dateField) {
         const int nglid = r.value("nglid").toInt();
         if (!chart.contains(nglid) || chart.value(nglid).first != 7)
@@ -228,8 +255,10 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
     {
         const Staged& s = staged[Land];
         int line = 0;
-        for (const QVariantMap& r : s.rows)
+        for (const QVariantMap& r : s.rows) {
             checkAssetRow(s, ++line, r, 7);
+            checkAsset(s, Land, line, r);
+        }
     }
     for (int f : {Plant, Structures, Vehicles, Water}) {
         const Staged& s = staged[f];
@@ -247,6 +276,7 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
             const double rate = r.value("drate").toDouble();
             if (rate < 0 || rate > 100)
                 throw lineError(s.report.file, line, 8, "drate", QStringLiteral("%1 is not a depreciation rate from 0 to 100 %.").arg(rate));
+            checkAsset(s, f, line, r);
         }
     }
     QList<CashflowFileLine> cashLines;
@@ -378,23 +408,11 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
     }
 
     // Land and the other assets, numbered from the sequence.
-    auto addAsset = [&](const QVariantMap& r, fixedassets::Asset a) {
-        a.nglid = r.value("nglid").toInt();
-        a.nglidname = chart.value(a.nglid).second;
-        a.cname = r.value("cname").toString();
-        a.dpurdate = r.value("pdate").toDate();
-        a.ctypetax = QStringLiteral("S");
-        fixedassets::addAsset(db, a);
-    };
     {
         Staged& s = staged[Land];
         for (const QVariantMap& r : s.rows) {
-            fixedassets::Asset a;
-            a.purperha = r.value("perh").toInt();
-            a.ha = r.value("hectares").toInt();
-            a.bpurvalue = double(a.purperha) * a.ha;
-            a.ctypeman = QStringLiteral("S");
-            addAsset(r, a);
+            fixedassets::Asset a = assetOf(Land, r);
+            fixedassets::addAsset(db, a);
             ++s.report.posted;
         }
     }
@@ -408,13 +426,8 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
                 passed << QString::number(line);
                 continue;
             }
-            fixedassets::Asset a;
-            a.bpurvalue = r.value("pprice").toDouble();
-            const QString method = fixedassets::checkedMethod(r.value("dtype").toString().trimmed(), QStringLiteral("management"));
-            a.ctypeman = method.isEmpty() ? QStringLiteral("S") : method;
-            a.nrateman = r.value("drate").toDouble();
-            a.nyrman = yearsOfRate(a.nrateman);
-            addAsset(r, a);
+            fixedassets::Asset a = assetOf(f, r);
+            fixedassets::addAsset(db, a);
             ++s.report.posted;
         }
         if (!passed.isEmpty())

@@ -288,6 +288,8 @@ TEST(ImportBatch, BadInputChangesNothing)
         {"crops.csv", "Wheat,1,0,0,0,C,2.5,300,100000\n", "Line 1 of crops.csv, field 9 (hectares): 100000 is not a whole area"},
         {"land.csv", "Block,401,0,0,50,12,01/01/2020\n", "Line 1 of land.csv, field 2 (nglid): 401 is not a cashflow row of band 7"},
         {"land.csv", "Block,701,0,0,50,12,\n", "Line 1 of land.csv, field 7 (pdate): the purchase date is empty"},
+        {"land.csv", "Block,701,0,0,50,12,01/01/2020\n\"Top block\",701,0,0,50,-40,01/01/2020\n",
+         "Line 2 of land.csv: \"Top block\" has a negative area. Enter its area in hectares, 0 or more. Nothing was imported."},
         {"vehicles.csv", "Ute,703,0,0,900,01/01/2021,S,150\n", "Line 1 of vehicles.csv, field 8 (drate): 150 is not a depreciation rate"},
         {"plant.csv", "Ok,702,0,0,900,01/01/2021,S,10\nPump,702,0,0,900,01/01/2021,X,10\n", "Line 2 of plant.csv, field 7 (dtype)"},
         {"busname.csv", "Farm,01/07/2030,100,18\n", "Line 1 of busname.csv, field 2 (sdate): the start date 01/07/2030 lies in 2030"},
