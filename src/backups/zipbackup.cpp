@@ -197,10 +197,24 @@ std::unique_ptr<DataSetArchive> makeDataSetArchive(store::Database& db, const QS
     const QString snapshot = QDir(out->dir_->path()).filePath(QStringLiteral("snapshot"));
     if (!QDir().mkpath(snapshot))
         throw Error(QStringLiteral("No working folder can be made in %1.").arg(native(workFolder)));
-    writeDataSetCopy(db, snapshot);
     out->file_ = QDir(out->dir_->path()).filePath(QStringLiteral("archive.zip"));
-    platform::packFiles(out->file_, {{QDir(snapshot).filePath(QString::fromLatin1(kDatabaseFile)), QString::fromLatin1(kDatabaseFile)}});
-    platform::checkArchive(out->file_);
+    try {
+        writeDataSetCopy(db, snapshot);
+        platform::packFiles(out->file_, {{QDir(snapshot).filePath(QString::fromLatin1(kDatabaseFile)), QString::fromLatin1(kDatabaseFile)}});
+        platform::checkArchive(out->file_);
+    } catch (const Error& e) {
+        // The work folder is hidden and goes with the failure: the message
+        // names the program folder the user knows.
+        const QString details = e.details().isEmpty() ? e.text() : e.text() + u'\n' + e.details();
+        if (platform::isDiskFull(e))
+            throw Error(QStringLiteral("The data cannot be packed: the disk holding the program folder %1 is full. Free some "
+                                       "space on that disk, then try again.")
+                            .arg(native(workFolder)),
+                        details);
+        throw Error(QStringLiteral("The data cannot be packed in the program folder %1: %2")
+                        .arg(native(workFolder), QString(e.text()).replace(native(out->dir_->path()), native(workFolder))),
+                    details);
+    }
     return out;
 }
 
@@ -302,7 +316,9 @@ UnpackedArchive checkDataSetArchive(const QString& archive, const QString& workF
         settleDatabase(out.db_);
         out.info_ = checkSourceDatabase(out.db_, archive);
     } catch (const Error& e) {
-        throw Error(refused.arg(shown, e.text()));
+        // Named by the program folder, never by the hidden work folder.
+        throw Error(refused.arg(shown, QString(e.text()).replace(native(out.dir_->path()), native(workFolder))),
+                    e.details().isEmpty() ? e.text() : e.text() + u'\n' + e.details());
     }
     return out;
 }

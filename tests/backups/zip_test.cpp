@@ -631,3 +631,23 @@ TEST(ZipRetrieveScreen, WithoutABackupFolderOnlyExitRemains)
     EXPECT_FALSE(w.exitButton->isHidden());
     EXPECT_EQ(w.location->text(), QDir::homePath() + "/");
 }
+
+// A zip backup that finds no room for its working copy says the disk is
+// full and names the program folder, never its hidden work folder.
+TEST(ZipBackup, NoRoomForTheWorkingCopyIsAFullDiskOfTheProgramFolder)
+{
+    test::SessionFixture f;
+    tv::test::SmallDisk disk(int(QFileInfo(f.s.folder.dataDb()).size() / 2048));
+    if (!disk.ok())
+        GTEST_SKIP() << "no small disk can be mounted here";
+    try {
+        makeDataSetArchive(f.s.db, disk.path());
+        FAIL() << "packed";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains("is full")) << e.text();
+        EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(disk.path()))) << e.text();
+        EXPECT_FALSE(e.text().contains(".zip-")) << e.text();
+        EXPECT_FALSE(e.text().contains("snapshot")) << e.text();
+    }
+    EXPECT_TRUE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
