@@ -5,6 +5,7 @@
 #include "platform/spreadsheet.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/messagetext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -129,11 +130,11 @@ QList<LedgerRow> readLedgerRows(const platform::Sheet& sheet, const QList<QPair<
     QHash<QString, const LedgerRow*> names;
     for (const LedgerRow& r : rows) {
         if (const LedgerRow* other = names.value(r.cname)) {
-            throw Error(QStringLiteral("Rows %1 and %2 of the ledger workbook have the same name \"%3\"; every chart row needs a "
+            throw Error(QStringLiteral("Rows %1 and %2 of the ledger workbook have the same name %3; every chart row needs a "
                                        "name of its own. Nothing was imported.")
                             .arg(other->sheetRow)
                             .arg(r.sheetRow)
-                            .arg(r.cname));
+                            .arg(quoteField(r.cname)));
         }
         names.insert(r.cname, &r);
     }
@@ -141,9 +142,9 @@ QList<LedgerRow> readLedgerRows(const platform::Sheet& sheet, const QList<QPair<
         if (byId.contains(id))
             continue;
         if (const LedgerRow* r = names.value(name.trimmed()))
-            throw Error(QStringLiteral("%1 has the name \"%2\" of the fixed chart row %3; every chart row needs a name of its own. "
+            throw Error(QStringLiteral("%1 has the name %2 of the fixed chart row %3; every chart row needs a name of its own. "
                                        "Nothing was imported.")
-                            .arg(where(r->sheetRow), r->cname)
+                            .arg(where(r->sheetRow), quoteField(r->cname))
                             .arg(id));
     }
     return rows;

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/error.h"
+#include "store/messagetext.h"
 #include "store/numbers.h"
 
 #include <QFileInfo>
@@ -94,11 +95,11 @@ Template templateFromSheet(const platform::Sheet& sheet, const QString& file, co
             tr.order = ++count;
             tr.band = bandOfCode(cell(row, A));
             if (tr.name.isEmpty())
-                throw refused(file, tr.sheetRow, QStringLiteral("has the band code %1 but no name in column B").arg(cell(row, A).trimmed()));
+                throw refused(file, tr.sheetRow, QStringLiteral("has the band code %1 but no name in column B").arg(quoteField(cell(row, A))));
             if (fixed.contains(tr.name))
-                throw refused(file, tr.sheetRow, QStringLiteral("is named \"%1\" like one of the chart's fixed rows 1 and 2").arg(tr.name));
+                throw refused(file, tr.sheetRow, QStringLiteral("is named %1 like one of the chart's fixed rows 1 and 2").arg(quoteField(tr.name)));
             if (const int other = codedNames.value(tr.name); other > 0)
-                throw refused(file, tr.sheetRow, QStringLiteral("is named \"%1\" like row %2: each chart row needs a name of its own").arg(tr.name).arg(other));
+                throw refused(file, tr.sheetRow, QStringLiteral("is named %1 like row %2: each chart row needs a name of its own").arg(quoteField(tr.name)).arg(other));
             codedNames.insert(tr.name, tr.sheetRow);
             const double id = truncTo(platform::leadingNumber(cell(row, C)), 0);
             if (id >= 1) {

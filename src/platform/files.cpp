@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "store/error.h"
+#include "store/messagetext.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,15 +152,15 @@ QString unsafeNameReason(const QString& name, const QStringList& reserved)
         return QStringLiteral("A name cannot be blank.");
     for (const QChar c : t) {
         if (c == u'/' || c == u'\\' || c == u':')
-            return QStringLiteral("The name \"%1\" may not contain / \\ or :.").arg(t);
+            return QStringLiteral("The name %1 may not contain / \\ or :.").arg(quoteField(t));
         if (c.unicode() < 32 || c.unicode() == 127)
-            return QStringLiteral("The name \"%1\" contains a control character.").arg(t);
+            return QStringLiteral("The name %1 contains a control character.").arg(quoteField(t));
     }
     if (t == QLatin1String(".") || t == QLatin1String(".."))
-        return QStringLiteral("The name \"%1\" is not allowed.").arg(t);
+        return QStringLiteral("The name %1 is not allowed.").arg(quoteField(t));
     for (const QString& r : reserved)
         if (r.trimmed().compare(t, Qt::CaseInsensitive) == 0)
-            return QStringLiteral("The name \"%1\" is reserved for the program.").arg(t);
+            return QStringLiteral("The name %1 is reserved for the program.").arg(quoteField(t));
     return QString();
 }
 

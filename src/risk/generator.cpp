@@ -7,6 +7,7 @@
 #include "store/bulkinsert.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/messagetext.h"
 #include "store/numbers.h"
 #include "store/schema.h"
 
@@ -101,7 +102,7 @@ QStringList writeYieldWorkbooks(store::Database& db, const QString& programFolde
         if (!p.heading.isEmpty()) {
             const QString why = platform::unsafeNameReason(p.heading);
             if (!why.isEmpty())
-                throw Error(QStringLiteral("The crop heading \"%1\" cannot name a yield workbook: %2").arg(p.heading, why));
+                throw Error(QStringLiteral("The crop heading %1 cannot name a yield workbook: %2").arg(quoteField(p.heading), why));
         }
     removeFiles(folders.input, kExchangeFiles);
     QStringList written;

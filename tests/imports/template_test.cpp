@@ -133,7 +133,7 @@ TEST(TemplateChecks, RefusedSheetsNameTheRowAndField)
         {{head, {"SAL", "Wool", "2"}}, "has the id 2 in column C"},
         {{head, {"SAL", "Wool", "7"}, {"PUR", "Seed", "7"}}, "Row 3 of the template cofa.xls has the id 7 in column C, as row 2 has"},
         {{head, {"SAL", "Wool", "10000"}}, "ids go up to 9999"},
-        {{head, {"SAL", "", "8"}}, "Row 2 of the template cofa.xls has the band code SAL but no name"},
+        {{head, {"SAL", "", "8"}}, "Row 2 of the template cofa.xls has the band code \"SAL\" but no name"},
         {{head, {"SAL", "Wool", "8"}, {"PUR", " Wool ", "9"}}, "Row 3 of the template cofa.xls is named \"Wool\" like row 2"},
         {{head, {"BC", "Capital account", "8"}}, "like one of the chart's fixed rows"},
     };
