@@ -40,6 +40,8 @@ bool show(QWidget* parent, MessageKind kind, const QString& title, const QString
     case MessageKind::Warning: {
         QMessageBox box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information, title, text,
                         QMessageBox::Ok, parent);
+        if (!details.isEmpty())
+            box.setDetailedText(details);
         fitTitle(box);
         box.exec();
         return true;
@@ -80,7 +82,10 @@ bool askYesNo(QWidget* parent, const QString& title, const QString& text) { retu
 
 void inform(QWidget* parent, const QString& title, const QString& text) { show(parent, MessageKind::Information, title, text); }
 
-void warn(QWidget* parent, const QString& title, const QString& text) { show(parent, MessageKind::Warning, title, text); }
+void warn(QWidget* parent, const QString& title, const QString& text, const QString& details)
+{
+    show(parent, MessageKind::Warning, title, text, details);
+}
 
 void showError(QWidget* parent, const Error& e)
 {

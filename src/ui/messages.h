@@ -26,7 +26,8 @@ struct Message {
 
 bool askYesNo(QWidget* parent, const QString& title, const QString& text);
 void inform(QWidget* parent, const QString& title, const QString& text);
-void warn(QWidget* parent, const QString& title, const QString& text);
+// details, when given, go under the box's "Show Details...".
+void warn(QWidget* parent, const QString& title, const QString& text, const QString& details = QString());
 // A tv::Error from the logic: its text under the title "Error"; a tv::Refusal
 // as a warning under its own title.
 void showError(QWidget* parent, const Error& e);

@@ -104,3 +104,17 @@ TEST(ImportDataScreen, NoOrNoFolderChangesNothing)
         EXPECT_TRUE(f.csv().isEmpty());
     }
 }
+
+// A refused file is said briefly, file first; what the system reported goes
+// under the box's details.
+TEST(ImportDataScreen, ARefusalKeepsItsTechnicalTextUnderDetails)
+{
+    Folder f;
+    f.write("NCL.csv", QByteArray("Debtors,601,6,1,50\n\0\0\0", 22));
+    test::MessageRecorder m(true);
+    ui::openTarget("importdata", f.s, nullptr);
+    ASSERT_EQ(m.messages.size(), 1);
+    EXPECT_EQ(m.messages[0].kind, ui::MessageKind::Warning);
+    EXPECT_TRUE(m.last().startsWith("NCL.csv: it is not a text file")) << m.last().toStdString();
+    EXPECT_TRUE(m.messages[0].details.contains("AUTOENTRY")) << m.messages[0].details.toStdString();
+}

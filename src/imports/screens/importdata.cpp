@@ -66,6 +66,7 @@ void ImportDataScreen::runNow()
             outcome_ = importBatch(s_.db, s_.folder.root(), hooks);
         } catch (const Error& e) {
             failure_ = e.text();
+            failureDetails_ = e.details();
         } catch (const std::exception& e) {
             failure_ = QString::fromLocal8Bit(e.what());
         }
@@ -79,7 +80,7 @@ void runImportData(shell::Session& s, QWidget* parent)
     ImportDataScreen w(s, parent);
     w.run();
     if (!w.failure().isEmpty()) {
-        ui::warn(parent, kTitle, w.failure());
+        ui::warn(parent, kTitle, w.failure(), w.failureDetails());
         return;
     }
     if (!w.outcome().imported)

@@ -26,6 +26,8 @@ public:
     const ImportBatchResult& outcome() const { return outcome_; }
     // The refusal that stopped the batch, empty when none.
     const QString& failure() const { return failure_; }
+    // The technical text of the failure, for the message's details.
+    const QString& failureDetails() const { return failureDetails_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -34,6 +36,7 @@ private:
     bool started_ = false;
     ImportBatchResult outcome_;
     QString failure_;
+    QString failureDetails_;
 };
 
 // The batch program: the screen above, then (when something was imported)
