@@ -6,6 +6,7 @@
 #include "store/schema.h"
 #include "store/sequence.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariantMap>
@@ -273,7 +274,7 @@ void writeChangedFigures(Database& db, const QList<Asset>& stored, const QList<A
             q.bindValue(k, store::normalise(*cols[k], vals[k]));
         q.bindValue(vals.size(), stored[i].rid);
         if (!q.exec())
-            throw Error(QStringLiteral("Database error: the figures of asset %1 cannot be written.").arg(stored[i].nnom));
+            throw store::databaseError(db.path(), q.lastError(), QStringLiteral("asset %1: %2").arg(stored[i].nnom).arg(q.lastQuery()));
     }
 }
 

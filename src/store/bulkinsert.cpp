@@ -5,6 +5,7 @@
 #include "store/rawsqlite.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 
 #include <sqlite3.h>
 
@@ -41,10 +42,15 @@ void BulkInsert::add(const QVariantList& values)
     for (int i = 0; i < columns_.size(); ++i)
         bindValue(stmt_, i + 1, normalise(*columns_[i], values[i]));
     const int rc = sqlite3_step(stmt_);
+    const QString why = rc == SQLITE_DONE ? QString() : rawMessage(db_);
+    const int code = sqlite3_extended_errcode(rawHandle(db_));
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    // Read as every other write is: a full disk or a read-only file said in
+    // plain words, the driver's text under the details.
     if (rc != SQLITE_DONE)
-        throw Error(QStringLiteral("The table %1 cannot be written: %2").arg(table_, rawMessage(db_)));
+        throw databaseError(db_.path(), QSqlError(QString(), why, QSqlError::StatementError, QString::number(code)),
+                            QString::fromUtf8(sqlite3_sql(stmt_)));
     ++added_;
 }
 

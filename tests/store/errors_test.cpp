@@ -1,5 +1,7 @@
+#include "store/bulkinsert.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/schema.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +88,22 @@ TEST(DatabaseMessages, DriverFailuresSayWhatToDoAndKeepTheStatementInTheDetails)
     const QString text = errorOf([&] { db.open(f.fileName(), true); });
     EXPECT_TRUE(text.contains(QStringLiteral("damaged"))) << text;
     EXPECT_FALSE(text.contains(QStringLiteral("PRAGMA"))) << text;
+}
+
+// Bulk writes that the disk refuses read as every other write does.
+TEST(DatabaseErrors, ABulkInsertOntoAFullDiskSaysSo)
+{
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("data.db"));
+    db.exec("PRAGMA synchronous = OFF"); // a scratch file
+    store::createBusinessSchema(db);
+    db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(db.scalar("PRAGMA page_count").toInt()));
+    const QString text = errorOf([&] {
+        store::BulkInsert ins(db, store::businessTable("ncl"), {"cname", "nglid", "amount"});
+        for (int i = 0; i < 100000; ++i)
+            ins.add({QString(20, u'x'), i, 1.5});
+    });
+    EXPECT_TRUE(text.contains("is full")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Free some space")) << text.toStdString();
 }
