@@ -275,7 +275,8 @@ int refreshSizes(store::Database& db, SizeRefresh mode)
 void clearMovementSums(SubclassYear& s) { s.bpurchn = s.bpurchv = s.bsalen = s.bsalev = s.bdeathn = s.bratn = s.bratv = 0; }
 
 // The live movements summed by subclass-year and movement code, in one pass
-// over the table in the order of its (yrno, nglid) index.
+// over the table in stored order (each sum adds its movements in that order,
+// as SQL's sum over the (yrno, nglid) index does), in the order of the key.
 struct MovementSum {
     int yrno = 0, code = 0;
     double headQnt = 0, headAmt = 0; // livestock movements only
@@ -285,14 +286,29 @@ struct MovementSum {
 
 QList<MovementSum> readMovementSums(store::Database& db)
 {
+    QHash<std::pair<int, int>, qsizetype> at;
     QList<MovementSum> out;
-    store::RowCursor q(db, QStringLiteral("SELECT yrno, nglid, "
-                                          "sum(CASE WHEN lorp IN ('B', 'T') THEN qnt ELSE 0 END), "
-                                          "sum(CASE WHEN lorp IN ('B', 'T') THEN amt ELSE 0 END), "
-                                          "sum(qnt * nsize), sum(amt), sum(qnt) FROM ltradmov "
-                                          "WHERE ldelete = 0 AND nglid >= -3 AND nglid <> 0 GROUP BY yrno, nglid"));
-    while (q.next())
-        out << MovementSum{int(q.integer(0)), int(q.integer(1)), q.number(2), q.number(3), q.number(4), q.number(5), q.number(6)};
+    store::RowCursor q(db, QStringLiteral("SELECT yrno, nglid, lorp IN ('B', 'T'), qnt, amt, qnt * nsize FROM ltradmov "
+                                          "WHERE ldelete = 0 AND nglid >= -3 AND nglid <> 0"));
+    while (q.next()) {
+        const std::pair<int, int> key{int(q.integer(0)), int(q.integer(1))};
+        auto it = at.find(key);
+        if (it == at.end()) {
+            it = at.insert(key, out.size());
+            out << MovementSum{key.first, key.second};
+        }
+        MovementSum& m = out[*it];
+        const double qnt = q.number(3), amt = q.number(4);
+        if (q.integer(2) != 0) {
+            m.headQnt += qnt;
+            m.headAmt += amt;
+        }
+        m.sizedQnt += q.number(5);
+        m.amt += amt;
+        m.qnt += qnt;
+    }
+    std::sort(out.begin(), out.end(),
+              [](const MovementSum& a, const MovementSum& b) { return std::pair{a.yrno, a.code} < std::pair{b.yrno, b.code}; });
     return out;
 }
 

@@ -476,13 +476,13 @@ protected:
 
 TEST_F(TradingCallers, EveryExitSumsTheMovementsInOnePass)
 {
-    // Every statement that sums movements, as SQLite runs it.
+    // Every statement that reads the movements' values, as SQLite runs it.
     int sums = 0;
     sqlite3_trace_v2(
         store::rawHandle(b.db), SQLITE_TRACE_STMT,
         [](unsigned, void* counter, void*, void* sql) {
             const QString text = QString::fromUtf8(static_cast<const char*>(sql));
-            if (text.contains("FROM ltradmov") && text.contains("sum("))
+            if (text.startsWith("SELECT") && text.contains("FROM ltradmov") && text.contains("amt"))
                 ++*static_cast<int*>(counter);
             return 0;
         },
