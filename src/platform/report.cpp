@@ -399,12 +399,14 @@ public:
 
     void build()
     {
+        // The first page opens with the title band, where the layout has one,
+        // in place of the page header: both name the business and the report.
         if (!L_.titleBand.isEmpty())
             titleHeight_ = linesHeight(L_.titleBand) + mm(2);
-        headerHeight_ = linesHeight(L_.pageHeader);
+        pageHeaderHeight_ = linesHeight(L_.pageHeader);
         if (L_.headings && !L_.columns.isEmpty())
-            headerHeight_ += rowHeight_ * 1.1 + mm(1);
-        headerHeight_ += mm(1);
+            headingsHeight_ = rowHeight_ * 1.1 + mm(1);
+        headingsHeight_ += mm(1);
         footerHeight_ = L_.pageFooter.isEmpty() ? 0 : linesHeight(L_.pageFooter) + mm(2);
 
         const int levels = int(L_.groups.size());
@@ -675,8 +677,9 @@ public:
             if (pg == 0 && titleHeight_ > 0) {
                 y = drawLines(p, L_.titleBand, ctx, y, pg, pages);
                 y += mm(2);
+            } else {
+                y = drawLines(p, L_.pageHeader, ctx, y, pg, pages);
             }
-            y = drawLines(p, L_.pageHeader, ctx, y, pg, pages);
             if (L_.headings && !L_.columns.isEmpty())
                 y = drawHeadings(p, L_.columns, colX_, colW_, ctx, y, pg, pages);
             y += mm(1);
@@ -908,7 +911,7 @@ private:
     {
         pages_.clear();
         const double bottom = height_ - footerHeight_;
-        auto top = [&](int page) { return (page == 0 ? titleHeight_ : 0) + headerHeight_ + mm(1); };
+        auto top = [&](int page) { return (page == 0 && titleHeight_ > 0 ? titleHeight_ : pageHeaderHeight_) + headingsHeight_ + mm(1); };
         pages_.append(QList<QPair<int, double>>());
         double y = top(0);
         for (int i = 0; i < blocks_.size(); ++i) {
@@ -931,7 +934,7 @@ private:
     QPaintDevice& dev_;
     QFont base_;
     double width_ = 0, height_ = 0, pad_ = 0, rowHeight_ = 0;
-    double titleHeight_ = 0, headerHeight_ = 0, footerHeight_ = 0;
+    double titleHeight_ = 0, pageHeaderHeight_ = 0, headingsHeight_ = 0, footerHeight_ = 0;
     QList<double> colX_, colW_;
     QList<QList<double>> secX_, secW_;
     QString today_;

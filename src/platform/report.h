@@ -23,16 +23,20 @@ namespace tv::platform {
 //     "page": {"size": "A4", "orientation": "portrait", "margins": [12, 12, 12, 12]},
 //     "font": {"family": "DejaVu Sans", "size": 9},
 //     "titleBand":  [{"left": "{busname}", "bold": true, "size": 14}],
-//     "pageHeader": [{"left": "{busname}", "right": "{date}"}],
+//     "pageHeader": [{"left": "{busname}"}],
 //     "columns": [{"field": "cname", "heading": "Name", "width": 30},
 //                 {"field": "size", "heading": "Hectares", "width": 12, "format": "#,##0.00"}],
 //     "groups": [{"field": "soil", "header": [{"left": "Soil {soil}", "bold": true}],
 //                 "footer": {"label": "Total {soil}", "totals": ["size"]}}],
 //     "summary": {"label": "Total", "totals": ["size"], "lines": [{"left": "{count} paddocks"}]},
-//     "pageFooter": [{"center": "Page {page} of {pages}"}],
+//     "pageFooter": [{"left": "Printed {date}", "right": "Page {page} of {pages}"}],
 //     "sections": [{"list": "account", "header": [{"left": "Account", "bold": true}],
 //                   "columns": [{"field": "caption", "heading": "", "width": 30}]}]
 //   }
+//
+// The title band opens the first page; where a layout has one, the page
+// header starts on page 2 (both name the business and the report), else it
+// stands on every page. The footer stands on every page.
 //
 // Sections are further tables printed after the summary, one after another,
 // each over a named list of rows of the data (ReportData::lists) with its own

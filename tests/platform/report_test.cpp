@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QPdfWriter>
 #include <QProcess>
@@ -65,6 +66,7 @@ TEST(Report, RendersAMultiPagePdfWithHeadingsRowsTotalsAndPageNumbers)
     }
     EXPECT_TRUE(text[0].contains(QStringLiteral("Sample register for J. Smith")));
     EXPECT_FALSE(text[1].contains(QStringLiteral("Sample register for J. Smith")));
+    EXPECT_EQ(text[0].count(QStringLiteral("Glenmore Pastoral Co")), 1) << "the title band, without the page header";
 
     const QString all = text.join(QChar(u'\n'));
     for (int i = 1; i <= 300; ++i)
@@ -96,6 +98,46 @@ TEST(Report, RendersAMultiPagePdfWithHeadingsRowsTotalsAndPageNumbers)
     EXPECT_TRUE(text.last().contains(platform::formatNumber(grand, QStringLiteral("(#,##0.00)"))));
     EXPECT_TRUE(text.last().contains(platform::formatNumber(grandQ, QStringLiteral("#,##0.0"))));
     EXPECT_TRUE(text.last().contains(QStringLiteral("300 lines in all")));
+}
+
+// Every shipped layout with a title band opens its first page with that band
+// alone and puts the page header, which names the business and the report
+// again, on the pages after it; the date and the page number stand at the foot
+// of every page.
+TEST(Report, ShippedLayoutsNameTheReportOnceAPage)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    static const QRegularExpression field(QStringLiteral("\\{([a-z0-9]+)\\}"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QTemporaryDir dir;
+    const QFileInfoList files = QDir(test::sourceDir() + QStringLiteral("/resources/reports")).entryInfoList({QStringLiteral("*.json")});
+    ASSERT_GT(files.size(), 20);
+    for (const QFileInfo& file : files) {
+        SCOPED_TRACE(file.fileName().toStdString());
+        const platform::ReportLayout layout = platform::ReportLayout::load(file.filePath());
+        if (layout.titleBand.isEmpty())
+            continue;
+        ASSERT_FALSE(layout.pageHeader.isEmpty());
+        // The first field of the page header (the business, or a help print's
+        // title) carries a marker to count.
+        const QRegularExpressionMatch first = field.match(layout.pageHeader.first().left);
+        ASSERT_TRUE(first.hasMatch());
+        platform::ReportData data;
+        data.params.insert(first.captured(1), QStringLiteral("Marker Farm"));
+        data.rows = QList<QVariantMap>(300);
+        const QString pdf = dir.filePath(file.baseName() + QStringLiteral(".pdf"));
+        const int pages = platform::writeReportPdf(layout, data, pdf);
+        ASSERT_GE(pages, 2);
+        const QStringList text = pdfPages(pdf);
+        ASSERT_EQ(text.size(), pages);
+        for (int i = 0; i < pages; ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(text[i].count(QStringLiteral("Marker Farm")), 1) << text[i].left(400).toStdString();
+            EXPECT_EQ(text[i].count(QStringLiteral("Printed ") + today), 1);
+            EXPECT_TRUE(text[i].contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages)));
+        }
+    }
 }
 
 TEST(Report, AnEmptyTableGivesOnePageWithTitleAndSummary)
