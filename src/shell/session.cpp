@@ -182,7 +182,7 @@ public:
             throw Error(QStringLiteral("This is the first start in %1, but the demonstration data set (demobkup) that "
                                        "Tillvane starts from is missing. Reinstall the program folder with ./run.")
                             .arg(QDir::toNativeSeparators(folder.root())));
-        staged_ = folder.path(QStringLiteral(".data-seeding"));
+        staged_ = folder.path(QLatin1String(kSeedingWorkFolder));
         QDir(staged_).removeRecursively();
         try {
             platform::copyFolderFiles(demo, staged_);

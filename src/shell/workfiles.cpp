@@ -36,6 +36,8 @@ QString workFolderTemplate(const QString& root, const char* prefix)
 
 bool isProgramWorkFolder(const QString& name)
 {
+    if (name == QLatin1String(kSeedingWorkFolder))
+        return true;
     for (const char* prefix : {kRetrieveWorkPrefix, kZipWorkPrefix, kUnpackWorkPrefix, kSafetyWorkPrefix})
         if (matches(name, QRegularExpression::escape(QLatin1String(prefix)) + QLatin1String(kRandom)))
             return true;

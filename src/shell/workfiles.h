@@ -19,6 +19,8 @@ inline constexpr const char* kRetrieveWorkPrefix = ".retrieve-"; // a retrieve's
 inline constexpr const char* kZipWorkPrefix = ".zip-";           // a zip backup's snapshot and archive
 inline constexpr const char* kUnpackWorkPrefix = ".unpack-";     // a zip retrieve's unpacked archive
 inline constexpr const char* kSafetyWorkPrefix = ".safety-";     // a safety copy until it is complete
+// The first start's copy of the demonstration data set until it is checked.
+inline constexpr const char* kSeedingWorkFolder = ".data-seeding";
 // The work folder name for a prefix, as QTemporaryDir takes it.
 QString workFolderTemplate(const QString& root, const char* prefix);
 

@@ -478,7 +478,7 @@ TEST(Startup, LeftoversOfInterruptedStepsGoAndTheUsersSimilarNamesStay)
         endSession(s);
     }
     const QStringList ours{".retrieve-a1B2c3/data.db", ".zip-Zz9yY8/snapshot/data.db", ".unpack-q1w2e3/data.db",
-                           ".safety-000aaa/data.db",  "data/.data.db.retrieve",        "data/.data.db.retrieve-journal",
+                           ".safety-000aaa/data.db",  ".data-seeding/data.db",         "data/.data.db.retrieve",        "data/.data.db.retrieve-journal",
                            "data/data.db-mj1A2B3C9D4", "EXPORT/cashflow.xlsx.k3J9xQ.part", "data/data.db.Ab12Cd.part"};
     const QStringList theirs{".retrieve-mine/notes.txt", "retrieve-a1B2c3/notes.txt", ".zip-toolong1/notes.txt",
                              "SAFETY-copy/notes.txt",    "data/data.db.retrieve",     "data/data.db-mj-notes",
