@@ -63,19 +63,31 @@ double BudgetLine::yearAmount() const { return amt * timingMultiplier(nmth); }
 bool isTimingCode(int code) { return code >= 1 && code <= 16; }
 int storedTimingCode(int code) { return isTimingCode(code) ? code : 1; }
 
+namespace {
+// Every line of the plan as last read, and the change count it was read under.
+struct KeptLines {
+    quint64 readAt = 0;
+    QList<BudgetLine> lines;
+};
+KeptLines& keptLines()
+{
+    static KeptLines k;
+    return k;
+}
+} // namespace
+
 QList<BudgetLine> loadBudgetLines(Database& db)
 {
     // Every line of the plan is read once per state of the data set; the
     // copies handed out share the one list until changed.
-    static quint64 readAt = 0;
-    static QList<BudgetLine> kept;
+    KeptLines& k = keptLines();
     const quint64 now = db.changeCount();
-    if (now != readAt) {
-        readAt = 0;
-        kept = load(db, QString(), {});
-        readAt = now;
+    if (now != k.readAt) {
+        k.readAt = 0;
+        k.lines = load(db, QString(), {});
+        k.readAt = now;
     }
-    return kept;
+    return k.lines;
 }
 
 QList<BudgetLine> loadBudgetLines(Database& db, int year)
@@ -141,8 +153,19 @@ QHash<int, BudgetLine> findBudgetLines(Database& db, const QSet<int>& nums)
     QHash<int, BudgetLine> out;
     if (nums.isEmpty())
         return out;
-    const QList<BudgetLine> all = loadBudgetLines(db);
-    for (const BudgetLine& l : all)
+    const KeptLines& k = keptLines();
+    QList<BudgetLine> found;
+    if (k.readAt == db.changeCount()) {
+        found = k.lines; // nothing changed since every line was read
+    } else {
+        // Only these lines, in one statement, through the index on num.
+        QStringList list;
+        for (int n : nums)
+            list << QString::number(n);
+        found = load(db, QStringLiteral("WHERE num IN (SELECT value FROM json_each(?))"),
+                     {QStringLiteral("[%1]").arg(list.join(QLatin1Char(',')))});
+    }
+    for (const BudgetLine& l : std::as_const(found))
         if (nums.contains(l.num) && !out.contains(l.num))
             out.insert(l.num, l);
     return out;
