@@ -68,6 +68,17 @@ int columnWidth(const std::vector<const HubButton*>& rows)
     return widest;
 }
 
+// A hub's column width, measured once: the hubs of one place are measured
+// together, each of them only the first time any of them is shown.
+int measuredWidth(const HubDef& def)
+{
+    static std::map<const HubDef*, int> widths;
+    const auto it = widths.find(&def);
+    if (it != widths.end())
+        return it->second;
+    return widths[&def] = columnWidth(hubButtons(def));
+}
+
 // The layout a hub's own table gives, before it is fitted to its group.
 HubLayout naturalLayout(const HubDef& def)
 {
@@ -91,11 +102,11 @@ HubLayout naturalLayout(const HubDef& def)
     shown = std::max(shown, 1);
 
     // Hubs that stand in one place share a column width, so that they look alike.
-    int column = columnWidth(rows);
+    int column = measuredWidth(def);
     if (def.live || def.centred)
         for (const HubDef& other : hubDefs())
             if (other.live == def.live && other.centred == def.centred)
-                column = std::max(column, columnWidth(hubButtons(other)));
+                column = std::max(column, measuredWidth(other));
     HubLayout l;
     l.buttons.resize(rows.size());
     const QPoint origin(kMargin + kPad, kMargin + kTitleHeight + kPad);
