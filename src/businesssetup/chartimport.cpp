@@ -6,6 +6,8 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/messagetext.h"
+#include "store/numberrange.h"
+#include "store/numbers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,19 +33,13 @@ constexpr int kLargestId = 9999; // ids stay below the year-index step of 10000
 
 QString text(const QVariantList& row, int col) { return platform::cellText(row.value(col)).trimmed(); }
 
-// The leading number of a cell's text (0 when it has none), cut to a whole number.
-qint64 wholeNumber(const QString& t)
+// A cell read whole as the number of a chart field, cut to a whole number;
+// a text that is not a number, or a number outside the field's range, is
+// refused naming the cell.
+int whole(const QVariantList& row, qsizetype index, int col, const char* field)
 {
-    const double v = platform::leadingNumber(t);
-    if (std::fabs(v) > 1e15)
-        return v < 0 ? -1000000000000000LL : 1000000000000000LL;
-    return static_cast<qint64>(std::trunc(v));
-}
-
-int whole(const QVariantList& row, int col)
-{
-    const qint64 v = wholeNumber(text(row, col));
-    return static_cast<int>(std::clamp<qint64>(v, -2000000000LL, 2000000000LL));
+    const store::NumberRange range = store::fieldRange(QStringLiteral("nominal"), QLatin1String(field));
+    return static_cast<int>(truncTo(platform::cellNumber(row.value(col), int(index), col, QString::fromLatin1(kLedgerWorkbook), range), 0));
 }
 
 bool blankRow(const QVariantList& row)
@@ -90,15 +86,15 @@ QList<LedgerRow> readLedgerRows(const platform::Sheet& sheet, const QList<QPair<
 
         LedgerRow r;
         r.sheetRow = sheetRow;
-        const qint64 id = wholeNumber(text(cells, A));
+        const qint64 id = whole(cells, i, A, "nglid");
         if (id < 1 || id > kLargestId)
             throw Error(QStringLiteral("%1 cannot be imported: its id in column A (\"%2\") must be a whole number from 1 to %3. "
                                        "Nothing was imported.")
                             .arg(where(sheetRow), text(cells, A))
                             .arg(kLargestId));
         r.nglid = static_cast<int>(id);
-        r.norder = whole(cells, B);
-        r.nband = whole(cells, C);
+        r.norder = whole(cells, i, B, "norder");
+        r.nband = whole(cells, i, C, "nband");
         if (r.nband < 1 || r.nband > kBands)
             throw Error(QStringLiteral("%1 cannot be imported: its band in column C (\"%2\") must be from 1 to 12. Nothing was imported.")
                             .arg(where(sheetRow), text(cells, C)));
@@ -106,12 +102,12 @@ QList<LedgerRow> readLedgerRows(const platform::Sheet& sheet, const QList<QPair<
         if (r.cname.isEmpty())
             throw Error(QStringLiteral("%1 cannot be imported: it has no name in column D. Nothing was imported.").arg(where(sheetRow)));
         r.sht = text(cells, E);
-        r.npr = whole(cells, F);
+        r.npr = whole(cells, i, F, "npr");
         r.cqnt = text(cells, N);
         r.cvatcode = text(cells, O);
         r.calloc = text(cells, R);
-        r.nsc = whole(cells, S);
-        r.npc = whole(cells, T);
+        r.nsc = whole(cells, i, S, "nsc");
+        r.npc = whole(cells, i, T, "npc");
         r.clps = text(cells, U);
         r.notav = (r.clps == QLatin1String("L") || r.clps == QLatin1String("P")) && r.nsc == r.npc ? 1 : 0;
 

@@ -5,6 +5,7 @@
 #include "platform/spreadsheet.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/numberrange.h"
 #include "store/numbers.h"
 #include "store/plancalendar.h"
 
@@ -42,27 +43,6 @@ namespace {
 
 QString text(const QVariantList& row, int c) { return c < row.size() ? platform::cellText(row.at(c)).trimmed() : QString(); }
 
-// A cell as a number: numbers as they are, texts by their leading number;
-// `strict` refuses a text that is not a number at all.
-std::optional<double> number(const QVariantList& row, int c, bool strict)
-{
-    if (c >= row.size() || row.at(c).isNull())
-        return 0.0;
-    const QVariant& v = row.at(c);
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-        return v.toDouble();
-    const QString t = platform::cellText(v).trimmed();
-    if (t.isEmpty())
-        return 0.0;
-    bool ok = false;
-    const double d = QString(t).remove(',').toDouble(&ok);
-    if (ok)
-        return d;
-    if (strict)
-        return std::nullopt;
-    return platform::leadingNumber(t);
-}
-
 int whole(double v) { return int(std::trunc(v)); }
 
 } // namespace
@@ -95,15 +75,14 @@ AssetImportResult importAssetRegister(store::Database& db, const platform::Sheet
             empty = empty && platform::cellText(c).trimmed().isEmpty();
         if (empty)
             continue;
-        auto num = [&](int c, const QString& what) {
-            const auto v = number(line, c, true);
-            if (!v)
-                throw Error(where + QStringLiteral("%1 is not a number.").arg(what));
-            return *v;
+        // Each cell read whole and held to the range of the field it fills.
+        auto num = [&](int c, const char* field) {
+            const store::NumberRange range = field ? store::fieldRange(QStringLiteral("assets"), QLatin1String(field)) : store::wholeNumberRange();
+            return platform::cellNumber(c < line.size() ? line.at(c) : QVariant(), r, c, QStringLiteral("the register"), range, true);
         };
-        const int day = whole(num(13, QStringLiteral("the day")));
-        const int month = whole(num(14, QStringLiteral("the month")));
-        const int year = whole(num(15, QStringLiteral("the year")));
+        const int day = whole(num(13, nullptr));
+        const int month = whole(num(14, nullptr));
+        const int year = whole(num(15, nullptr));
         const QDate bought(year, month, day);
         result.lastDay = day;
         result.lastMonth = month;
@@ -112,12 +91,12 @@ AssetImportResult importAssetRegister(store::Database& db, const platform::Sheet
         if (year < 1000 || year > 9999 || !bought.isValid())
             throw Error(where + QStringLiteral("%1/%2/%3 is not a purchase date with a four-digit year.").arg(day).arg(month).arg(year));
         Asset a;
-        a.nglid = whole(num(0, QStringLiteral("the cashflow row")));
+        a.nglid = whole(num(0, "nglid"));
         if (!assetRows.contains(a.nglid) || assetRows.value(a.nglid))
             throw Error(where + QStringLiteral("%1 is not a non-current asset row of the chart (band 7, not land).").arg(a.nglid));
         a.nglidname = text(line, 1);
         a.cname = text(line, 2);
-        a.nnom = whole(num(3, QStringLiteral("the asset number")));
+        a.nnom = whole(num(3, "nnom"));
         if (a.nnom <= 0)
             throw Error(where + QStringLiteral("the asset number must be above 0."));
         if (seen.contains(a.nnom))
@@ -126,7 +105,7 @@ AssetImportResult importAssetRegister(store::Database& db, const platform::Sheet
             throw Error(where + QStringLiteral("asset number %1 is already used by an asset.").arg(a.nnom));
         seen.insert(a.nnom);
         a.cserial = line.size() > 4 ? platform::cellText(line.at(4)) : QString();
-        const double price = num(5, QStringLiteral("the price"));
+        const double price = num(5, "bpurvalue");
         if (price < 0)
             throw Error(where + QStringLiteral("the price cannot be negative."));
         a.bpurvalue = roundTo(price, 0);
@@ -135,12 +114,12 @@ AssetImportResult importAssetRegister(store::Database& db, const platform::Sheet
         for (const QString& m : {a.ctypeman, a.ctypetax})
             if (m != QLatin1String("S") && m != QLatin1String("D"))
                 throw Error(where + QStringLiteral("the depreciation methods must be S or D."));
-        a.nyrman = whole(num(9, QStringLiteral("the management years")));
-        a.nyrtax = whole(num(10, QStringLiteral("the taxation years")));
+        a.nyrman = whole(num(9, nullptr));
+        a.nyrtax = whole(num(10, nullptr));
         if (a.nyrman < 0 || a.nyrman > 99 || a.nyrtax < 0 || a.nyrtax > 99)
             throw Error(where + QStringLiteral("the years must be 0 to 99."));
-        a.nrateman = num(11, QStringLiteral("the management rate"));
-        a.nratetax = num(12, QStringLiteral("the taxation rate"));
+        a.nrateman = num(11, "nrateman");
+        a.nratetax = num(12, "nratetax");
         a.dpurdate = bought;
         const QString invalid = validationError(a);
         if (!invalid.isEmpty())

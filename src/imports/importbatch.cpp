@@ -9,6 +9,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/messagetext.h"
+#include "store/numberrange.h"
 #include "store/numbers.h"
 #include "store/planyears.h"
 #include "store/schema.h"
@@ -178,6 +179,21 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
             newFirstYear = d.year();
         }
     }
+    // Values that the staging column holds but the field they are posted to
+    // does not (a fibre diameter, a price or a yield below 0, an opening
+    // value past the chart's range): refused, naming the range.
+    auto refuseOutside = [](const Staged& s, const char* field, int fieldNo, const store::NumberRange& range) {
+        int line = 0;
+        for (const QVariantMap& r : s.rows) {
+            ++line;
+            if (const QString why = store::outOfRange(r.value(QLatin1String(field)).toDouble(), range); !why.isEmpty())
+                throw lineError(s.report.file, line, fieldNo, field, why);
+        }
+    };
+    refuseOutside(staged[Business], "fd", 4, store::fieldRange(QStringLiteral("general"), QStringLiteral("num37")).notNegative());
+    refuseOutside(staged[Crops], "yield", 7, store::fieldRange(QStringLiteral("ent"), QStringLiteral("yield")).notNegative());
+    refuseOutside(staged[Crops], "sprice", 8, store::fieldRange(QStringLiteral("ent"), QStringLiteral("avev")).notNegative());
+    refuseOutside(staged[Ncl], "amount", 5, store::fieldRange(QStringLiteral("nominal"), QStringLiteral("bopenvm")));
     QHash<int, QVariantMap> enterprises;
     for (const QVariantMap& r : db.rows(QStringLiteral("SELECT entid, cname, lorp FROM entone ORDER BY rid")))
         if (!enterprises.contains(r.value("entid").toInt()))
@@ -255,8 +271,12 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
     {
         const Staged& s = staged[Land];
         int line = 0;
+        const store::NumberRange values = store::fieldRange(QStringLiteral("assets"), QStringLiteral("bpurvalue"));
         for (const QVariantMap& r : s.rows) {
             checkAssetRow(s, ++line, r, 7);
+            const double value = r.value("perh").toDouble() * r.value("hectares").toDouble();
+            if (const QString why = store::outOfRange(value, values); !why.isEmpty())
+                throw lineError(s.report.file, line, 5, "perh", QStringLiteral("the purchase value %1").arg(why));
             checkAsset(s, Land, line, r);
         }
     }

@@ -3,7 +3,10 @@
 #include "platform/files.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/numberrange.h"
 #include "store/numbers.h"
+
+#include <QFileInfo>
 
 #include <QDir>
 #include <QHash>
@@ -49,18 +52,22 @@ OpeningValuesResult setOpeningValues(store::Database& db, const QList<OpeningVal
     return r;
 }
 
-QList<OpeningValue> trialBalanceValues(const platform::Sheet& sheet)
+QList<OpeningValue> trialBalanceValues(const platform::Sheet& sheet, const QString& file)
 {
     QList<OpeningValue> out;
+    const store::NumberRange values = store::fieldRange(QStringLiteral("nominal"), QStringLiteral("bopenvm"));
     for (int i = 0; i < sheet.rows.size(); ++i) {
         const QVariantList& row = sheet.rows[i];
         auto text = [&](int col) { return platform::cellText(row.value(col)); };
         if (text(2).trimmed() == QLatin1String("cname"))
             continue;
+        auto number = [&](int col, const store::NumberRange& range) { return platform::cellNumber(row.value(col), i, col, file, range); };
         OpeningValue v;
         v.line = i + 1;
-        v.id = int(std::clamp(truncTo(platform::leadingNumber(text(6)), 0), -2e9, 2e9));
-        v.value = roundTo(platform::leadingNumber(text(3)) + platform::leadingNumber(text(4)), 0) + 0.0;
+        v.id = int(truncTo(number(6, store::wholeNumberRange()), 0));
+        v.value = roundTo(number(3, values) + number(4, values), 0) + 0.0;
+        if (const QString why = store::outOfRange(v.value, values); !why.isEmpty())
+            throw Error(QStringLiteral("Row %1 of %2: the debit and credit together come to %3 Nothing was imported.").arg(v.line).arg(file, why));
         out << v;
     }
     return out;
@@ -79,7 +86,7 @@ QString defaultTrialBalancePath(const QString& programFolder)
 
 OpeningValuesResult importTrialBalance(store::Database& db, const QString& path)
 {
-    return setOpeningValues(db, trialBalanceValues(platform::readWorkbook(path)));
+    return setOpeningValues(db, trialBalanceValues(platform::readWorkbook(path), QFileInfo(path).fileName()));
 }
 
 QString openingValuesReport(const OpeningValuesResult& r)

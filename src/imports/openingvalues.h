@@ -30,8 +30,11 @@ OpeningValuesResult setOpeningValues(store::Database& db, const QList<OpeningVal
 
 // The account rows of a trial-balance sheet: a row whose column C is exactly
 // "cname" (trimmed) is a heading; every other row gives id = the whole part
-// of G's leading number and value = D + E rounded once to whole units.
-QList<OpeningValue> trialBalanceValues(const platform::Sheet& sheet);
+// of G's number and value = D + E rounded once to whole units. Cells are read
+// whole (platform::cellNumber: "18,500" is 18500); a cell that is not a number
+// or a value outside the opening values' range throws tv::Error naming the
+// cell of file.
+QList<OpeningValue> trialBalanceValues(const platform::Sheet& sheet, const QString& file = QStringLiteral("EXPTRIAL.xls"));
 
 // The trial-balance workbook of the program folder: EXPORT/EXPTRIAL.xls (or
 // .xlsx), found in any letter case; the .xls path when neither exists.

@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/messagetext.h"
+#include "store/numberrange.h"
 #include "store/numbers.h"
 
 #include <QFileInfo>
@@ -75,6 +76,7 @@ Template templateFromSheet(const platform::Sheet& sheet, const QString& file, co
     for (const QString& n : fixedNames)
         fixed.insert(templateName(n));
     int largestId = kFirstFreeId - 1;
+    const store::NumberRange amounts = store::fieldRange(QStringLiteral("items"), QStringLiteral("amt"));
     for (int r = 0; r < sheet.rows.size(); ++r) {
         const QVariantList& row = sheet.rows[r];
         const bool coded = !cell(row, A).trimmed().isEmpty();
@@ -90,7 +92,7 @@ Template templateFromSheet(const platform::Sheet& sheet, const QString& file, co
         tr.coded = coded;
         tr.name = templateName(cell(row, B));
         for (int m = 0; m < 12; ++m)
-            tr.months[size_t(m)] = roundTo(platform::leadingNumber(cell(row, D + m)), 0) + 0.0;
+            tr.months[size_t(m)] = roundTo(platform::cellNumber(row.value(D + m), r, D + m, file, amounts), 0) + 0.0;
         if (coded) {
             tr.order = ++count;
             tr.band = bandOfCode(cell(row, A));
@@ -101,7 +103,7 @@ Template templateFromSheet(const platform::Sheet& sheet, const QString& file, co
             if (const int other = codedNames.value(tr.name); other > 0)
                 throw refused(file, tr.sheetRow, QStringLiteral("is named %1 like row %2: each chart row needs a name of its own").arg(quoteField(tr.name)).arg(other));
             codedNames.insert(tr.name, tr.sheetRow);
-            const double id = truncTo(platform::leadingNumber(cell(row, C)), 0);
+            const double id = truncTo(platform::cellNumber(row.value(C), r, C, file, store::wholeNumberRange()), 0);
             if (id >= 1) {
                 if (id == 1 || id == 2)
                     throw refused(file, tr.sheetRow, QStringLiteral("has the id %1 in column C, which belongs to a fixed row of the chart").arg(int(id)));

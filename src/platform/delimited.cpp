@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/messagetext.h"
+#include "store/numberrange.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -314,18 +315,14 @@ QVariant fieldValue(const store::Column& c, const QString& text, bool* ok)
     case ColType::I: {
         if (t.isEmpty())
             return 0;
-        bool good = false;
-        const double d = QString(t).remove(QLatin1Char('+')).toDouble(&good);
-        if (!good || !std::isfinite(d) || t.count(QLatin1Char('+')) > 1) {
+        const std::optional<double> d = store::readNumber(t);
+        // A whole-number column would round "2.6" to 3, and one out of range
+        // would wrap or overflow: refused, not changed.
+        if (!d || (isWholeNumber(c) && *d != std::trunc(*d)) || !store::rangeOf(c).contains(*d)) {
             *ok = false;
             return QVariant();
         }
-        // A whole-number column would round "2.6" to 3: refused, not changed.
-        if (isWholeNumber(c) && d != std::trunc(d)) {
-            *ok = false;
-            return QVariant();
-        }
-        return d;
+        return *d;
     }
     case ColType::L: {
         const QString u = t.toUpper();
@@ -402,17 +399,20 @@ int appendDelimited(store::Database& db, const store::TableDef& def, const QStri
             bool ok = true;
             const QVariant v = fieldValue(c, rec[k], &ok);
             if (!ok) {
-                bool number = false;
-                QString(rec[k].trimmed()).remove(QLatin1Char('+')).toDouble(&number);
+                const std::optional<double> number = store::readNumber(rec[k]);
+                const bool isNumber = c.type == store::ColType::N || c.type == store::ColType::B || c.type == store::ColType::I;
                 const char* kind = c.type == store::ColType::D   ? "a date (day/month/year)"
                                    : c.type == store::ColType::L ? "a yes/no value"
                                    : number && isWholeNumber(c)  ? "a whole number"
                                                                  : "a number";
-                throw Error(QStringLiteral("Line %1 of %2: %3 in field %4 (%5) is not %6. Nothing was added.")
+                const QString why = isNumber && number && !store::rangeOf(c).contains(*number)
+                    ? QStringLiteral("is outside the range of this field: it takes %1.").arg(store::rangeOf(c).text())
+                    : QStringLiteral("is not %1.").arg(QLatin1String(kind));
+                throw Error(QStringLiteral("Line %1 of %2: %3 in field %4 (%5) %6 Nothing was added.")
                                 .arg(line)
                                 .arg(file, quoteField(rec[k]))
                                 .arg(k + 1)
-                                .arg(c.name, QLatin1String(kind)));
+                                .arg(c.name, why));
             }
             values << v;
         }

@@ -5,6 +5,8 @@
 #include "platform/sheetparse.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/messagetext.h"
+#include "store/numberrange.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -109,14 +111,30 @@ QString cellText(const QVariant& cell)
     return exportText(cell);
 }
 
-double leadingNumber(const QString& text)
+double cellNumber(const QVariant& cell, int row, int column, const QString& file, const store::NumberRange& range,
+                  bool strict)
 {
-    static const QRegularExpression lead(QStringLiteral("^\\s*([-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?)"));
-    const QRegularExpressionMatch m = lead.match(text);
-    if (!m.hasMatch())
-        return 0;
-    const double v = m.captured(1).toDouble();
-    return std::isfinite(v) ? v : 0;
+    const QString where = QStringLiteral("Cell %1 on the first sheet of %2").arg(cellName(row, column), file);
+    double v = 0;
+    if (cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Int || cell.typeId() == QMetaType::LongLong) {
+        v = cell.toDouble();
+    } else {
+        const QString t = cellText(cell).trimmed();
+        static const QRegularExpression digit(QStringLiteral("\\d"));
+        if (t.isEmpty() || (!strict && !t.contains(digit)))
+            return 0; // nothing entered: blank, "n/a", "-"
+        const std::optional<double> read = store::readNumber(t);
+        if (!read) {
+            throw Error(QStringLiteral("%1 reads %2, which is not a number Tillvane can read: write the number alone, "
+                                       "with a point for decimals (thousands separators and a currency sign may stay). "
+                                       "Nothing was imported.")
+                            .arg(where, quoteField(t)));
+        }
+        v = *read;
+    }
+    if (const QString why = store::outOfRange(v, range); !why.isEmpty())
+        throw Error(QStringLiteral("%1: %2 Nothing was imported.").arg(where, why));
+    return v + 0.0;
 }
 
 void setWorkbookReader(const QString& program, int timeoutMs)

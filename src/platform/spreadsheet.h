@@ -6,6 +6,7 @@
 
 namespace tv::store {
 class Database;
+struct NumberRange;
 }
 
 namespace tv::platform {
@@ -45,10 +46,15 @@ QStringList columnNames(int count);
 // (12, 12.5), dates day/month/year, booleans TRUE/FALSE, empty as "".
 QString cellText(const QVariant& cell);
 
-// The number at the start of a cell's text: blanks before it are skipped, it
-// ends at the first character that cannot continue it, and a text that does
-// not begin with a number reads as 0 ("12.9 t" is 12.9, "n/a" is 0).
-double leadingNumber(const QString& text);
+// The number a cell holds, for a field of the given range: a number cell as
+// it is; a text cell read whole as a person writes a number (store::readNumber:
+// "12,500", "$3,000", "(1,200)"); an empty cell, or a text without a digit
+// ("n/a", "-"), is 0 unless strict. A text with digits that is not one number
+// ("12.9 t", "12,50"), with strict any text that is not one, and a number
+// outside range throw tv::Error naming the cell, the first sheet and the file,
+// and the range.
+double cellNumber(const QVariant& cell, int row, int column, const QString& file, const store::NumberRange& range,
+                  bool strict = false);
 
 // Replaces table (in schema) with the sheet: text columns a, b, c, ... and one
 // record per sheet row, in one transaction. table must be one of the program's

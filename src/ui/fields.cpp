@@ -14,8 +14,12 @@ DigitsEdit::DigitsEdit(int maxDigits, QWidget* parent) : QLineEdit(parent)
     setMaxLength(maxDigits);
 }
 
-NumberEdit::NumberEdit(int decimals, bool allowSign, QWidget* parent) : QLineEdit(parent), decimals_(decimals)
+NumberEdit::NumberEdit(int decimals, bool allowSign, QWidget* parent)
+    : QLineEdit(parent), decimals_(decimals), allowSign_(allowSign),
+      range_(decimals == 0 ? store::wholeNumberRange() : store::rangeOf(store::B(QString(), decimals)))
 {
+    if (!allowSign)
+        range_ = range_.notNegative();
     QString re = allowSign ? QStringLiteral("-?") : QString();
     re += QStringLiteral("[0-9,]*");
     if (decimals > 0)
@@ -39,8 +43,13 @@ std::optional<double> parseNumber(const QString& text)
 
 std::optional<double> NumberEdit::value() const
 {
-    return parseNumber(text());
+    const std::optional<double> v = parseNumber(text());
+    if (!v || !range_.contains(*v))
+        return std::nullopt;
+    return v;
 }
+
+void NumberEdit::setRange(const store::NumberRange& r) { range_ = allowSign_ ? r : r.notNegative(); }
 
 QString formatNumber(double v, int decimals)
 {

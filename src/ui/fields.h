@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include "store/numberrange.h"
+
 #include <optional>
 
 namespace tv::ui {
@@ -15,7 +17,10 @@ public:
 
 // A number box: an optional sign, digits, thousands separators and (when
 // decimals > 0) a fraction. Letters cannot be typed. value() is empty when the
-// text is not a number; an empty box reads as 0.
+// text is not a number or lies outside the box's range; an empty box reads as
+// 0. The range is the field's (setRange); until one is set, a four-byte whole
+// number for a box without decimals, fifteen digits for one with, and nothing
+// below 0 when no sign may be typed: so a typed number never wraps.
 class NumberEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -23,9 +28,15 @@ public:
     std::optional<double> value() const;
     void setValue(double v);
     int decimals() const { return decimals_; }
+    void setRange(const store::NumberRange& r);
+    const store::NumberRange& range() const { return range_; }
+    // What the box takes, for a refusal: "a whole number from 0 to 2,147,483,647".
+    QString rangeText() const { return range_.text(); }
 
 private:
     int decimals_;
+    bool allowSign_;
+    store::NumberRange range_;
 };
 
 // A date box in day/month/four-digit-year form. date() is empty when the text

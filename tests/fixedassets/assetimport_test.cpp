@@ -73,7 +73,9 @@ TEST(AssetImport, ABadLineStopsTheImportNamingItsRow)
         {line(701, 3, 100, "S", 5, 1, 1, 2020), "Row 3 of the register: 701 is not a non-current asset row of the chart (band 7, not land)."},
         {line(601, 3, 100, "S", 5, 1, 1, 2020), "Row 3 of the register: 601 is not a non-current asset row of the chart (band 7, not land)."},
         {line(702, 1, 100, "S", 5, 1, 1, 2020), "Row 3 of the register: asset number 1 is on another line too."},
-        {line(702, 3, "ten", "S", 5, 1, 1, 2020), "Row 3 of the register: the price is not a number."},
+        {line(702, 3, "ten", "S", 5, 1, 1, 2020), "Cell F3 on the first sheet of the register reads \"ten\", which is not a number Tillvane can read: write the number "
+                                                   "alone, with a point for decimals (thousands separators and a currency sign may stay). "
+                                                   "Nothing was imported."},
         {line(702, 3, -5, "S", 5, 1, 1, 2020), "Row 3 of the register: the price cannot be negative."},
         {line(702, 3, 100, "S", 120, 1, 1, 2020), "Row 3 of the register: the years must be 0 to 99."},
     };

@@ -311,6 +311,20 @@ TEST(ImportBatch, BadInputChangesNothing)
         {"crops.csv", "Wheat,1,0,0,0,C,2.5,300,300\nWheat,1,0,0,0,C,2.5,350,300\n",
          "Line 2 of crops.csv, field 2 (entid): enterprise 1 is on line 1 as well"},
         {"NCL.csv", "Debtors,601,6,1,50\nDebtors again,601,6,1,70\n", "Line 2 of NCL.csv, field 2 (nglid): cashflow row 601 is on line 1 as well"},
+        // Numbers past the range of their field, and prices, yields and fibre
+        // diameters below 0.
+        {"busname.csv", "Farm,01/07/2026,99999999999,18\n", "Line 1 of busname.csv: \"99999999999\" in field 3 (obal) is outside the range of this field: "},
+        {"busname.csv", "Farm,01/07/2026,9.2e18,18\n", "\"9.2e18\" in field 3 (obal) is outside the range"},
+        {"busname.csv", "Farm,01/07/2026,100,-3\n", "Line 1 of busname.csv, field 4 (fd): -3 is outside the range of this field: it takes a whole number from 0 to"},
+        {"plant.csv", "Pump,702,0,0,1e200,01/01/2021,S,10\n", "Line 1 of plant.csv: \"1e200\" in field 5 (pprice) is outside the range"},
+        {"NCL.csv", "Debtors,601,6,1,1e308\n", "\"1e308\" in field 5 (amount) is outside the range of this field: it takes a number from"},
+        {"NCL.csv", "Debtors,601,6,1,inf\n", "\"inf\" in field 5 (amount) is not a number"},
+        {"NCL.csv", "Debtors,601,6,1,100000000000000\n",
+         "Line 1 of NCL.csv, field 5 (amount): 100,000,000,000,000 is outside the range of this field: it takes a number from "
+         "-9,999,999,999,999.99 to 9,999,999,999,999.99."},
+        {"crops.csv", "Wheat,1,0,0,0,C,2.5,-5,300\n", "Line 1 of crops.csv, field 8 (sprice): -5 is outside the range of this field: it takes a number from 0.00 to"},
+        {"crops.csv", "Wheat,1,0,0,0,C,-1,300,300\n", "Line 1 of crops.csv, field 7 (yield): -1 is outside the range of this field: it takes a number from 0.000 to"},
+        {"land.csv", "Block,701,0,0,2000000000,2000000,15/03/2020\n", "Line 1 of land.csv, field 5 (perh): the purchase value 4e+15 is outside"},
         // A cashflow file replaces every line: one with nothing in it would only delete.
         {"cashentry.csv", "", "cashentry.csv in the AUTOENTRY folder is empty: it holds no cashflow lines"},
         {"cashentry.csv", "\r\n\n", "cashentry.csv in the AUTOENTRY folder is empty"},
@@ -482,4 +496,16 @@ TEST(ImportBatch, StagingTablesAreEmptyWhenTheBatchEnds)
     EXPECT_TRUE(f.run(true).imported);
     EXPECT_EQ(staged(), 0);
     EXPECT_DOUBLE_EQ(f.one("SELECT bopenvm FROM nominal WHERE nglid=601").toDouble(), 50);
+}
+
+// Numbers of the batch files are read with their separators and currency
+// sign (the refusals of numbers past their range are among the bad input).
+TEST(ImportBatch, NumbersAreReadWithSeparatorsAndCurrency)
+{
+    BatchFixture f;
+    for (const auto& [written, reads] : {std::pair{"\"12,500\"", 12500}, std::pair{"\"$3,000\"", 3000}, std::pair{"$3000", 3000}, std::pair{"\"-$1,250\"", -1250}}) {
+        f.write("busname.csv", QStringLiteral("Farm,01/07/2026,%1,18\n").arg(QLatin1String(written)));
+        ASSERT_TRUE(f.run().imported) << written;
+        EXPECT_EQ(f.one("SELECT openbal FROM general").toDouble(), reads) << written;
+    }
 }

@@ -1,5 +1,6 @@
 #include "imports/openingvalues.h"
 #include "imports/screens/trialbalance.h"
+#include "platform/spreadsheet.h"
 #include "sessionfixture.h"
 #include "store/error.h"
 #include "ui/pickers.h"
@@ -38,6 +39,26 @@ struct PickerAnswer {
     ~PickerAnswer() { ui::setPickerHook(nullptr); }
 };
 
+// The trial-balance fixture with the id of row 8 written as a number alone.
+platform::Sheet mendedTrialBalance(const QString& path)
+{
+    platform::Sheet sheet = platform::readWorkbook(path);
+    sheet.rows[7][6] = 101.0;
+    return sheet;
+}
+
+// The same, as a workbook in dir.
+QString writeMendedTrialBalance(const QString& dir)
+{
+    const platform::Sheet sheet = mendedTrialBalance(fixture(QStringLiteral("exptrial.xlsx")));
+    QStringList head;
+    for (const QVariant& c : sheet.rows[0])
+        head << platform::cellText(c);
+    const QString path = QDir(dir).filePath(QStringLiteral("exptrial.xlsx"));
+    platform::writeWorkbook(path, head, sheet.rows.mid(1));
+    return path;
+}
+
 } // namespace
 
 class TrialBalanceFile : public ::testing::TestWithParam<const char*> {};
@@ -47,7 +68,17 @@ TEST_P(TrialBalanceFile, SetsBothOpeningValuesOfTheRowsNamed)
     test::SessionFixture f;
     store::Database& db = f.s.db;
     const double gst = opening(db, 2);
-    const imports::OpeningValuesResult r = imports::importTrialBalance(db, fixture(QString::fromLatin1(GetParam())));
+    const QString file = QString::fromLatin1(GetParam());
+    // Row 8's id reads "101 wheat": a number is read whole, so the sheet is
+    // refused naming the cell, and read once that cell holds the number alone.
+    try {
+        imports::importTrialBalance(db, fixture(file));
+        ADD_FAILURE() << "101 wheat was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Cell G8 on the first sheet of %1 reads \"101 wheat\", which is not a number").arg(file)))
+            << e.text().toStdString();
+    }
+    const imports::OpeningValuesResult r = imports::setOpeningValues(db, imports::trialBalanceValues(mendedTrialBalance(fixture(file)), file));
     struct Want {
         int id;
         double value;
@@ -127,7 +158,8 @@ TEST(TrialBalanceScreen, WalksFromNotFoundToCopied)
         w.anotherFolder(); // cancelled: the last path stays
     }
     EXPECT_EQ(w.pathBox->text(), QDir::toNativeSeparators(damaged));
-    w.pathBox->setText(fixture("exptrial.xlsx")); // a typed path is read
+    QTemporaryDir mended;
+    w.pathBox->setText(writeMendedTrialBalance(mended.path())); // a typed path is read
     ASSERT_TRUE(w.importData());
     EXPECT_TRUE(w.copied->isVisibleTo(&w));
     EXPECT_TRUE(w.copied->text().startsWith("Data has been copied\n4 rows set."));

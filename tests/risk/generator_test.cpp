@@ -273,3 +273,23 @@ TEST_F(GeneratorRunTest, YieldWorkbooksPerCropFromTheFirstMappedEnterprise)
 }
 
 } // namespace
+
+// A typed number past its box's range is refused naming the range, at the run
+// and on leaving: it never wraps into the stored settings.
+TEST_F(GeneratorRunTest, IterationsPastTheirRangeAreRefused)
+{
+    const int before = storedIterations(f.s.db);
+    ui::setPickerHook([](const QString&) { return QString(); }); // no generator is run
+    {
+        risk::screens::GetpricescsiroScreen w(f.s);
+        w.iterations->setText("99,999,999,999");
+        EXPECT_FALSE(w.runSimulator());
+        EXPECT_TRUE(messages.last().contains("Number of iterations must be a whole number from 0 to 2,147,483,647."))
+            << messages.last().toStdString();
+        messages.messages.clear();
+        w.leave();
+        EXPECT_TRUE(messages.last().contains("Number of iterations must be")) << messages.last().toStdString();
+    }
+    ui::setPickerHook(nullptr);
+    EXPECT_EQ(storedIterations(f.s.db), before);
+}

@@ -50,6 +50,7 @@ BusinessDetailsScreen::BusinessDetailsScreen(shell::Session& s, QWidget* parent)
     startDate = new ui::DateEdit(this);
     startDate->setObjectName("yrstartdate");
     openbal = new ui::NumberEdit(0, true, this);
+    openbal->setRange(store::fieldRange(QStringLiteral("general"), QStringLiteral("openbal")));
     openbal->setObjectName("openbal");
 
     auto* form = new QFormLayout;
@@ -107,7 +108,7 @@ bool BusinessDetailsScreen::leave()
         if (!date)
             throw Error(QStringLiteral("Enter the start of the base year as a date (day/month/year)."));
         if (!bal)
-            throw Error(QStringLiteral("The opening bank balance must be a whole number, with a minus sign when overdrawn."));
+            throw Error(QStringLiteral("The opening bank balance must be %1, with a minus sign when overdrawn.").arg(openbal->rangeText()));
         d.yrstartdate = *date;
         d.openbal = *bal;
         store::Transaction t(s_.db);

@@ -31,7 +31,7 @@ double valueOf(const ui::NumberEdit* e, const QString& label)
 {
     const auto v = e->value();
     if (!v)
-        throw Error(QStringLiteral("%1 must be a number.").arg(label));
+        throw Error(QStringLiteral("%1 must be %2.").arg(label, e->rangeText()));
     return *v;
 }
 

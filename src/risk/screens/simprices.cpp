@@ -48,6 +48,18 @@ QFormLayout* runBoxes(ui::Screen& w, ui::NumberEdit*& iterations, ui::NumberEdit
     return form;
 }
 
+// The two boxes' values; a box out of its range is refused, naming it.
+std::pair<int, int> runSettings(const ui::NumberEdit* iterations, const ui::NumberEdit* years)
+{
+    const auto i = iterations->value();
+    if (!i)
+        throw Error(QStringLiteral("Number of iterations must be %1.").arg(iterations->rangeText()));
+    const auto y = years->value();
+    if (!y)
+        throw Error(QStringLiteral("Number of years must be %1.").arg(years->rangeText()));
+    return {int(*i), int(*y)};
+}
+
 // The base-year enterprise-year row of an enterprise: entid, name and sale price.
 struct BaseYear {
     bool found = false;
@@ -207,7 +219,8 @@ bool runGeneratorAndRead(ui::Screen& w, shell::Session& s, int iterations, int y
 bool GetpricescsiroScreen::runSimulator()
 {
     try {
-        if (!runGeneratorAndRead(*this, s_, int(iterations->value().value_or(0)), int(years->value().value_or(0))))
+        const auto [runs, runYears] = runSettings(iterations, years);
+        if (!runGeneratorAndRead(*this, s_, runs, runYears))
             return false;
         const QList<MappingRow> lines =
             fillMapping(s_.db, MappingScreen::PricesCsiro, simSeries(s_.db), mappingEnterprises(s_.db, MappingScreen::PricesCsiro));
@@ -253,7 +266,8 @@ void GeneratorScreen::leave()
         return;
     left_ = true;
     try {
-        storeRunSettings(s_.db, int(iterations->value().value_or(0)), int(years->value().value_or(0)));
+        const auto [runs, runYears] = runSettings(iterations, years);
+        storeRunSettings(s_.db, runs, runYears);
     } catch (const Error& e) {
         ui::showError(this, e);
     }
@@ -367,7 +381,8 @@ bool GetyieldsScreen::runSimulator()
             t.commit();
         }
         writeYieldWorkbooks(s_.db, s_.folder.root());
-        if (!runGeneratorAndRead(*this, s_, int(iterations->value().value_or(0)), int(years->value().value_or(0))))
+        const auto [runs, runYears] = runSettings(iterations, years);
+        if (!runGeneratorAndRead(*this, s_, runs, runYears))
             return false;
     } catch (const Error& e) {
         ui::showError(this, e);
