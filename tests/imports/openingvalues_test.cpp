@@ -47,14 +47,13 @@ platform::Sheet mendedTrialBalance(const QString& path)
     return sheet;
 }
 
-// The same, as a workbook in dir.
-QString writeMendedTrialBalance(const QString& dir)
+// The same, as a workbook at path.
+QString writeMendedTrialBalance(const QString& path)
 {
     const platform::Sheet sheet = mendedTrialBalance(fixture(QStringLiteral("exptrial.xlsx")));
     QStringList head;
     for (const QVariant& c : sheet.rows[0])
         head << platform::cellText(c);
-    const QString path = QDir(dir).filePath(QStringLiteral("exptrial.xlsx"));
     platform::writeWorkbook(path, head, sheet.rows.mid(1));
     return path;
 }
@@ -159,7 +158,7 @@ TEST(TrialBalanceScreen, WalksFromNotFoundToCopied)
     }
     EXPECT_EQ(w.pathBox->text(), QDir::toNativeSeparators(damaged));
     QTemporaryDir mended;
-    w.pathBox->setText(writeMendedTrialBalance(mended.path())); // a typed path is read
+    w.pathBox->setText(writeMendedTrialBalance(mended.filePath("exptrial.xlsx"))); // a typed path is read
     ASSERT_TRUE(w.importData());
     EXPECT_TRUE(w.copied->isVisibleTo(&w));
     EXPECT_TRUE(w.copied->text().startsWith("Data has been copied\n4 rows set."));
@@ -175,7 +174,7 @@ TEST(TrialBalanceScreen, ARelativePathIsReadFromTheProgramFolder)
     test::MessageRecorder messages;
     const QString target = f.s.folder.exportDir() + "/EXPTRIAL.xlsx";
     QFile::remove(target);
-    ASSERT_TRUE(QFile::copy(fixture("exptrial.xlsx"), target));
+    writeMendedTrialBalance(target);
     QTemporaryDir elsewhere;
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
