@@ -195,9 +195,11 @@ void checkUsed(Database& db)
     if (db.scalar(QStringLiteral("SELECT count(*) FROM general WHERE num8=0")).toInt() > 0)
         db.exec(QStringLiteral("UPDATE general SET num8=1"));
     db.exec(QStringLiteral("UPDATE nominal SET cvatcode='E' WHERE cvatcode NOT IN ('S','E')"));
-    db.exec(QStringLiteral("UPDATE nominal SET lused=0"));
-    for (int id : rowsInUse(db))
-        db.exec(QStringLiteral("UPDATE nominal SET lused=1 WHERE nglid=?"), {id});
+    // Only the marks that change are written.
+    const QSet<int> used = rowsInUse(db);
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT rid, nglid, lused FROM nominal")))
+        if (r["lused"].toInt() != (used.contains(r["nglid"].toInt()) ? 1 : 0))
+            db.exec(QStringLiteral("UPDATE nominal SET lused=? WHERE rid=?"), {used.contains(r["nglid"].toInt()) ? 1 : 0, r["rid"]});
 }
 
 void processChartExit(Database& db, bool dropImportTable)
@@ -241,16 +243,18 @@ void processChartExit(Database& db, bool dropImportTable)
         if (!bands.contains(b.nbandno))
             bands.insert(b.nbandno, b);
 
-    // The base-year rows of the cashflow table follow the chart.
-    db.exec(QStringLiteral("UPDATE cashflow SET band=0 WHERE nyear=?"), {base});
+    // The base-year rows of the cashflow table follow the chart: those of
+    // rows that are gone go, the others take the row's band and name where
+    // they differ.
+    db.exec(QStringLiteral("DELETE FROM cashflow WHERE nyear=? AND nglid NOT IN (SELECT nglid FROM nominal)"), {base});
     const auto chart = db.rows(QStringLiteral("SELECT nglid, nband, cname FROM nominal ORDER BY norder, rid"));
     for (const QVariantMap& r : chart) {
         const int id = r["nglid"].toInt();
         const int band = r["nband"].toInt();
         const int rows = db.scalar(QStringLiteral("SELECT count(*) FROM cashflow WHERE nyear=? AND nglid=?"), {base, id}).toInt();
         if (rows > 0) {
-            db.exec(QStringLiteral("UPDATE cashflow SET band=?, nyear=?, cname=? WHERE nyear=? AND nglid=?"),
-                    {band, base, r["cname"], base, id});
+            db.exec(QStringLiteral("UPDATE cashflow SET band=?, cname=? WHERE nyear=? AND nglid=? AND NOT (band IS ? AND cname IS ?)"),
+                    {band, r["cname"], base, id, band, r["cname"]});
             continue;
         }
         const Band b = bands.value(band);

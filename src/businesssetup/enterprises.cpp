@@ -246,8 +246,12 @@ int refreshYear(store::Database& db, int year, bool newRowsUsed)
 
 void recomputeInUse(store::Database& db)
 {
-    db.exec(QStringLiteral("UPDATE entone SET lused = CASE WHEN EXISTS (SELECT 1 FROM items i JOIN ent e ON e.entid=i.entid "
-                           "WHERE i.entid<>0 AND e.entone=entone.entid) THEN 1 ELSE 0 END"));
+    // A mark worked out from the budget lines, not a change the user made.
+    store::Transaction t(db, store::Transaction::LeavesChangeFlag);
+    db.assign(QStringLiteral("entone"), QStringLiteral("lused"),
+              QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM items i JOIN ent e ON e.entid=i.entid "
+                             "WHERE i.entid<>0 AND e.entone=entone.entid) THEN 1 ELSE 0 END"));
+    t.commit();
 }
 
 QStringList enterpriseUses(store::Database& db, int entid)
@@ -398,9 +402,10 @@ CleanUpResult cleanUpEnterprises(store::Database& db)
 
 void setBaseYears(store::Database& db)
 {
-    db.exec(QStringLiteral("UPDATE entone SET baseyear = coalesce((SELECT min(e.nyear) FROM ent e WHERE e.entone=entone.entid "
-                           "AND e.lused<>0 AND (e.ldelete=0 OR e.ldelete IS NULL)), 0)"));
-    db.exec(QStringLiteral("UPDATE ent SET baseyear = coalesce((SELECT o.baseyear FROM entone o WHERE o.entid=ent.entone), 0)"));
+    db.assign(QStringLiteral("entone"), QStringLiteral("baseyear"),
+              QStringLiteral("coalesce((SELECT min(e.nyear) FROM ent e WHERE e.entone=entone.entid "
+                             "AND e.lused<>0 AND (e.ldelete=0 OR e.ldelete IS NULL)), 0)"));
+    db.assign(QStringLiteral("ent"), QStringLiteral("baseyear"), QStringLiteral("coalesce((SELECT o.baseyear FROM entone o WHERE o.entid=ent.entone), 0)"));
 }
 
 namespace {

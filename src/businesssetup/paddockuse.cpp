@@ -1,9 +1,11 @@
 #include "businesssetup/paddockuse.h"
 
 #include "businesssetup/enterprisearea.h"
+#include "store/bulkinsert.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/numbers.h"
+#include "store/schema.h"
 
 #include <QHash>
 #include <QSet>
@@ -237,18 +239,15 @@ void savePaddockUse(store::Database& db, const PaddockUse& use)
         // The allocation of the years shown replaces whatever was stored:
         // released paddocks, allocations to enterprise-years that are gone and
         // rows of years past the last one shown do not survive.
-        db.exec(QStringLiteral("DELETE FROM padd"));
+        QList<QVariantList> rows;
         for (const PaddockYear& r : use.rows) {
             if (!r.allocated || r.entid <= 0 || !entYears.contains(r.entid) || !paddocks.contains(r.paddid))
                 continue;
             const QVariantMap& p = paddocks[r.paddid];
-            db.insert(QStringLiteral("padd"), {{"paddid", r.paddid},
-                                               {"nyear", r.nyear},
-                                               {"entid", r.entid},
-                                               {"lorp", r.lorp},
-                                               {"cname", p.value("cname")},
-                                               {"avesize", p.value("avesize")}});
+            rows << QVariantList{r.paddid, r.nyear, r.entid, r.lorp, p.value("cname"), p.value("avesize")};
         }
+        store::replaceRows(db, store::businessTable(QStringLiteral("padd")), {"paddid", "nyear", "entid", "lorp", "cname", "avesize"},
+                           rows);
     }
     saveSizesAndAreas(db);
 }

@@ -82,7 +82,8 @@ bool storeGst(store::Database& db, const GstTable& gst)
     }
     if (appends.isEmpty() && rewrites.isEmpty())
         return false;
-    store::Transaction t(db);
+    // Worked out from the plan, not entered: the backup flag stays as it is.
+    store::Transaction t(db, store::Transaction::LeavesChangeFlag);
     for (int key : rewrites)
         db.update(QStringLiteral("gst"), stored.value(key).rid, {{"amt", gst.value(key)}});
     for (int key : appends)

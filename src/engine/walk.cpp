@@ -231,7 +231,8 @@ bool storeWalk(store::Database& db, const Plan& plan, const Walk& walk)
     if (inserts.isEmpty() && updates.isEmpty() && removals.isEmpty() && yearWrites.isEmpty() && !carry)
         return false;
 
-    store::Transaction t(db);
+    // Worked out from the plan, not entered: the backup flag stays as it is.
+    store::Transaction t(db, store::Transaction::LeavesChangeFlag);
     for (qint64 rid : removals)
         db.exec(QStringLiteral("DELETE FROM items WHERE rid=?"), {rid});
     for (const store::BudgetLine& l : updates)

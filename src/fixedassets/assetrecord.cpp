@@ -245,7 +245,7 @@ void removeMarkedAssets(Database& db)
     if (db.tableExists(QStringLiteral("allocs")))
         highest = std::max(highest, db.scalar(QStringLiteral("SELECT coalesce(max(nglid),0) FROM allocs WHERE ntype=1")).toInt());
     if (db.scalar(QStringLiteral("SELECT count(*) FROM counter WHERE cfilename='assets'")).toInt() > 0)
-        db.exec(QStringLiteral("UPDATE counter SET nprevno=? WHERE cfilename='assets'"), {highest + 1});
+        db.exec(QStringLiteral("UPDATE counter SET nprevno=? WHERE cfilename='assets' AND nprevno IS NOT ?"), {highest + 1, highest + 1});
     else
         db.exec(QStringLiteral("INSERT INTO counter (cfilename, nprevno) VALUES ('assets', ?)"), {highest + 1});
     t.commit();

@@ -133,7 +133,8 @@ void removeDeletedItems(Database& db) { store::removeDeletedBudgetLines(db); }
 
 void recomputeUsed(Database& db)
 {
-    db.exec(QStringLiteral("UPDATE assets SET lused = CASE WHEN dsaledate IS NULL OR trim(dsaledate) = '' THEN 0 ELSE 1 END"));
+    db.assign(QStringLiteral("assets"), QStringLiteral("lused"),
+              QStringLiteral("CASE WHEN dsaledate IS NULL OR trim(dsaledate) = '' THEN 0 ELSE 1 END"));
 }
 
 } // namespace tv::fixedassets

@@ -37,8 +37,8 @@ void saveRevaluation(store::Database& db, const store::PlanCalendar& calendar, A
 
 void refreshChartRowNames(store::Database& db)
 {
-    db.exec(QStringLiteral("UPDATE assets SET nglidname = coalesce((SELECT n.cname FROM nominal n WHERE n.nglid = assets.nglid "
-                           "ORDER BY n.rid LIMIT 1), nglidname)"));
+    db.assign(QStringLiteral("assets"), QStringLiteral("nglidname"),
+              QStringLiteral("coalesce((SELECT n.cname FROM nominal n WHERE n.nglid = assets.nglid ORDER BY n.rid LIMIT 1), nglidname)"));
 }
 
 void depnForSetPeriodOrBaseYear(const shell::Globals& g, store::Database& db)

@@ -68,19 +68,31 @@ void storeAllocations(store::Database& db, const AllocationSheet& sheet)
     for (const QVariantMap& r : db.rows(QStringLiteral("SELECT rid, ntype, nglid, entid FROM allocs ORDER BY rid")))
         rows.insert(AllocationSheet::key(r.value("ntype").toInt(), r.value("nglid").toInt(), r.value("entid").toInt()),
                     r.value("rid").toLongLong());
+    auto append = [&](const AllocationItem& it, int entid, int perc) {
+        db.insert(QStringLiteral("allocs"), {{"ntype", it.kind}, {"entid", entid}, {"nglid", it.item}, {"nperc", perc},
+                                             {"lorp", ""}, {"entname", ""}, {"cname", ""}});
+    };
+    QList<std::pair<const AllocationItem*, int>> zeros;
     for (const AllocationItem& it : sheet.items) {
         for (const AllocationEnterprise& e : sheet.enterprises) {
             const QString k = AllocationSheet::key(it.kind, it.item, e.entid);
             const int perc = sheet.shares.value(k);
             const auto found = rows.constFind(k);
-            if (found != rows.cend()) {
+            if (found != rows.cend())
                 db.update(QStringLiteral("allocs"), *found, {{"nperc", perc}});
-            } else {
-                rows.insert(k, db.insert(QStringLiteral("allocs"), {{"ntype", it.kind}, {"entid", e.entid}, {"nglid", it.item},
-                                                                      {"nperc", perc}, {"lorp", ""}, {"entname", ""},
-                                                                      {"cname", ""}}));
-            }
+            else if (perc != 0)
+                append(it, e.entid, perc);
+            else
+                zeros << std::pair{&it, e.entid};
         }
+    }
+    {
+        // The rows of 0 for combinations never given a share are the screen's
+        // own fill, not a change the user made.
+        store::Transaction fill(db, store::Transaction::LeavesChangeFlag);
+        for (const auto& [it, entid] : zeros)
+            append(*it, entid, 0);
+        fill.commit();
     }
     t.commit();
 }

@@ -227,6 +227,9 @@ int storedYears(store::Database& db)
 
 void storeRunSettings(store::Database& db, int iterations, int years)
 {
+    // The boxes show a stored 0 as its default: leaving them as shown is no change.
+    if (iterations == storedIterations(db) && std::min(10, years) == storedYears(db))
+        return;
     store::Transaction t(db);
     db.exec(QStringLiteral("UPDATE general SET num19 = ?, num20 = ?"), {iterations, std::min(10, years)});
     t.commit();

@@ -1,5 +1,6 @@
 #include "risk/mapping.h"
 
+#include "store/bulkinsert.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/schema.h"
@@ -191,12 +192,14 @@ QList<MappingRow> fillMapping(store::Database& db, MappingScreen screen, const Q
         listOutside(screen, list, outside);
         listEnterprises(screen, list, enterprises);
     }
-    const store::TableDef& def = store::businessTable(QStringLiteral("croppnames"));
-    store::Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM croppnames"));
+    QList<QVariantList> rows;
     for (const MappingRow& r : list)
-        db.insert(def, {{"num", r.num}, {"cnameqor", r.cnameqor}, {"num1", r.num1}, {"cnameimport", r.cnameimport},
-                        {"num2", r.num2}, {"ldelete", r.ldelete}, {"num3", r.num3}, {"lorp", r.lorp}});
+        rows << QVariantList{r.num, r.cnameqor, r.num1, r.cnameimport, r.num2, r.ldelete, r.num3, r.lorp};
+    // The list as the screen opens it, rebuilt from the enterprises and the
+    // imported names: not a change the user made.
+    store::Transaction t(db, store::Transaction::LeavesChangeFlag);
+    store::replaceRows(db, store::businessTable(QStringLiteral("croppnames")),
+                       {"num", "cnameqor", "num1", "cnameimport", "num2", "ldelete", "num3", "lorp"}, rows);
     t.commit();
     QList<MappingRow> grid;
     for (const MappingRow& r : list)

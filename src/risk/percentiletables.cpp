@@ -119,8 +119,11 @@ void storeSheepValues(store::Database& db, const SheepValues& v)
 {
     auto hundredths = [](double x) { return qlonglong(roundTo(x * 100, 0)); };
     store::Transaction t(db);
-    db.exec(QStringLiteral("UPDATE general SET num39 = ?, num40 = ?, num41 = ?, num33 = ?, num37 = ?"),
-            {hundredths(v.skin), hundredths(v.tradeLamb), hundredths(v.heavyLamb), hundredths(v.mutton), v.micron});
+    const QVariantList values{hundredths(v.skin), hundredths(v.tradeLamb), hundredths(v.heavyLamb), hundredths(v.mutton), v.micron};
+    // Values left as they were are not stored again.
+    db.exec(QStringLiteral("UPDATE general SET num39 = ?, num40 = ?, num41 = ?, num33 = ?, num37 = ? "
+                           "WHERE NOT (num39 IS ? AND num40 IS ? AND num41 IS ? AND num33 IS ? AND num37 IS ?)"),
+            values + values);
     t.commit();
 }
 

@@ -124,7 +124,7 @@ void leaveScenarios(store::Database& db, int current, bool removeMarked)
 {
     store::Transaction t(db);
     if (isLive(db, current))
-        db.exec(QStringLiteral("UPDATE general SET num10=?"), {current});
+        db.exec(QStringLiteral("UPDATE general SET num10=? WHERE num10 IS NOT ?"), {current, current});
     if (removeMarked) {
         db.pack(QStringLiteral("adjustyear"));
         db.pack(QStringLiteral("scenario"));

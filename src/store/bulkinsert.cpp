@@ -6,6 +6,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <sqlite3.h>
 
@@ -54,8 +55,45 @@ void BulkInsert::add(const QVariantList& values)
     ++added_;
 }
 
+namespace {
+
+bool sameValue(const Column& c, const QVariant& stored, const QVariant& wanted)
+{
+    if (stored.isNull() || wanted.isNull())
+        return stored.isNull() == wanted.isNull();
+    if (c.type == ColType::C || c.type == ColType::M || c.type == ColType::D)
+        return stored.toString() == wanted.toString();
+    return stored.toDouble() == wanted.toDouble();
+}
+
+// Whether the table holds these rows already, in this order, in the columns given.
+bool holdsRows(Database& db, const TableDef& def, const QStringList& columns, const QList<QVariantList>& rows)
+{
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(def.name)).toLongLong() != rows.size())
+        return false;
+    QList<const Column*> cols;
+    for (const QString& c : columns)
+        cols << def.column(c);
+    if (cols.contains(nullptr))
+        return false;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rid").arg(columns.join(QStringLiteral(", ")), def.name));
+    for (const QVariantList& r : rows) {
+        if (!q.next() || r.size() != cols.size())
+            return false;
+        for (int i = 0; i < cols.size(); ++i)
+            if (!sameValue(*cols[i], q.value(i), normalise(*cols[i], r[i])))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void replaceRows(Database& db, const TableDef& def, const QStringList& columns, const QList<QVariantList>& rows)
 {
+    // The same content again is no change, and is not written.
+    if (holdsRows(db, def, columns, rows))
+        return;
     Transaction t(db);
     db.exec(QStringLiteral("DELETE FROM %1").arg(def.name));
     {

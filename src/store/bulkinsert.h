@@ -35,7 +35,8 @@ private:
 
 // Replaces the whole content of a table in one transaction: the rows are made
 // in full by the caller first, then the table is emptied and filled; a failure
-// keeps the old content.
+// keeps the old content. A table that holds these rows already, in this order,
+// is not written (its other columns stay as they are).
 void replaceRows(Database& db, const TableDef& def, const QStringList& columns, const QList<QVariantList>& rows);
 
 } // namespace tv::store

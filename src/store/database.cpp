@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace tv::store {
 
@@ -133,6 +134,44 @@ void Database::open(const QString& path, bool mustExist)
     }
 }
 
+// Whether a transaction changed the data set. SQLite names the schema of
+// every row it inserts, updates or deletes: rows of the main schema count,
+// unless a transaction marked LeavesChangeFlag is open (results the
+// calculators store again, work tables, settings of the program). A DELETE
+// without WHERE would empty its table without naming the rows; the authorizer
+// makes SQLite delete them one by one instead, which changes nothing else.
+struct ChangeCount {
+    static void row(void* p, int, const char* schema, const char*, sqlite3_int64)
+    {
+        auto* db = static_cast<Database*>(p);
+        if (db->uncounted_ == 0 && schema && std::strcmp(schema, "main") == 0)
+            ++db->rowChanges_;
+    }
+    static int authorize(void* p, int action, const char* table, const char*, const char* schema, const char*)
+    {
+        auto* db = static_cast<Database*>(p);
+        // A DROP TABLE asks for the table's drop and then for deleting its
+        // rows: IGNORE there, or on the schema table, would skip the drop.
+        if (action == SQLITE_DROP_TABLE || action == SQLITE_DROP_TEMP_TABLE) {
+            db->dropping_ = QByteArray(table);
+            return SQLITE_OK;
+        }
+        if (action != SQLITE_DELETE || !table || std::strncmp(table, "sqlite_", 7) == 0)
+            return SQLITE_OK;
+        if (!db->dropping_.isEmpty() && db->dropping_ == table) {
+            db->dropping_.clear();
+            return SQLITE_OK;
+        }
+        return schema && std::strcmp(schema, "main") == 0 ? SQLITE_IGNORE : SQLITE_OK;
+    }
+    // Writes that are not counted, for as long as it lives.
+    struct Pause {
+        explicit Pause(Database& db) : db_(db) { ++db_.uncounted_; }
+        ~Pause() { --db_.uncounted_; }
+        Database& db_;
+    };
+};
+
 // SQLite reports every row written through this connection (all but a
 // table emptied whole, which shows in its count of changed rows), every
 // commit and every rollback of a transaction.
@@ -144,7 +183,13 @@ void Database::watchChanges()
     raw_ = rawHandle(*this);
     rowsChanged_ = sqlite3_total_changes64(raw_);
     sqlite3_update_hook(
-        raw_, [](void* self, int, const char*, const char*, sqlite3_int64) { static_cast<Database*>(self)->noteChange(); }, this);
+        raw_,
+        [](void* self, int op, const char* schema, const char* table, sqlite3_int64 rowid) {
+            static_cast<Database*>(self)->noteChange();
+            ChangeCount::row(self, op, schema, table, rowid);
+        },
+        this);
+    sqlite3_set_authorizer(raw_, &ChangeCount::authorize, this);
     sqlite3_commit_hook(
         raw_,
         [](void* self) {
@@ -217,6 +262,8 @@ void Database::close()
     inWrite_ = false;
     workAttached_ = false;
     depth_ = 0;
+    rowChanges_ = 0;
+    uncounted_ = 0;
 }
 
 bool Database::isOpen() const { return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen(); }
@@ -321,22 +368,33 @@ void Database::update(const TableDef& def, qint64 rid, const QVariantMap& values
 {
     if (values.isEmpty())
         return;
-    QStringList sets;
+    QStringList sets, same;
     QVariantList binds;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const Column* c = def.column(it.key());
         if (!c)
             throw Error(QStringLiteral("Internal error: table %1 has no field %2.").arg(def.name, it.key()));
         sets << c->name + QStringLiteral("=?");
+        same << c->name + QStringLiteral(" IS ?");
         binds << normalise(*c, it.value());
     }
-    binds << rid;
-    exec(QStringLiteral("UPDATE %1.%2 SET %3 WHERE rid=?").arg(checkedName(schema), checkedName(def.name), sets.join(',')), binds);
+    // A row that already holds these values is left alone: storing them again
+    // would be no change, yet count as one.
+    const QVariantList written = binds;
+    binds << rid << written;
+    exec(QStringLiteral("UPDATE %1.%2 SET %3 WHERE rid=? AND NOT (%4)")
+             .arg(checkedName(schema), checkedName(def.name), sets.join(','), same.join(QStringLiteral(" AND "))),
+         binds);
 }
 
 qint64 Database::insert(const QString& table, const QVariantMap& values) { return insert(businessTable(table), values); }
 
 void Database::update(const QString& table, qint64 rid, const QVariantMap& values) { update(businessTable(table), rid, values); }
+
+void Database::assign(const QString& table, const QString& column, const QString& expression)
+{
+    exec(QStringLiteral("UPDATE %1 SET %2 = (%3) WHERE %2 IS NOT (%3)").arg(checkedName(table), checkedName(column), expression));
+}
 
 void Database::softDelete(const QString& table, qint64 rid)
 {
@@ -363,19 +421,35 @@ Attachment::~Attachment()
     }
 }
 
-Transaction::Transaction(Database& db, Mark mark) : db_(db), mark_(mark), level_(db.depth_)
+Transaction::Transaction(Database& db, Mark mark) : db_(db), mark_(mark), level_(db.depth_), changesBefore_(db.rowChanges_)
 {
-    if (level_ == 0)
+    if (level_ == 0) {
         db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    else
+        db_.rowChanges_ = changesBefore_ = 0;
+    } else {
         db_.exec(QStringLiteral("SAVEPOINT sp%1").arg(level_));
+    }
     ++db_.depth_;
+    if (mark_ == LeavesChangeFlag)
+        ++db_.uncounted_;
+}
+
+void Transaction::end()
+{
+    done_ = true;
+    db_.depth_ = level_;
+    if (mark_ == LeavesChangeFlag)
+        --db_.uncounted_;
 }
 
 Transaction::~Transaction()
 {
-    if (done_ || !db_.isOpen())
+    if (done_)
         return;
+    if (!db_.isOpen()) {
+        done_ = true; // closed under it: the connection's counts went with it
+        return;
+    }
     try {
         if (level_ == 0)
             db_.exec(QStringLiteral("ROLLBACK"));
@@ -389,7 +463,8 @@ Transaction::~Transaction()
         }
     } catch (...) {
     }
-    db_.depth_ = level_;
+    db_.rowChanges_ = changesBefore_;
+    end();
 }
 
 void Transaction::commit()
@@ -397,14 +472,16 @@ void Transaction::commit()
     if (done_)
         return;
     if (level_ == 0) {
-        if (mark_ == MarksChange && db_.changeHook_)
+        if (mark_ == MarksChange && db_.rowChanges_ > 0 && db_.changeHook_) {
+            ChangeCount::Pause pause(db_);
             db_.changeHook_(db_);
+        }
         db_.exec(QStringLiteral("COMMIT"));
+        db_.rowChanges_ = 0;
     } else {
         db_.exec(QStringLiteral("RELEASE sp%1").arg(level_));
     }
-    done_ = true;
-    db_.depth_ = level_;
+    end();
 }
 
 } // namespace tv::store

@@ -62,6 +62,11 @@ public:
     qint64 insert(const QString& table, const QVariantMap& values);
     void update(const QString& table, qint64 rid, const QVariantMap& values);
 
+    // Sets a column of every row to an SQL expression of the row (no user
+    // text, no binds), writing only the rows where it differs: rows already
+    // right are no change.
+    void assign(const QString& table, const QString& column, const QString& expression);
+
     // Soft delete and pack: rows flagged ldelete are removed for good.
     void softDelete(const QString& table, qint64 rid);
     void pack(const QString& table, const QString& schema = QStringLiteral("main"));
@@ -75,16 +80,25 @@ public:
     // data set: what was read under it can be kept until it moves.
     quint64 changeCount();
 
-    // Called inside the outermost commit of a transaction that changed data
-    // (the shell uses it to raise the backup-needed flag).
+    // Called inside the outermost commit of a transaction that changed a row
+    // of the database itself (the shell uses it to raise the backup-needed
+    // flag). Rows of the attached work schema, writes inside a transaction
+    // marked LeavesChangeFlag, and updates that store the values already
+    // there do not count.
     void setChangeHook(std::function<void(Database&)> hook) { changeHook_ = std::move(hook); }
 
 private:
     friend class Transaction;
+    friend struct ChangeCount;
     QString connection_;
     QString path_;
     bool workAttached_ = false;
     int depth_ = 0;
+    // Rows of the main schema inserted, updated or deleted since the
+    // outermost transaction began, outside writes that are not user changes.
+    qint64 rowChanges_ = 0;
+    int uncounted_ = 0;
+    QByteArray dropping_; // the table a DROP TABLE being prepared names
     std::function<void(Database&)> changeHook_;
     void watchChanges();
     void noteChange();
@@ -125,9 +139,11 @@ public:
     void commit();
 
 private:
+    void end();
     Database& db_;
     Mark mark_;
     int level_;
+    qint64 changesBefore_;
     bool done_ = false;
 };
 

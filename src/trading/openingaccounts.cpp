@@ -196,8 +196,8 @@ LeaveReport leaveOpeningAccounts(store::Database& db, const QList<int>& deletedS
     db.exec(QStringLiteral("UPDATE nominal SET nsc = 0, npc = 0, clps = '' WHERE nband IN (1, 2) AND nsc > 0 AND NOT EXISTS "
                            "(SELECT 1 FROM nominal a WHERE a.nglid = nominal.nsc AND (a.nsc = nominal.nglid OR a.npc = nominal.nglid))"));
     // Account-years of chart rows that are gone are removed; the others kept.
-    db.exec(QStringLiteral("UPDATE tradpl SET ldelete = CASE WHEN EXISTS (SELECT 1 FROM nominal n WHERE n.nglid = tradpl.nglid) "
-                           "THEN 0 ELSE 1 END"));
+    db.assign(QStringLiteral("tradpl"), QStringLiteral("ldelete"),
+              QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM nominal n WHERE n.nglid = tradpl.nglid) THEN 0 ELSE 1 END"));
 
     // Base-year closing numbers, and the openings of the account-years.
     struct Sums {
@@ -259,9 +259,9 @@ LeaveReport leaveOpeningAccounts(store::Database& db, const QList<int>& deletedS
         report.accounts << kept.value(0).toString();
     }
     db.exec(QStringLiteral("UPDATE ltradmov SET nglid = %1 WHERE nglid > 0 AND %1 > 0 AND %1 <> nglid").arg(target));
-    db.exec(QStringLiteral("UPDATE tradpl SET clps = (SELECT n.clps FROM nominal n WHERE n.nglid = tradpl.nglid ORDER BY n.rid LIMIT 1), "
-                           "nsc = (SELECT n.nsc FROM nominal n WHERE n.nglid = tradpl.nglid ORDER BY n.rid LIMIT 1), "
-                           "npc = (SELECT n.npc FROM nominal n WHERE n.nglid = tradpl.nglid ORDER BY n.rid LIMIT 1)"));
+    for (const char* field : {"clps", "nsc", "npc"})
+        db.assign(QStringLiteral("tradpl"), QLatin1String(field),
+                  QStringLiteral("(SELECT n.%1 FROM nominal n WHERE n.nglid = tradpl.nglid ORDER BY n.rid LIMIT 1)").arg(QLatin1String(field)));
     t.commit();
     return report;
 }

@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace tv;
 using namespace tv::store;
 
@@ -91,14 +93,64 @@ TEST_F(StoreTest, TransactionRollsBackUnlessCommittedAndNests)
     EXPECT_EQ(db.scalar("SELECT group_concat(num) FROM items").toString(), "1");
 }
 
-TEST_F(StoreTest, ChangeHookRunsInsideCommitsThatMarkChange)
+// The hook (which makes a backup due) runs only for a commit that changed a
+// row of the database itself.
+TEST_F(StoreTest, ChangeHookRunsOnlyWhenACommitChangedARow)
 {
+    const qint64 rid = db.insert(def, {{"num", 1}, {"descp", "kept"}, {"amt", 5}});
+    db.insert(def, {{"num", 2}});
+    db.attachWork(dir.filePath("work.db"));
+    db.createTable(def, "work");
+    db.dropTable("drop_me");
+    db.exec("CREATE TABLE drop_me (rid INTEGER PRIMARY KEY)");
+    const QList<std::pair<const char*, std::function<void()>>> cases{
+        {"nothing written", [] {}},
+        {"the values already held", [&] { db.update(def, rid, {{"descp", "kept  "}, {"amt", 5.0}}); }},
+        {"a column set to what it holds", [&] { db.assign("items", "amt", "amt * 1"); }},
+        {"a row of the work schema", [&] { db.insert(def, {{"num", 9}}, "work"); }},
+        {"the work schema emptied", [&] { db.exec("DELETE FROM work.items"); }},
+        {"a table dropped", [&] { db.dropTable("drop_me"); }},
+        {"a savepoint rolled back", [&] {
+             Transaction inner(db);
+             db.insert(def, {{"num", 3}});
+         }},
+        {"a write that is not a user change", [&] {
+             Transaction inner(db, Transaction::LeavesChangeFlag);
+             db.insert(def, {{"num", 4}});
+             inner.commit();
+         }},
+    };
     int calls = 0;
     db.setChangeHook([&](Database&) { ++calls; });
-    { Transaction t(db); t.commit(); }
-    { Transaction t(db, Transaction::LeavesChangeFlag); t.commit(); }
-    { Transaction t(db); }
-    EXPECT_EQ(calls, 1);
+    for (const auto& [what, write] : cases) {
+        Transaction t(db);
+        write();
+        t.commit();
+        EXPECT_EQ(calls, 0) << what;
+    }
+    EXPECT_FALSE(db.tableExists("drop_me")) << "the drop itself went through";
+    { Transaction t(db, Transaction::LeavesChangeFlag); db.insert(def, {{"num", 5}}); t.commit(); }
+    { Transaction t(db); db.insert(def, {{"num", 6}}); }
+    EXPECT_EQ(calls, 0) << "a transaction marked so, or rolled back";
+
+    const QList<std::pair<const char*, std::function<void()>>> changes{
+        {"a row added", [&] { db.insert(def, {{"num", 7}}); }},
+        {"a value changed", [&] { db.update(def, rid, {{"amt", 6}}); }},
+        {"a column set", [&] { db.assign("items", "amt", "amt + 1"); }},
+        {"a committed savepoint", [&] {
+             Transaction inner(db);
+             db.exec("UPDATE items SET descp='other' WHERE rid=?", {rid});
+             inner.commit();
+         }},
+        {"the table emptied", [&] { db.exec("DELETE FROM items"); }},
+    };
+    for (const auto& [what, write] : changes) {
+        const int before = calls;
+        Transaction t(db);
+        write();
+        t.commit();
+        EXPECT_EQ(calls, before + 1) << what;
+    }
 }
 
 TEST_F(StoreTest, TheChangeCountMovesAtEveryWriteAndAtARollbackOnlyWhenAskedMeanwhile)

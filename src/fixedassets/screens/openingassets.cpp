@@ -205,8 +205,8 @@ void OpeningAssetsScreen::leave()
         store::Transaction t(s_.db);
         markDeletedAssets(s_.db, grid);
         removeMarkedAssets(s_.db);
-        s_.db.exec(QStringLiteral("UPDATE assets SET nglidname = coalesce((SELECT n.cname FROM nominal n WHERE n.nglid = assets.nglid "
-                                  "ORDER BY n.rid LIMIT 1), '')"));
+        s_.db.assign(QStringLiteral("assets"), QStringLiteral("nglidname"),
+                     QStringLiteral("coalesce((SELECT n.cname FROM nominal n WHERE n.nglid = assets.nglid ORDER BY n.rid LIMIT 1), '')"));
         // The engine needs a period: the one set, else the base year.
         if (!s_.g.gbldepsdate.isValid() || !s_.g.gbldepfdate.isValid())
             setDepnPeriod(s_.g, s_.db, 1);

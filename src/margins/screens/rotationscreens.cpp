@@ -208,7 +208,8 @@ bool RotationColoursScreen::leave()
         store::Transaction t(s_.db);
         for (const QList<Entry>* list : {&cropEntries_, &pastureEntries_})
             for (const Entry& e : *list)
-                s_.db.exec(QStringLiteral("UPDATE entone SET colno = ? WHERE entid = ?"), {e.colno, e.entid});
+                s_.db.exec(QStringLiteral("UPDATE entone SET colno = ? WHERE entid = ? AND coalesce(colno, 0) <> ?"),
+                           {e.colno, e.entid, e.colno});
         t.commit();
     } catch (const Error& e) {
         ui::showError(this, e);

@@ -235,7 +235,9 @@ void AdjustmentEntryScreen::leave()
         all << i;
     SaveOptions o;
     o.writeRule = false;
-    store::Transaction t(s_.db);
+    // The screen cannot be left with unsaved changes, so all this writes is
+    // the rows of zeros it fills in: no change the user made.
+    store::Transaction t(s_.db, store::Transaction::LeavesChangeFlag);
     saveRows(s_.db, sheet_, all, o);
     t.commit();
 }
