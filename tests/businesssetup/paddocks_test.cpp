@@ -257,6 +257,9 @@ TEST(SinglePaddock, NamesAreStoredAtOnceAndTheDetailsOnSave)
     EXPECT_FALSE(w.details->isHidden());
     EXPECT_EQ(w.paddock->currentText(), "Home");
 
+    w.size->setText("10,000,000"); // past what the field's nine characters hold
+    EXPECT_FALSE(w.doSave());
+    EXPECT_EQ(msgs.last(), "The size and the usable area must each be a number from 0.00 to 999,999.99.");
     w.size->setText("40");
     w.usable->selectAll();
     QTest::keyClicks(w.usable, "45"); // not capped on this screen

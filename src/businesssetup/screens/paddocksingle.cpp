@@ -43,6 +43,8 @@ SinglePaddockScreen::SinglePaddockScreen(shell::Session& s, QWidget* parent)
     details = new QWidget(this);
     size = new ui::NumberEdit(2, false, details);
     usable = new ui::NumberEdit(2, false, details);
+    size->setRange(store::fieldRange(QStringLiteral("paddock"), QStringLiteral("size")));
+    usable->setRange(store::fieldRange(QStringLiteral("paddock"), QStringLiteral("usable")));
     soil = new QLineEdit(details);
     notes = new QPlainTextEdit(details);
     auto* form = new QFormLayout(details);
@@ -168,7 +170,7 @@ void SinglePaddockScreen::save()
     const auto sz = size->value();
     const auto us = usable->value();
     if (!sz || !us)
-        throw Error(QStringLiteral("The size and the usable area must be numbers."));
+        throw Error(QStringLiteral("The size and the usable area must each be %1.").arg(size->rangeText()));
     for (Paddock p : loadPaddocks(s_.db)) {
         if (p.paddid != current_)
             continue;
