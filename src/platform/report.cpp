@@ -249,6 +249,11 @@ ReportLayout loadReportLayout(const QString& programFolder, const QString& name)
 
 // ------------------------------------------------------------ formats
 
+QString formatMoney(double value, int decimals)
+{
+    return formatNumber(value, decimals > 0 ? QStringLiteral("(#,##0.") + QString(decimals, u'0') + u')' : QStringLiteral("(#,##0)"));
+}
+
 QString formatNumber(double value, const QString& pattern)
 {
     QString p = pattern;

@@ -140,6 +140,10 @@ ReportLayout loadReportLayout(const QString& programFolder, const QString& name)
 QString formatCell(const ReportColumn& column, const QVariant& value);
 // A number under a pattern such as "#,##0.00".
 QString formatNumber(double value, const QString& pattern);
+// Money as every printed report shows it, in a layout's columns ("(#,##0)",
+// "(#,##0.00)") and in the texts a screen hands it: thousands separators and
+// a negative amount in brackets.
+QString formatMoney(double value, int decimals = 0);
 
 // Draws the report on any paged device (a QPrinter, a QPdfWriter), setting the
 // device's page size, orientation and margins from the layout. Returns the

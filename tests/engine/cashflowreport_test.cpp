@@ -89,7 +89,7 @@ TEST(CashflowReport, ThePdfShowsTheBandTotalsAndMonthEndBalances)
     ASSERT_EQ(w.buttons()->pdf(), path);
     const QString text = test::pdfText(path);
     const YearCash& y = w.lastYear();
-    const QString december = platform::formatNumber(y.balance[5], "#,##0");
+    const QString december = platform::formatNumber(y.balance[5], "(#,##0)");
     const QString balanceLine = text.split('\n').filter("Bank balance").value(0);
     EXPECT_TRUE(balanceLine.contains(december)) << balanceLine.toStdString() << " / " << december.toStdString();
     double overheads = 0;
@@ -97,6 +97,28 @@ TEST(CashflowReport, ThePdfShowsTheBandTotalsAndMonthEndBalances)
         if (r.band == 4)
             overheads += r.total();
     const QString totalLine = text.split('\n').filter("Total Overheads").value(0);
-    EXPECT_TRUE(totalLine.contains(platform::formatNumber(overheads, "#,##0"))) << totalLine.toStdString();
+    EXPECT_TRUE(totalLine.contains(platform::formatNumber(overheads, "(#,##0)"))) << totalLine.toStdString();
     EXPECT_TRUE(text.contains("budget 2027")); // the text reader joins "fl" into one glyph
+}
+
+// An overdrawn bank prints as every printed statement prints a negative
+// amount: in brackets, never with a minus.
+TEST(CashflowReport, AnOverdraftPrintsInBrackets)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    test::SessionFixture f;
+    f.s.db.exec("UPDATE general SET openbal = -5000000");
+    CashflowReport w(f.s);
+    const QString path = f.pf.root() + "/EXPORT/cashflow.pdf";
+    w.buttons()->setPdfFileChooser([&](const QString&) { return path; });
+    ASSERT_EQ(w.buttons()->pdf(), path);
+    const QString text = test::pdfText(path);
+    const YearCash& y = w.lastYear();
+    ASSERT_LT(y.balance[11], 0);
+    EXPECT_TRUE(text.contains("Opening bank balance (5,000,000)"));
+    const QString balanceLine = text.split('\n').filter("Bank balance").value(0);
+    EXPECT_TRUE(balanceLine.contains(platform::formatNumber(y.balance[11], "(#,##0)"))) << balanceLine.toStdString();
+    const QRegularExpression minus(QStringLiteral("(^|\\s)-[\\d,.]*\\d"));
+    EXPECT_FALSE(text.contains(minus)) << text.mid(std::max<qsizetype>(0, text.indexOf(minus) - 80), 160).toStdString();
 }

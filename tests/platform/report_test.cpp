@@ -212,6 +212,10 @@ TEST(Report, NumberAndCellFormats)
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::formatNumber(c.v, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.want)) << c.v << " " << c.pattern;
+    // Money, as the screens hand it to a layout's texts.
+    EXPECT_EQ(platform::formatMoney(-1234.5), QStringLiteral("(1,235)"));
+    EXPECT_EQ(platform::formatMoney(-1234.5, 2), QStringLiteral("(1,234.50)"));
+    EXPECT_EQ(platform::formatMoney(98765.4), QStringLiteral("98,765"));
 
     platform::ReportColumn col;
     col.format = QStringLiteral("0.00");

@@ -1,4 +1,5 @@
 #include "fixedassets/period.h"
+#include "platform/report.h"
 #include "sessionfixture.h"
 #include "shell/session.h"
 #include "statements/screens/ratiosscreens.h"
@@ -111,4 +112,26 @@ TEST(RatiosScreen, RegisteredUnderTheirTargetNames)
 {
     for (const char* name : {"ratios", "ratiossum"})
         EXPECT_TRUE(ui::hasTarget(QString::fromLatin1(name))) << name;
+}
+
+// Money figures print negatives in brackets, as the statements do; a ratio
+// keeps its sign.
+TEST(RatiosScreen, NegativeFiguresPrintInBrackets)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    test::SessionFixture f;
+    f.s.db.exec("UPDATE general SET openbal = -5000000");
+    RatiosScreen w(f.s, RatiosScreen::Form::Current);
+    const double equity = w.figures().closing(R::Equity);
+    ASSERT_LT(equity, 0);
+    const QString path = f.pf.root() + QStringLiteral("/EXPORT/ratios.pdf");
+    w.buttons()->setPdfFileChooser([&](const QString&) { return path; });
+    ASSERT_EQ(w.buttons()->pdf(), path);
+    QString line;
+    for (const QString& l : test::pdfText(path).split('\n'))
+        if (l.trimmed().startsWith("Owner's equity") && !l.contains('/'))
+            line = l;
+    EXPECT_TRUE(line.contains(platform::formatNumber(equity, "(#,##0)"))) << line.toStdString();
+    EXPECT_FALSE(line.contains('-')) << line.toStdString();
 }

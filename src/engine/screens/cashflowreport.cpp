@@ -90,7 +90,7 @@ platform::ReportData cashflowReportData(store::Database& db, const YearCash& y, 
     d.params.insert(QStringLiteral("year"), y.table.year);
     d.params.insert(QStringLiteral("scenname"), scenario);
     d.params.insert(QStringLiteral("openbal"), y.opening);
-    d.params.insert(QStringLiteral("opening"), platform::formatNumber(y.opening, QStringLiteral("#,##0")));
+    d.params.insert(QStringLiteral("opening"), platform::formatMoney(y.opening));
     double net = 0;
     for (int m = 1; m <= 12; ++m) {
         d.params.insert(QStringLiteral("mth%1").arg(m), monthNames.value(m - 1));

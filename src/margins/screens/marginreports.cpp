@@ -130,8 +130,8 @@ ui::ReportJob GrossMarginScreen::fill()
                                      {"descp", r.descp},   {"qnt", r.qnt},       {"ave", r.ave},
                                      {"total", r.total},   {"signed", r.signedTotal()}, {"paddname", r.paddname}};
     const QString ha = s_.g.gblha.trimmed();
-    // The margin lines print in whole units with separators, as the columns above them do.
-    const auto whole = [](double v) { return platform::formatNumber(v, QStringLiteral("#,##0")); };
+    // The margin lines print in whole units as the columns above them do.
+    const auto whole = [](double v) { return platform::formatMoney(v); };
     job.data.params = {{"busname", busname(s_.db)},
                        {"year", QString::number(chosenYear())},
                        {"entname", m.ent.cname},

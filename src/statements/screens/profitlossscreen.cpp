@@ -95,8 +95,8 @@ platform::ReportData profitLossReportData(const ProfitLoss& pl, const QString& b
                 {"pname", man ? QStringLiteral("Management Profit & Loss") : QStringLiteral("Taxation Profit & Loss")},
                 {"year", pl.year},
                 {"scenname", scenario},
-                {"intamt", platform::formatNumber(pl.intamt, QStringLiteral("#,##0"))},
-                {"beforeamt", platform::formatNumber(pl.beforeamt, QStringLiteral("#,##0"))},
+                {"intamt", platform::formatMoney(pl.intamt)},
+                {"beforeamt", platform::formatMoney(pl.beforeamt)},
                 {"nblank", zeroLines ? 0 : 1}};
     return d;
 }
