@@ -82,7 +82,7 @@ Plan readPlan(store::Database& db, store::Database& sys)
     p.gstRate = rate.isValid() ? rate.toDouble() : 0;
 
     {
-        QHash<int, QString> bandNames;
+        QHash<int, QString>& bandNames = p.bandNames;
         QSqlQuery b = db.exec(QStringLiteral("SELECT nbandno, cbandname FROM bands ORDER BY rid"));
         while (b.next())
             if (!bandNames.contains(b.value(0).toInt()))

@@ -88,6 +88,7 @@ struct Plan {
     double gstRate = 0; // percent, of the business's country; 0 when it has no row
 
     QList<ChartRow> chart; // stored order
+    QHash<int, QString> bandNames; // `bands`: band number -> name
     QList<store::BudgetLine> lines;
     QList<PlanMovement> movements;
     QList<trading::AccountYear> accounts;

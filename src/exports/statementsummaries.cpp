@@ -22,14 +22,6 @@ QVariantMap sheetRow(const statements::SummaryRow& r, const QString& cname, cons
     return m;
 }
 
-QHash<int, QString> bandNamesOf(const engine::Plan& plan)
-{
-    QHash<int, QString> names;
-    for (const engine::ChartRow& c : plan.chart)
-        if (!names.contains(c.band) && !c.bandname.isEmpty())
-            names.insert(c.band, c.bandname);
-    return names;
-}
 
 void write(const Target& t, const QString& exportDir, const QList<QVariantList>& rows, SheetFormat format)
 {
@@ -57,7 +49,9 @@ QList<QVariantList> balanceSheetSummaryRows(const engine::Cashflow& c, engine::B
         if (!byName.contains(name))
             byName.insert(name, r);
     }
-    const QHash<int, QString> bands = bandNamesOf(plan);
+    // Band names from the bands themselves: a band without a chart row (no
+    // band-6 row, say) still names the bank line that carries it.
+    const QHash<int, QString>& bands = plan.bandNames;
     QList<QVariantMap> rows;
     for (const statements::SummaryRow& r : s.rows) {
         // Both bank rows are the bank account; the capital section's lines carry band 10's name.

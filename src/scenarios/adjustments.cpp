@@ -118,6 +118,11 @@ Years generateYears(int rule, double factor, const Years& current, int n, int la
     return v;
 }
 
+int countedPlanYears(store::Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT count(DISTINCT nyear) FROM ent")).toInt();
+}
+
 int laterYearCount(store::Database& db)
 {
     const auto years = db.rows(QStringLiteral("SELECT DISTINCT nyear FROM ent ORDER BY nyear"));

@@ -83,6 +83,8 @@ struct AdjustmentRow {
 // fewer than two distinct plan years, 0 (only the notice is shown); else the
 // latest year of `ent` less the base year, at most 9.
 int laterYearCount(store::Database& db);
+// The number of plan years that have enterprise-years (distinct `ent.nyear`).
+int countedPlanYears(store::Database& db);
 
 struct AdjustmentSheet {
     int scenid = 0;

@@ -234,6 +234,8 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
         l.closing = whole(man ? a.bclosvman : a.bclosvtax);
         bs.lines << l;
     }
+    // The current liabilities (band 8 and the GST account) in display order,
+    // then the non-current ones (band 9).
     for (const engine::ChartRow* c : chart) {
         const bool gstRow = c->nglid == s.gstRow && s.gstRow > 0;
         if (gstRow && o.gstOwed) {
@@ -247,7 +249,10 @@ BalanceSheet buildBalanceSheet(const engine::Plan& plan, const engine::Walk& wal
             const double sign = gstRow ? 1 : -1;
             const double open = c->bopenvm + sign * before.value(c->nglid);
             chartLine(BsLine::Section::CurrentLiability, *c, open, open + sign * during.value(c->nglid));
-        } else if (c->band == 9) {
+        }
+    }
+    for (const engine::ChartRow* c : chart) {
+        if (c->band == 9 && !(c->nglid == s.gstRow && s.gstRow > 0)) {
             const double open = c->bopenvm - before.value(c->nglid);
             chartLine(BsLine::Section::NonCurrentLiability, *c, open, open - during.value(c->nglid));
         }

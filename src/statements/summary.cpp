@@ -22,21 +22,6 @@ const SummaryRow* Summary::row(int key) const
     return const_cast<Summary*>(this)->row(key);
 }
 
-SummaryRow& Summary::put(int column, const SummaryRow& line, double value)
-{
-    SummaryRow* r = row(line.key);
-    if (!r) {
-        auto at = std::find_if(rows.begin(), rows.end(), [&line](const SummaryRow& x) { return x.norder > line.norder; });
-        SummaryRow fresh = line;
-        fresh.m = {};
-        fresh.m0 = 0;
-        r = &*rows.insert(at, fresh);
-    }
-    if (column >= 1 && column <= kSummaryYears)
-        r->m[column - 1] = value;
-    return *r;
-}
-
 void Summary::addYear(int column, const QList<SummaryRow>& lines)
 {
     int previous = -1; // index of the row of the year's previous line

@@ -48,10 +48,6 @@ struct Summary {
 
     SummaryRow* row(int key);
     const SummaryRow* row(int key) const;
-    // Puts a year's value of a line into column `column` (1-based); a line
-    // whose key is new joins the rows before the first row of higher order,
-    // so a line found in a later year only keeps every other line on its row.
-    SummaryRow& put(int column, const SummaryRow& line, double value);
     // Puts a whole year: each line's value is its m[column - 1] (and its m0
     // in column 1). A line whose key is new joins at the end of its section
     // (rows of its `section`), or, when it has none, right after the line

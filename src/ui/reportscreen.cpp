@@ -19,8 +19,9 @@ namespace tv::ui {
 ReportScreen::ReportScreen(shell::Session& s, QWidget* parent, const QString& name, const QString& title, const Options& o)
     : Screen(s, parent, name, title), o_(o)
 {
-    // Report screens are left by Exit only, which empties their work tables.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Report screens are left by Exit, which empties their work tables; a
+    // close box, where there is one, leaves them the same way (done()).
+    setCloseBox(o.closeBox);
 
     const QList<QVariantMap> g = s.db.rows(QStringLiteral("SELECT firstyear, lastyear FROM general ORDER BY rid LIMIT 1"));
     if (!g.isEmpty()) {

@@ -46,6 +46,8 @@ public:
         // The current scenario's name for the "Scenario" box.
         QString scenario;
         bool scenarioBox = true; // false: no Scenario box and label at all
+        // A close box, which leaves the screen as Exit does.
+        bool closeBox = false;
     };
 
     ReportScreen(shell::Session& s, QWidget* parent, const QString& name, const QString& title, const Options& o);

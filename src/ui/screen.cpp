@@ -46,10 +46,46 @@ void showglobal(QWidget* w, const shell::Session& s)
                               css(g.gblhdb), css(g.gblhdf)));
 }
 
+namespace {
+std::function<void(Screen&)>& shownHook()
+{
+    static std::function<void(Screen&)> hook;
+    return hook;
+}
+} // namespace
+
+const QStringList& fixedInPlaceScreens()
+{
+    static const QStringList names{
+        // shell and set-up
+        QStringLiteral("bkupcheck"), QStringLiteral("suent"),
+        // assets
+        QStringLiteral("ncabuy"), QStringLiteral("ncasell"), QStringLiteral("openbal"),
+        // margins and the cashflow
+        QStringLiteral("suproducts"), QStringLiteral("inventory"), QStringLiteral("gmreport"), QStringLiteral("cashflow"),
+        // statements
+        QStringLiteral("pl"), QStringLiteral("balsheet"), QStringLiteral("balsheet2"), QStringLiteral("ratios"),
+        // imports and exports
+        QStringLiteral("importtb"), QStringLiteral("exportpl2"),
+        // backups
+        QStringLiteral("backup"), QStringLiteral("createfolder"), QStringLiteral("folderbackup"), QStringLiteral("delfolder"),
+        QStringLiteral("backuptoa"), QStringLiteral("restora"),
+        // risk-analysis input
+        QStringLiteral("getsheep2"), QStringLiteral("getsheep4"), QStringLiteral("percentiles"), QStringLiteral("sheepvalues"),
+        QStringLiteral("newscreen"),
+        // help
+        QStringLiteral("docu3"), QStringLiteral("concept3"), QStringLiteral("help"), QStringLiteral("utils"),
+    };
+    return names;
+}
+
+void setScreenShownHook(std::function<void(Screen&)> hook) { shownHook() = std::move(hook); }
+
 Screen::Screen(shell::Session& s, QWidget* parent, const QString& name, const QString& title)
     : QDialog(parent ? parent : mainWindow()), s_(s)
 {
     setObjectName(name);
+    movable_ = !fixedInPlaceScreens().contains(name);
     setWindowTitle(title);
     setCloseBox(true);
     showglobal(this, s);
@@ -72,6 +108,8 @@ void Screen::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     home_ = pos();
     placed_ = true;
+    if (shownHook())
+        shownHook()(*this);
 }
 
 void Screen::changeEvent(QEvent* e)

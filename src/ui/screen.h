@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,6 +30,13 @@ void showglobal(QWidget* w, const shell::Session& s);
 
 // A modal screen: painted in the global colours, opened over a backdrop of its
 // own by run(), with an optional "?" help button.
+// The screens (by name) that stay where they open: the user cannot move them.
+const QStringList& fixedInPlaceScreens();
+
+// For tests: called with every screen as it is shown.
+class Screen;
+void setScreenShownHook(std::function<void(Screen&)> hook);
+
 class Screen : public QDialog {
     Q_OBJECT
 public:
@@ -61,7 +69,8 @@ public:
     void setCloseBox(bool on);
     bool hasCloseBox() const;
     // A screen that is not movable goes back where it was opened whenever
-    // the window manager moves it.
+    // the window manager moves it. The screens named in fixedInPlaceScreens()
+    // start not movable.
     void setMovable(bool on) { movable_ = on; }
     bool isMovable() const { return movable_; }
     // A screen keeps the size it opens at unless it lets the user resize it.

@@ -221,8 +221,9 @@ TEST(BalanceSheetSummaryExport, PlantBoughtInTheYearEndsAtItsEndValue)
 TEST(BalanceSheetSummaryExport, BankLinesAChartRowOfThatNameAndTheYearCounts)
 {
     engine::Plan p = smallPlan();
+    for (int band = 1; band <= 12; ++band)
+        p.bandNames.insert(band, QStringLiteral("Band %1").arg(band));
     for (engine::ChartRow& r : p.chart) {
-        r.bandname = QStringLiteral("Band %1").arg(r.band);
         if (r.nglid == Debtors)
             r.cname = "Bank Account";
     }
@@ -243,6 +244,12 @@ TEST(BalanceSheetSummaryExport, BankLinesAChartRowOfThatNameAndTheYearCounts)
         EXPECT_EQ(named(s, name).value("bandname"), "Band 10") << name;
     }
 
+    // The names come from the bands, not from chart rows: without any band-6
+    // row the bank in credit still carries band 6's name.
+    engine::Plan noCurrentAssets = p;
+    noCurrentAssets.chart.removeIf([](const engine::ChartRow& r) { return r.band == 6; });
+    EXPECT_EQ(named(bsSheet(noCurrentAssets), "Bank Account", 0).value("bandname"), "Band 6");
+
     engine::Plan twelve = smallPlan();
     twelve.settings.lastYear = 2037;
     addLine(twelve, Debtors, 7, 1, 2035);
@@ -254,6 +261,24 @@ TEST(BalanceSheetSummaryExport, BankLinesAChartRowOfThatNameAndTheYearCounts)
     engine::Plan none = smallPlan();
     none.settings.lastYear = 0;
     EXPECT_TRUE(bsSheet(none).isEmpty());
+}
+
+TEST(BalanceSheetSummaryExport, CurrentLiabilitiesThenNonCurrentOnesEachInDisplayOrder)
+{
+    engine::Plan p = smallPlan();
+    engine::ChartRow loan2 = rowRef(p, Loan);
+    loan2.nglid = 902;
+    loan2.cname = "Row 902";
+    p.chart << loan2;
+    rowRef(p, Loan).norder = 0; // a band-9 row shown before every band-8 row
+    rowRef(p, 902).norder = 13;
+    const QList<QVariantMap> s = bsSheet(p);
+    const int gst = indexNamed(s, "Row 2"), creditors = indexNamed(s, "Row 801");
+    const int loan = indexNamed(s, "Row 901"), other = indexNamed(s, "Row 902");
+    ASSERT_TRUE(gst >= 0 && creditors >= 0 && loan >= 0 && other >= 0);
+    EXPECT_LT(gst, creditors);
+    EXPECT_LT(creditors, loan);
+    EXPECT_LT(loan, other);
 }
 
 TEST(BalanceSheetSummaryExport, ALaterYearWithOneAccountMoreOrFewerKeepsEveryValueOnItsLine)

@@ -202,6 +202,8 @@ TEST(ProfitLossSummaryScreen, ItsChoicesAndTargets)
     exports::screens::ProfitLossSummaryScreen w(f.s);
     EXPECT_EQ(w.windowTitle(), "Profit and Loss summary export");
     EXPECT_EQ(w.exportButton()->text(), "  Export to Excel");
+    EXPECT_EQ(w.pathLabel()->text(), "Export to directory and file name");
+    EXPECT_FALSE(w.isMovable());
     EXPECT_FALSE(w.taxation()->isChecked());
     EXPECT_FALSE(w.valuation()->isChecked());
     EXPECT_EQ(w.valuation()->text(), "  Valuation Differences");

@@ -54,6 +54,14 @@ QString writeTemplate(const QString& path)
     return path;
 }
 
+// The reduced hub's one-step form: true when its import ran.
+bool oneStep(shell::Session& s)
+{
+    Cofa2Screen w(s, nullptr, Cofa2Screen::Form::OneStep);
+    w.browse();
+    return w.recordsImported->isVisibleTo(&w);
+}
+
 } // namespace
 
 // A workbook that holds no template (the trial balance that ships beside the
@@ -89,7 +97,7 @@ TEST(ImportScreens, AWorkbookWithoutCodedRowsChangesNoByte)
         cash.browse();
         EXPECT_FALSE(cash.importRecords());
         refusedHere("cashflow");
-        EXPECT_FALSE(imports::screens::runOneStepCashflowImport(f.s, nullptr));
+        EXPECT_FALSE(oneStep(f.s));
         refusedHere("one-step cashflow");
         EXPECT_EQ(test::fileSha256(data), before) << file;
     }
@@ -106,7 +114,7 @@ TEST(ImportScreens, ATemplateThatMatchesNoRowImportsNothing)
     platform::writeWorkbook(other, {"Code", "Name", "Id", "M1"}, {{"SAL", "Mohair sales", 3, 500}});
     const QByteArray before = test::fileSha256(f.pf.path("data/data.db"));
     PickerAnswer pick(other);
-    EXPECT_FALSE(imports::screens::runOneStepCashflowImport(f.s, nullptr));
+    EXPECT_FALSE(oneStep(f.s));
     EXPECT_TRUE(messages.last().contains("No row on the first sheet of the workbook other.xlsx is named like a cashflow row"))
         << messages.last().toStdString();
     EXPECT_EQ(test::fileSha256(f.pf.path("data/data.db")), before);
@@ -162,12 +170,17 @@ TEST(ImportScreens, ACancelledPickerImportsNothing)
     PickerAnswer pick{QString()};
     CofaScreen w(f.s);
     w.browse();
+    EXPECT_TRUE(w.browseButton->isEnabled()) << "the user can browse again";
     EXPECT_FALSE(w.importChart());
     EXPECT_TRUE(messages.last().contains("No template workbook was chosen"));
     Cofa2Screen w2(f.s);
     w2.browse();
+    EXPECT_TRUE(w2.browseButton->isEnabled()) << "the user can browse again";
     EXPECT_FALSE(w2.importRecords());
-    EXPECT_FALSE(imports::screens::runOneStepCashflowImport(f.s, nullptr));
+    Cofa2Screen w3(f.s, nullptr, Cofa2Screen::Form::OneStep);
+    w3.browse();
+    EXPECT_TRUE(w3.browseButton->isEnabled());
+    EXPECT_FALSE(oneStep(f.s));
     EXPECT_EQ(stateOf(f.s.db), before);
 }
 
@@ -199,8 +212,21 @@ TEST(ImportScreens, CashflowScreenTakesTheGridsChoices)
     EXPECT_EQ(f.s.db.scalar("SELECT group_concat(DISTINCT entid) FROM items WHERE nglid=107").toString(), "5");
     EXPECT_EQ(f.s.db.scalar("SELECT sum(amt) FROM items WHERE nglid=401").toDouble(), -5000);
 
-    // The one-step import takes the row's enterprise from the chart.
+    // The one-step form: the note, both options and Exit, no grid; the import
+    // runs once a file is picked, the row's enterprise taken from the chart.
     f.s.db.exec("UPDATE nominal SET entone=6 WHERE nglid=107");
-    ASSERT_TRUE(imports::screens::runOneStepCashflowImport(f.s, nullptr));
+    Cofa2Screen one(f.s, nullptr, Cofa2Screen::Form::OneStep);
+    one.show();
+    for (QWidget* shown : std::initializer_list<QWidget*>{one.note, one.browseButton, one.allRows, one.exceptSalesAndPurchases, one.exitButton})
+        EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(one.allRows->text(), "   Import all rows");
+    EXPECT_EQ(one.exceptSalesAndPurchases->text(), "   Import all rows except Sales and Purchases");
+    const QSize size = one.size();
+    one.browse();
+    EXPECT_FALSE(one.grid->isVisible());
+    EXPECT_FALSE(one.importButton->isVisible());
+    EXPECT_FALSE(one.browseButton->isEnabled());
+    EXPECT_TRUE(one.recordsImported->isVisible());
+    EXPECT_EQ(one.size(), size);
     EXPECT_EQ(f.s.db.scalar("SELECT group_concat(DISTINCT entid) FROM items WHERE nglid=107").toString(), "6");
 }

@@ -310,3 +310,26 @@ TEST(MarginScreens, EveryLayoutPrintsOnTheDemonstrationFarm)
     for (const ui::Message& m : unexpected.messages)
         ADD_FAILURE() << m.text.toStdString();
 }
+
+TEST(MarginScreens, TheReportOpensOnTheYearsFirstEnterpriseByNameUsedOrNot)
+{
+    test::SessionFixture f;
+    const QVariantMap first = f.s.db.rows("SELECT entid, cname FROM ent WHERE nyear = 2026 ORDER BY cname, rid LIMIT 1").value(0);
+    f.s.db.exec("UPDATE ent SET lused = 0 WHERE entid = ?", {first.value("entid")});
+    screens::GrossMarginScreen gm(f.s);
+    EXPECT_EQ(gm.margin().ent.entid, first.value("entid").toInt());
+    EXPECT_EQ(gm.enterpriseList()->currentText(), QString()); // not among the used ones listed
+    EXPECT_EQ(gm.enterpriseList()->placeholderText(), first.value("cname").toString().trimmed());
+    EXPECT_EQ(gm.enterpriseList()->findText(first.value("cname").toString().trimmed()), -1);
+    // Choosing from the list ends it.
+    gm.chooseEnterprise(gm.enterpriseList()->findText("Wheat"));
+    EXPECT_EQ(gm.margin().ent.cname, "Wheat");
+
+    // The per-area captions, from the area abbreviation.
+    const QVariantMap v = gm.reportValues(gm.margin());
+    const QString ha = f.s.g.gblha.trimmed();
+    EXPECT_EQ(v.value("perareaat").toString(), "/" + ha + " @");
+    EXPECT_EQ(v.value("perarea").toString(), "/" + ha);
+    EXPECT_EQ(v.value("gmperarea").toString(), "Gross Margin / " + ha);
+    EXPECT_EQ(v.value("nmperarea").toString(), "Net Margin / " + ha);
+}

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +77,9 @@ TEST(ScenarioScreen, ANewScenarioIsStoredBySaveAndDroppedByLeavingBeforeIt)
     w.startNew();
     w.newName->setText("Dry years");
     w.confirmNewName();
+    // Listed only at Save, the confirmed name shows in the list all the same.
+    EXPECT_EQ(w.scenarioList->currentIndex(), -1);
+    EXPECT_EQ(w.scenarioList->placeholderText(), "Dry years");
     w.confirmNewName(); // a second confirmation adds nothing
     w.description->setPlainText("Yields down a fifth");
     w.doSave();
@@ -91,6 +95,16 @@ TEST(ScenarioScreen, ANewScenarioIsStoredBySaveAndDroppedByLeavingBeforeIt)
     QTest::keyClicks(w.renameBox, "!");
     w.confirmRename();
     EXPECT_EQ(scenarioById(db, id).name, "Dry seasons!");
+    EXPECT_EQ(w.scenarioList->placeholderText(), QString());
+    // While the rename entry is open, its button hands the focus back to the box.
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.startRename();
+    w.renameButton->setFocus();
+    w.description->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.renameBox->hasFocus());
     w.doExit();
     EXPECT_EQ(currentScenarioId(db), id);
 }
@@ -295,6 +309,34 @@ TEST(AdjustmentEntryScreen, TwoPlanYearsShowTheYearInABox)
     EXPECT_EQ(w.yearBox->text(), "2027");
 }
 
+TEST(AdjustmentEntryScreen, TheYearsCountedPickBoxOrListAndAYearShowsTheEnterprisesRows)
+{
+    {
+        // Enterprise-years in two plan years with a gap: two counted years, a box.
+        test::SessionFixture f;
+        f.s.db.exec("DELETE FROM ent WHERE nyear = 2027");
+        AdjustmentEntryScreen w(f.s);
+        EXPECT_TRUE(w.yearList->isHidden());
+        EXPECT_FALSE(w.yearBox->isHidden());
+        EXPECT_EQ(w.yearBox->text(), "2027");
+    }
+    test::SessionFixture f;
+    AdjustmentEntryScreen w(f.s);
+    ASSERT_FALSE(w.yearList->isHidden());
+    auto rowsShown = [&] {
+        QStringList names;
+        for (int r = 0; r < w.grid->rowCount(); ++r)
+            names << (w.grid->item(r, 0) ? w.grid->item(r, 0)->text() : QString());
+        return names;
+    };
+    const QStringList enterprise = rowsShown();
+    ASSERT_FALSE(enterprise.isEmpty());
+    w.showNonEnterprise();
+    ASSERT_NE(rowsShown(), enterprise);
+    w.chooseYear(1);
+    EXPECT_EQ(rowsShown(), enterprise) << "the enterprise's rows of the year";
+}
+
 TEST(AdjustmentReport, ChoicesTitlesWarningAndPdf)
 {
     test::SessionFixture f;
@@ -439,6 +481,17 @@ TEST(CopyYearScreen, NoticesFollowOnlyAStoredCopy)
     w.copyAllYears();
     EXPECT_EQ(w.notice->text(), "All years have been copied\nNot used in the year, so cleared and not copied: Canola (2028)");
     EXPECT_EQ(w.targetYear(), 2027) << "the year shown stays";
+}
+
+TEST(ScenarioBoxes, BlankOnTheAdjustmentAndCopyScreensWhenNoScenarioIsChosen)
+{
+    test::SessionFixture f;
+    f.s.db.exec("UPDATE general SET num10 = 0");
+    AdjustmentScreen a(f.s);
+    EXPECT_EQ(a.scenarioBox->text(), QString());
+    a.doExit();
+    CopyYearScreen c(f.s, CopyYearScreen::Form::WithAdjustments);
+    EXPECT_EQ(c.scenarioBox->text(), QString());
 }
 
 TEST(CopyYearScreen, TheFirstFormAndTheYearCounts)

@@ -49,6 +49,18 @@ TEST(BalanceSheetScreen, PrintsTheSectionsAndBalances)
     EXPECT_NEAR(printed(t, "TOTAL NET ASSETS"), printed(t, "TOTAL FINANCE"), 0.01);
 }
 
+TEST(BalanceSheetScreen, ItsCloseBoxLeavesItAsExitDoes)
+{
+    test::SessionFixture f;
+    BalanceSheetScreen w(f.s);
+    EXPECT_TRUE(w.hasCloseBox());
+    w.show();
+    w.job();
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
 TEST(BalanceSheetScreen, ThePdfReadsBack)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())

@@ -152,28 +152,25 @@ TEST(CashflowSummary, YearCountsAtTheEdges)
 TEST(SummaryModel, ALineOfOneYearOnlyJoinsInOrderAndKeepsTheOthersOnTheirRows)
 {
     Summary s;
-    auto line = [](int key, int norder) {
+    // A year's line carries its value in its own column.
+    auto line = [](int key, int column, double value) {
         SummaryRow r;
         r.key = key;
-        r.norder = norder;
-        r.m[4] = 99; // a value carried in is never taken
+        r.m[column - 1] = value;
         return r;
     };
-    s.put(1, line(10, 1), 100);
-    s.put(1, line(30, 3), 300);
-    s.put(2, line(20, 2), 250); // year 2 only
-    s.put(2, line(30, 3), 310);
-    s.put(3, line(40, 4), 400);
-    s.put(11, line(10, 1), 7); // no eleventh column
+    s.addYear(1, {line(10, 1, 100), line(30, 1, 300)});
+    s.addYear(2, {line(10, 2, 110), line(20, 2, 250), line(30, 2, 310)}); // 20 in year 2 only
+    s.addYear(3, {line(30, 3, 320), line(40, 3, 400)});
     ASSERT_EQ(s.rows.size(), 4);
     const int keys[] = {10, 20, 30, 40};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(s.rows[i].key, keys[i]);
+        EXPECT_EQ(s.rows[i].key, keys[i]); // each after the line before it in its year
     EXPECT_EQ(s.row(20)->m[0], 0);
     EXPECT_EQ(s.row(20)->m[1], 250);
     EXPECT_EQ(s.row(30)->m[0], 300);
     EXPECT_EQ(s.row(30)->m[1], 310);
-    EXPECT_EQ(s.row(10)->m[4], 0);
+    EXPECT_EQ(s.row(10)->m[2], 0);
     EXPECT_EQ(s.row(99), nullptr);
 }
 

@@ -29,7 +29,6 @@ constexpr int kHelpPage = 15;
 BackupScreen::BackupScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("backup"), QStringLiteral("Backup data to hard disk"))
 {
-    setMovable(false);
     listLabel = new QLabel(QStringLiteral("Select folder to backup to:"), this);
     folders = new QComboBox(this);
     folders->setObjectName(QStringLiteral("folders"));

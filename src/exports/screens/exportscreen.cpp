@@ -38,7 +38,8 @@ ExportScreen::ExportScreen(shell::Session& s, QWidget* parent, const QString& na
     auto* v = new QVBoxLayout(this);
     controls_ = new QVBoxLayout;
     v->addLayout(controls_);
-    v->addWidget(new QLabel(QStringLiteral("Export to directory and file name:"), this));
+    pathLabel_ = new QLabel(QStringLiteral("Export to directory and file name:"), this);
+    v->addWidget(pathLabel_);
     v->addWidget(path_);
     auto* row = new QHBoxLayout;
     row->addWidget(export_);

@@ -21,6 +21,8 @@ public:
     QPushButton* exportButton() const { return export_; }
     QPushButton* exitButton() const { return exit_; }
     QLabel* notice() const { return notice_; }
+    // The label over the path box.
+    QLabel* pathLabel() const { return pathLabel_; }
     // Runs the export as the button does; true when the file was written.
     bool exportNow();
 
@@ -36,6 +38,7 @@ private:
     QPushButton* export_ = nullptr;
     QPushButton* exit_ = nullptr;
     QLabel* notice_ = nullptr;
+    QLabel* pathLabel_ = nullptr;
     QVBoxLayout* controls_ = nullptr;
     bool left_ = false;
 };

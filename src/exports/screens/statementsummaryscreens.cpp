@@ -9,6 +9,7 @@
 #include "ui/messages.h"
 #include "ui/registry.h"
 
+#include <QLabel>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -91,6 +92,7 @@ ProfitLossSummaryScreen::ProfitLossSummaryScreen(shell::Session& s, QWidget* par
                    QString::fromLatin1(kProfitLossSummaryFile), QStringLiteral("  Export to Excel"))
 {
     setCloseBox(false);
+    pathLabel()->setText(QStringLiteral("Export to directory and file name")); // this screen's label has no colon
     taxation_ = choice(this, controls(), QStringLiteral("Management"), QStringLiteral("Taxation"), QStringLiteral("basis"));
     valuation_ = choice(this, controls(), QStringLiteral("  Trading Profit and Loss"), QStringLiteral("  Valuation Differences"),
                         QStringLiteral("trading"));

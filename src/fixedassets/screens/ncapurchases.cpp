@@ -48,7 +48,6 @@ NcaPurchasesScreen::NcaPurchasesScreen(shell::Session& s, QWidget* parent)
     : ui::EditScreen(s, parent, QStringLiteral("ncabuy"), QStringLiteral("Non-current asset purchases"))
 {
     setCloseBox(false);
-    setMovable(false);
     rowBox = new QComboBox(this);
     rowBox->setObjectName("cashflowrow");
     chooser(rowBox);

@@ -34,7 +34,6 @@ NcaSalesScreen::NcaSalesScreen(shell::Session& s, QWidget* parent)
     : ui::EditScreen(s, parent, QStringLiteral("ncasell"), QStringLiteral("Non-current asset sales"))
 {
     setCloseBox(false);
-    setMovable(false);
     rowBox = new QComboBox(this);
     rowBox->setObjectName("cashflowrow");
     chooser(rowBox);

@@ -26,8 +26,9 @@ const QString kNote = QStringLiteral("( File named \"cofa.xls\" )");
 
 const ui::TargetRegistration cofaReg(QStringLiteral("getcofa"), [](shell::Session& s, QWidget* parent) { CofaScreen(s, parent).run(); });
 const ui::TargetRegistration cofa2Reg(QStringLiteral("getcofa2"), [](shell::Session& s, QWidget* parent) { Cofa2Screen(s, parent).run(); });
-const ui::TargetRegistration simpleReg(QStringLiteral("getcofa2simple"),
-                                       [](shell::Session& s, QWidget* parent) { runOneStepCashflowImport(s, parent); });
+const ui::TargetRegistration simpleReg(QStringLiteral("getcofa2simple"), [](shell::Session& s, QWidget* parent) {
+    Cofa2Screen(s, parent, Cofa2Screen::Form::OneStep).run();
+});
 
 QString pickTemplate(shell::Session& s, QWidget* parent)
 {
@@ -86,6 +87,8 @@ CofaScreen::CofaScreen(shell::Session& s, QWidget* parent)
 void CofaScreen::browse()
 {
     path_ = pickTemplate(s_, this);
+    if (path_.isEmpty())
+        return; // cancelled: the user can browse again
     browseButton->setEnabled(false);
     importChartButton->setVisible(true);
 }
@@ -132,8 +135,10 @@ bool CofaScreen::retrieveRecords()
     return true;
 }
 
-Cofa2Screen::Cofa2Screen(shell::Session& s, QWidget* parent)
-    : ui::Screen(s, parent, QStringLiteral("getcofa2"), QStringLiteral("Retrieve cashflow data"))
+Cofa2Screen::Cofa2Screen(shell::Session& s, QWidget* parent, Form form)
+    : ui::Screen(s, parent, form == Form::OneStep ? QStringLiteral("getcofa2simple") : QStringLiteral("getcofa2"),
+                 QStringLiteral("Retrieve cashflow data")),
+      form_(form)
 {
     note = new QLabel(kNote, this);
     browseButton = commandButton(QStringLiteral("Browse for cashflow file"), QStringLiteral("browse"));
@@ -156,7 +161,7 @@ Cofa2Screen::Cofa2Screen(shell::Session& s, QWidget* parent)
         box->addWidget(w);
     box->addStretch();
     box->addWidget(exitButton, 0, Qt::AlignRight);
-    resize(520, 560);
+    resize(520, form == Form::OneStep ? 300 : 560);
     connect(browseButton, &QPushButton::clicked, this, [this] { browse(); });
     connect(importButton, &QPushButton::clicked, this, [this] { importRecords(); });
     connect(exitButton, &QPushButton::clicked, this, [this] { accept(); });
@@ -170,7 +175,13 @@ QComboBox* Cofa2Screen::choiceOf(int row) const { return qobject_cast<QComboBox*
 void Cofa2Screen::browse()
 {
     path_ = pickTemplate(s_, this);
+    if (path_.isEmpty())
+        return; // cancelled: the user can browse again
     browseButton->setEnabled(false);
+    if (form_ == Form::OneStep) {
+        runImport(choicesFromChart(s_.db)); // the window keeps its size
+        return;
+    }
     // The enterprise list: the two groups, then each breeding, trading and crop enterprise.
     QList<QPair<QString, int>> choices{{QStringLiteral("Crop"), kCropGroup}, {QStringLiteral("Pasture"), kPastureGroup}};
     for (const QVariantMap& e : s_.db.rows(QStringLiteral("SELECT entid, cname FROM entone WHERE lorp IN ('B', 'T', 'C') ORDER BY rid")))
@@ -199,6 +210,16 @@ bool Cofa2Screen::importRecords()
     QHash<int, int> choices;
     for (int i = 0; i < rowIds_.size(); ++i)
         choices.insert(rowIds_[i], choiceOf(i)->currentData().toInt());
+    if (!runImport(choices))
+        return false;
+    importButton->setEnabled(false);
+    grid->setVisible(false);
+    resize(width(), 300);
+    return true;
+}
+
+bool Cofa2Screen::runImport(const QHash<int, int>& choices)
+{
     try {
         const Template t = readTemplate(s_.db, path_);
         const CashflowImportResult r = importCashflow(s_.db, t, choices, allRows->isChecked(), [this](const QString& q) {
@@ -212,34 +233,7 @@ bool Cofa2Screen::importRecords()
         ui::showError(this, e);
         return false;
     }
-    importButton->setEnabled(false);
-    grid->setVisible(false);
     recordsImported->setVisible(true);
-    resize(width(), 300);
-    return true;
-}
-
-bool runOneStepCashflowImport(shell::Session& s, QWidget* parent)
-{
-    const QString title = QStringLiteral("Import cashflow data");
-    const QString path = pickTemplate(s, parent);
-    if (path.isEmpty())
-        return false; // cancelled: nothing is read, nothing changes
-    try {
-        const Template t = readTemplate(s.db, path);
-        const CashflowImportResult r = importCashflow(s.db, t, choicesFromChart(s.db), true, [&](const QString& q) {
-            return ui::askYesNo(parent, title, q);
-        });
-        if (!r.imported)
-            return false;
-        QString text = QStringLiteral("Cashflow records imported");
-        if (!r.notes.isEmpty())
-            text += QStringLiteral(".\n") + r.notes.join(u'\n');
-        ui::inform(parent, title, text);
-    } catch (const Error& e) {
-        ui::showError(parent, e);
-        return false;
-    }
     return true;
 }
 

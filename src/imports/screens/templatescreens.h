@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/screen.h"
 
+#include <QHash>
 #include <QString>
 
 class QComboBox;
@@ -39,10 +40,13 @@ private:
 // "Retrieve cashflow data": the template's base-year cashflow loaded into the
 // chart that exists; the grid assigns each sales and purchase row without a
 // trading account to an enterprise or to the crop or pasture group.
+// The one-step form (the reduced set-up hub's) has no grid: once a file is
+// picked it imports at once, each row's enterprise taken from the chart.
 class Cofa2Screen : public ui::Screen {
     Q_OBJECT
 public:
-    explicit Cofa2Screen(shell::Session& s, QWidget* parent = nullptr);
+    enum class Form { Mapping, OneStep };
+    explicit Cofa2Screen(shell::Session& s, QWidget* parent = nullptr, Form form = Form::Mapping);
 
     QPushButton* browseButton;
     QRadioButton* allRows;
@@ -60,13 +64,11 @@ public:
 
 private:
     void showGrid();
+    // The import with these choices per chart row; shows "Cashflow records imported".
+    bool runImport(const QHash<int, int>& choices);
+    Form form_;
     QString path_;
     QList<int> rowIds_;
 };
-
-// The reduced set-up hub's one-step import: a picker, then (only once a file
-// was chosen) the question and the import with each row's enterprise taken
-// from the chart. Returns true when the import ran.
-bool runOneStepCashflowImport(shell::Session& s, QWidget* parent);
 
 } // namespace tv::imports::screens

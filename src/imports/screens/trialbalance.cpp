@@ -34,7 +34,6 @@ TrialBalanceScreen::TrialBalanceScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("importtb"), QStringLiteral("Import opening balance sheet values"))
 {
     setCloseBox(false);
-    setMovable(false);
     pathLabel = new QLabel(QStringLiteral("Import from directory and file name"), this);
     pathBox = new QLineEdit(QDir::toNativeSeparators(defaultTrialBalancePath(s.folder.root())), this);
     pathBox->setObjectName(QStringLiteral("path"));

@@ -32,7 +32,6 @@ const ui::TargetRegistration registration(QStringLiteral("inventory"), [](shell:
 InventoryScreen::InventoryScreen(shell::Session& s, QWidget* parent)
     : ui::ReportScreen(s, parent, QStringLiteral("inventory"), QStringLiteral("List values for Gross Margins"), options(s))
 {
-    setMovable(false);
     setCloseBox(false);
     type = new QComboBox(this);
     type->setObjectName(QStringLiteral("type"));

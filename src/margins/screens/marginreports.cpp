@@ -92,11 +92,22 @@ GrossMarginScreen::GrossMarginScreen(shell::Session& s, QWidget* parent)
 void GrossMarginScreen::offerEnterprises()
 {
     QList<ui::ChoiceEntry> entries;
-    for (const QVariantMap& r : s_.db.rows(QStringLiteral("SELECT entid, cname FROM ent WHERE nyear = ? AND lused <> 0 "
-                                                          "ORDER BY cname, rid"),
-                                           {chosenYear()}))
-        entries << ui::ChoiceEntry{r.value("cname").toString().trimmed(), r.value("entid")};
+    unusedFirst_.reset();
+    bool first = true;
+    for (const QVariantMap& r : s_.db.rows(QStringLiteral("SELECT entid, cname, lused FROM ent WHERE nyear = ? ORDER BY cname, rid"),
+                                           {chosenYear()})) {
+        const ui::ChoiceEntry e{r.value("cname").toString().trimmed(), r.value("entid")};
+        if (r.value("lused").toBool())
+            entries << e;
+        else if (first)
+            unusedFirst_ = e;
+        first = false;
+    }
     setEnterprises(entries);
+    QComboBox* list = enterpriseList();
+    list->setPlaceholderText(unusedFirst_ ? unusedFirst_->text : QString());
+    if (unusedFirst_)
+        list->setCurrentIndex(-1); // the list shows the selection's name
 }
 
 void GrossMarginScreen::yearChosen(int q)
@@ -107,7 +118,7 @@ void GrossMarginScreen::yearChosen(int q)
 
 Margin GrossMarginScreen::margin()
 {
-    const auto chosen = chosenEnterprise();
+    const auto chosen = enterpriseList()->currentIndex() < 0 && unusedFirst_ ? unusedFirst_ : chosenEnterprise();
     MarginOptions o;
     o.year = chosenYear();
     o.entYear = chosen ? chosen->data.toInt() : 0;
@@ -129,26 +140,35 @@ ui::ReportJob GrossMarginScreen::fill()
         job.data.rows << QVariantMap{{"level1", r.level1}, {"npr", r.npr},       {"ledger", r.ledger},
                                      {"descp", r.descp},   {"qnt", r.qnt},       {"ave", r.ave},
                                      {"total", r.total},   {"signed", r.signedTotal()}, {"paddname", r.paddname}};
+    job.data.params = reportValues(m);
+    return job;
+}
+
+QVariantMap GrossMarginScreen::reportValues(const Margin& m) const
+{
     const QString ha = s_.g.gblha.trimmed();
     // The margin lines print in whole units as the columns above them do.
     const auto whole = [](double v) { return platform::formatMoney(v); };
-    job.data.params = {{"busname", busname(s_.db)},
-                       {"year", QString::number(chosenYear())},
-                       {"entname", m.ent.cname},
-                       {"scenario", scenarioBox()->text()},
-                       {"hectares", headingWord(s_.g.gblhectares)},
-                       {"ha", ha},
-                       {"perarea", QStringLiteral("/") + ha},
-                       {"divisor", m.ent.size()},
-                       {"dse", m.ent.isCrop() ? m.ent.paddockDse : m.ent.dsePerHead},
-                       {"gm", whole(m.gross)},
-                       {"gmunit", whole(m.grossPerUnit)},
-                       {"gmdse", whole(m.grossPerDse)},
-                       {"nm", whole(m.net)},
-                       {"nmunit", whole(m.netPerUnit)},
-                       {"nmdse", whole(m.netPerDse)},
-                       {"nmflag", m.hasDeductions ? 1 : 0}};
-    return job;
+    return {{"busname", busname(s_.db)},
+            {"year", QString::number(chosenYear())},
+            {"entname", m.ent.cname},
+            {"scenario", scenarioBox()->text()},
+            {"hectares", headingWord(s_.g.gblhectares)},
+            {"ha", ha},
+            // The per-area captions of the unit column and the margin lines.
+            {"perareaat", QStringLiteral("/") + ha + QStringLiteral(" @")},
+            {"perarea", QStringLiteral("/") + ha},
+            {"gmperarea", QStringLiteral("Gross Margin / ") + ha},
+            {"nmperarea", QStringLiteral("Net Margin / ") + ha},
+            {"divisor", m.ent.size()},
+            {"dse", m.ent.isCrop() ? m.ent.paddockDse : m.ent.dsePerHead},
+            {"gm", whole(m.gross)},
+            {"gmunit", whole(m.grossPerUnit)},
+            {"gmdse", whole(m.grossPerDse)},
+            {"nm", whole(m.net)},
+            {"nmunit", whole(m.netPerUnit)},
+            {"nmdse", whole(m.netPerDse)},
+            {"nmflag", m.hasDeductions ? 1 : 0}};
 }
 
 ComparisonScreen::ComparisonScreen(shell::Session& s, QWidget* parent)

@@ -20,6 +20,8 @@ public:
 
     // The margin a button press prints, for the chosen year and enterprise.
     Margin margin();
+    // The report's values besides its rows (names, captions, per-unit figures).
+    QVariantMap reportValues(const Margin& m) const;
 
 protected:
     ui::ReportJob fill() override;
@@ -27,6 +29,9 @@ protected:
 
 private:
     void offerEnterprises();
+    // The year's first enterprise by name when it is not used: the selection
+    // until the user picks one of the list, which offers used ones only.
+    std::optional<ui::ChoiceEntry> unusedFirst_;
 };
 
 // "Enterprise comparisons": every enterprise-year of a plan year side by side.

@@ -30,7 +30,6 @@ const ui::TargetRegistration registration(QStringLiteral("suproducts"), [](shell
 ValuesScreen::ValuesScreen(shell::Session& s, QWidget* parent)
     : ui::EditScreen(s, parent, QStringLiteral("suproducts"), QStringLiteral("Values for use in Gross Margins"))
 {
-    setMovable(false);
     const SalesTax tax = salesTaxOf(s.db, s.sys);
     taxRate_ = tax.rate;
 

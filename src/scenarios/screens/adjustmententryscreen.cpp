@@ -118,8 +118,10 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(shell::Session& s, QWidget* parent)
     for (int p = 1; p <= sheet_.laterYears; ++p)
         yearList->addItem(QString::number(sheet_.firstYear + p), p);
     yearBox->setText(QString::number(sheet_.firstYear + 1));
-    yearList->setVisible(sheet_.laterYears > 1);
-    yearBox->setVisible(sheet_.laterYears == 1);
+    // A list of the later years from three counted plan years, else one year in a box.
+    const bool list = countedPlanYears(s.db) >= 3;
+    yearList->setVisible(list && sheet_.laterYears > 0);
+    yearBox->setVisible(!list && sheet_.laterYears > 0);
     fillEnterprises();
     enterpriseList->setCurrentIndex(enterpriseList->findData(entone_));
     notice->setVisible(sheet_.laterYears == 0);
@@ -190,6 +192,8 @@ void AdjustmentEntryScreen::chooseYear(int index)
         typeName->setText(first.typeName);
     }
     enterpriseList->setCurrentIndex(enterpriseList->findData(entone_));
+    // The grid shows that enterprise's rows, whichever view was chosen.
+    enterpriseView_ = true;
     buildView();
 }
 

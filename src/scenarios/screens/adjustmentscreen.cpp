@@ -54,7 +54,7 @@ AdjustmentScreen::AdjustmentScreen(shell::Session& s, QWidget* parent)
     heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));
     notice = new QLabel(QStringLiteral("Select enterprises for years"), this);
     notice->setStyleSheet(QStringLiteral("color: rgb(0,128,0); font-weight: bold;"));
-    scenarioBox = new QLineEdit(businesssetup::currentScenarioName(s.db), this);
+    scenarioBox = new QLineEdit(businesssetup::currentScenarioName(s.db, businesssetup::NoScenario::Blank), this);
     scenarioBox->setReadOnly(true);
     scenarioBox->setFocusPolicy(Qt::NoFocus);
 

@@ -49,7 +49,7 @@ CopyYearScreen::CopyYearScreen(shell::Session& s, Form form, QWidget* parent)
     yearBox->setFocusPolicy(Qt::NoFocus);
     yearBox->setMaximumWidth(80);
     connect(yearList, &QComboBox::activated, this, [this](int i) { chooseYear(i); });
-    scenarioBox = new QLineEdit(businesssetup::currentScenarioName(s.db), this);
+    scenarioBox = new QLineEdit(businesssetup::currentScenarioName(s.db, businesssetup::NoScenario::Blank), this);
     scenarioBox->setReadOnly(true);
     scenarioBox->setFocusPolicy(Qt::NoFocus);
     notice = new QLabel(this);

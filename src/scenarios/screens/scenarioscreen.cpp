@@ -122,6 +122,7 @@ ScenarioScreen::ScenarioScreen(shell::Session& s, QWidget* parent)
             confirmNewName();
     });
     connect(renameButton, &QPushButton::clicked, this, [this] { startRename(); });
+    renameButton->installEventFilter(this);
     connect(renameBox, &QLineEdit::textEdited, this, [this] { renameTyped_ = true; });
     connect(renameBox, &QLineEdit::returnPressed, this, [this] { confirmRename(); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { doDelete(); });
@@ -165,9 +166,10 @@ void ScenarioScreen::fillLists()
 void ScenarioScreen::showCurrent()
 {
     filling_ = true;
+    // A new scenario is not listed until Save: the list shows its name all the same.
+    scenarioList->setPlaceholderText(currentIsNew_ ? pendingName_ : QString());
     if (currentIsNew_) {
         scenarioList->setCurrentIndex(-1);
-        scenarioList->setEditText(pendingName_);
         description->clear();
     } else {
         const int i = scenarioList->findData(current_);
@@ -230,6 +232,14 @@ void ScenarioScreen::startRename()
     renameBox->selectAll();
     renameBox->setFocus();
     renameTyped_ = false;
+}
+
+bool ScenarioScreen::eventFilter(QObject* o, QEvent* e)
+{
+    // While the rename entry is open its button hands the focus back to the box.
+    if (o == renameButton && e->type() == QEvent::FocusOut && renameEntry->isVisible())
+        QMetaObject::invokeMethod(renameBox, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+    return ui::Screen::eventFilter(o, e);
 }
 
 void ScenarioScreen::confirmRename()

@@ -35,7 +35,6 @@ const ui::TargetRegistration registration(QStringLiteral("bkupcheck"), [](Sessio
 BackupCheck::BackupCheck(Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("bkupcheck"), QStringLiteral("Security check"))
 {
-    setMovable(false);
     question = new QLabel(QStringLiteral("Have you backed up your data ?"), this);
     question->setWordWrap(true);
     yes = commandButton(QStringLiteral("Yes"), QStringLiteral("yes"));

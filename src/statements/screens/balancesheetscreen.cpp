@@ -21,6 +21,7 @@ ui::ReportScreen::Options optionsFor(shell::Session& s)
     o.managementText = QStringLiteral("Management");
     o.taxationText = QStringLiteral("Taxation");
     o.reuseFill = true;
+    o.closeBox = true;
     o.scenario = businesssetup::currentScenarioName(s.db);
     return o;
 }
