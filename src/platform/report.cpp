@@ -861,14 +861,17 @@ private:
                     if (!t.totals.contains(L_.columns[c].field))
                         continue;
                     firstTotal = std::min(firstTotal, c);
-                    p.setPen(QPen(Qt::black, mm(0.2)));
-                    p.drawLine(QPointF(colX_[c] + pad_, yy - mm(0.5)), QPointF(colX_[c] + colW_[c] - pad_, yy - mm(0.5)));
                     ReportColumn col = L_.columns[c];
                     col.blankZero = false;
                     // A column whose rows hold no figure at all (every cell
                     // empty, as in the year columns past the plan) totals to
-                    // nothing rather than to 0; with no rows it is 0.
+                    // nothing rather than to 0, and has no rule over its
+                    // total; with no rows it is 0.
                     const bool blank = !b.summed.isEmpty() && !b.summed[c] && b.context.value(QStringLiteral("count")).toInt() > 0;
+                    if (!blank) {
+                        p.setPen(QPen(Qt::black, mm(0.2)));
+                        p.drawLine(QPointF(colX_[c] + pad_, yy - mm(0.5)), QPointF(colX_[c] + colW_[c] - pad_, yy - mm(0.5)));
+                    }
                     drawCell(p, fm, c, yy, rowHeight_, blank ? QString() : formatCell(col, b.sums[c]), col.align);
                 }
                 if (!t.label.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -362,4 +363,38 @@ TEST(Report, AColumnWithNoFigureTotalsToNothing)
     EXPECT_EQ(lines.filter(QStringLiteral("Total Overheads")).value(0).simplified(), QStringLiteral("Total Overheads (100) 0"));
     EXPECT_EQ(lines.filter(QStringLiteral("Wool")).value(0).simplified(), QStringLiteral("Wool 300 0"));
     EXPECT_EQ(lines.filter(QStringLiteral("Profit")).value(0).simplified(), QStringLiteral("Profit 200 0"));
+}
+
+// Nor does such a column draw the rule over a total: a year past the plan
+// stands blank from its heading down.
+TEST(Report, AColumnWithNoFigureHasNoRuleOverItsTotal)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const platform::ReportLayout layout = platform::ReportLayout::fromJson(R"J({
+        "headings": false,
+        "columns": [{"field": "m1", "width": 50, "format": "(#,##0)"},
+                    {"field": "m2", "width": 50, "format": "(#,##0)"}],
+        "summary": {"totals": ["m1", "m2"]}})J",
+                                                                           QStringLiteral("rules"));
+    platform::ReportData d;
+    d.rows << QVariantMap{{"m1", 100}, {"m2", QVariant()}} << QVariantMap{{"m1", 250}, {"m2", QVariant()}};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("rules.pdf"));
+    platform::writeReportPdf(layout, d, pdf);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                                            QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("rules"))}),
+              0);
+    const QImage page(dir.filePath(QStringLiteral("rules.png")));
+    ASSERT_FALSE(page.isNull());
+    // Dark pixels in a band of the page's width, over its whole height.
+    auto inked = [&](double from, double to) {
+        int n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = int(from * page.width()); x < int(to * page.width()); ++x)
+                n += qGray(page.pixel(x, y)) < 160;
+        return n;
+    };
+    EXPECT_GT(inked(0.1, 0.5), 0) << "the figures and the rule over their total";
+    EXPECT_EQ(inked(0.55, 0.9), 0) << "nothing under the empty column";
 }

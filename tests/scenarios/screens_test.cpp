@@ -404,6 +404,12 @@ TEST(AdjustmentReport, ChoicesTitlesWarningAndPdf)
     const QString text = test::pdfText(file);
     EXPECT_TRUE(text.contains("12.50")) << text.toStdString();
     EXPECT_TRUE(text.contains("Wet years"));
+    // The plan ends in 2028: the seven year columns after it print blank,
+    // headings included.
+    ASSERT_EQ(db.scalar("SELECT lastyear - firstyear FROM general").toInt(), 2);
+    const QStringList printed = text.split('\n');
+    EXPECT_EQ(printed.filter("Crop yield").value(0).simplified(), "Wheat Crop yield 10.00 12.50");
+    EXPECT_EQ(printed.filter("Adjustment").filter("2027").value(0).simplified(), "Enterprise Adjustment 2027 2028");
 }
 
 TEST(AdjustmentReport, ByYearPrintsEveryScenariosRowsOfTheYear)

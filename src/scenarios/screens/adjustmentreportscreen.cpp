@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace tv::scenarios::screens {
 
 namespace {
@@ -108,7 +110,9 @@ AdjustmentReportScreen::AdjustmentReportScreen(shell::Session& s, QWidget* paren
     : AdjustmentChoiceScreen(s, parent, QStringLiteral("adjustments2"), QStringLiteral("Adjustment values"),
                              reportOptions(s, ui::ReportButtons::PdfButton::Always), false)
 {
-    firstYear_ = s.db.scalar(QStringLiteral("SELECT firstyear FROM general ORDER BY rid LIMIT 1")).toInt();
+    const auto g = s.db.rows(QStringLiteral("SELECT firstyear, lastyear FROM general ORDER BY rid LIMIT 1"));
+    firstYear_ = g.isEmpty() ? 0 : g.first().value("firstyear").toInt();
+    laterYears_ = g.isEmpty() ? 0 : std::clamp(g.first().value("lastyear").toInt() - firstYear_, 0, kMaxLaterYears);
     try {
         // The figures of later screens start from the year after the base year.
         fixedassets::setDepnPeriod(s.g, s.db, 2);
@@ -129,13 +133,16 @@ ui::ReportJob AdjustmentReportScreen::fill()
     job.layout = QStringLiteral("adjustreport2");
     for (const ReportLine& l : chosen) {
         QVariantMap r{{"entname", l.entname}, {"cname", l.cname}, {"lorp", l.lorp}, {"num", l.num}};
+        // The columns past the last plan year print blank under blank
+        // headings, not as a column of 0.00.
         for (int k = 0; k < kMaxLaterYears; ++k)
-            r.insert(k == 0 ? QStringLiteral("nchange") : QStringLiteral("nchange%1").arg(k + 1), l.years[k]);
+            r.insert(k == 0 ? QStringLiteral("nchange") : QStringLiteral("nchange%1").arg(k + 1),
+                     k < laterYears_ ? QVariant(l.years[k]) : QVariant());
         job.data.rows << r;
     }
     job.data.params = {{"busname", busname(s_.db)}, {"title", title()}, {"scenario", scenarioBox()->text()}};
     for (int k = 1; k <= kMaxLaterYears; ++k)
-        job.data.params.insert(QStringLiteral("y%1").arg(k), QString::number(firstYear_ + k));
+        job.data.params.insert(QStringLiteral("y%1").arg(k), k <= laterYears_ ? QString::number(firstYear_ + k) : QString());
     return job;
 }
 

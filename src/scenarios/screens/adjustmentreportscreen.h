@@ -51,6 +51,7 @@ protected:
 private:
     QList<ReportLine> lines_;
     int firstYear_ = 0;
+    int laterYears_ = 0; // plan years after the base year
 };
 
 // "Adjustment values by year": the stored rows of every scenario for one
