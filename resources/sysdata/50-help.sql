@@ -15,7 +15,7 @@ Start of base year: the first day of the first plan year. Every plan year starts
 Opening bank balance: the balance of the farm working account on the start date, in whole dollars. Enter an overdrawn account as a negative amount. The cashflow of the base year runs from this figure, and the interest calculation charges or pays on it.
 
 Watch for:
-- The start date can be changed only while nothing is planned in any plan year (no enterprises, budget lines, trading entries or paddock use). After that the plan years are fixed; check the date before you go on.
+- The start date can be changed only while nothing is entered for any plan year: no enterprises, budget lines, trading entries or paddock use, and no land, assets, loans or adjustments. After that the plan years are fixed; check the date before you go on.
 - An empty or impossible start date is refused when you leave; correct it first.
 - The base year is the calendar year in which the start date falls; it is set again every time you leave this screen.
 - There is no Save button: what you type is kept when you leave with Exit or the close box.');
@@ -98,7 +98,7 @@ Bank interest received and its Interest rate: interest earned on a positive bala
 Tax paid and Month paid: the row that carries income tax and the month of the plan year it is paid in. The tax of each year after the base year is posted there.
 Tax refund: the private income row for refunds.
 Yearly increase in asset replacement costs and Inflation rate: with a rate above 0 the program works out what the farm''s plant and buildings would cost to replace each year.
-Include replacement costs in Cashflow and Risk Analysis: Yes puts the yearly increase in replacement costs in place of depreciation in profit, a stricter test of whether the business is sustaining its capital.
+Include replacement costs in Cashflow and Risk Analysis: Yes puts the yearly increase in replacement costs in place of depreciation in profit, a stricter test of whether the business is sustaining its capital. Only then does the row for the yearly increase hold a replacement fund on the balance sheet; with No it is an ordinary current asset row like any other.
 Business structure: Company taxes profit at the flat Company tax rate; Partnership uses the five tax brackets (from, to, tax at the floor, marginal rate %).
 Using income averaging and Five year average: for primary producer income averaging; kept for reference, no calculation uses them.
 Land: click Y/N to mark the non-current asset rows that hold land, which is not depreciated. Changing a row''s Land flag also sets its tax type (E for land, S otherwise).
@@ -107,7 +107,7 @@ Watch for:
 - "Remove" clears a choice (and its rate).
 - Rates are percentages per year, for example 9.5.
 - Changes are kept when you leave; there is no Save button.
-- Tax brackets must rise from one to the next and rates cannot be negative; otherwise a message says what to correct and the screen stays open.');
+- Tax brackets must rise from one to the next and rates cannot be negative; otherwise a message says what to correct and the screen stays open. A scale of fewer brackets leaves the last ones at 0.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (7, 'Opening balance sheet: trading accounts', 70, 'Setup trading accounts', 360, 0,
 'SETUP TRADING ACCOUNTS
 
@@ -152,7 +152,7 @@ Enter the plant, machinery, vehicles, buildings and improvements the business ow
 Name and Description: what the asset is, for example "Header" and its serial number.
 Price: the purchase price in whole dollars, excluding GST.
 Date: the purchase date, before the start of the base year.
-Type, Years and Rate: the management depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. Years and rate go together: typing the years sets the rate to 100 divided by the years (8 years gives 12.5 %), typing a rate sets the years. The taxation Type, Years and Rate are entered the same way beside them; Save writes only the lines you changed, so taxation settings typed or imported stay as they are. Years take at most 99.
+Type, Years and Rate under "Management": the management depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. Years and rate go together: typing the years sets the rate to 100 divided by the years (8 years gives 12.5 %), typing a rate sets the years. The Type, Years and Rate under "Taxation" are entered the same way beside them; Save writes only the lines you changed, so taxation settings typed or imported stay as they are. Years take at most 99.
 
 Import data reads an asset register from a spreadsheet (see "Import asset register"), but only while no asset has been entered, and only while nothing typed waits for Save or Reject.
 Save refuses an asset without a purchase date; a date on or after the start of the base year is set back to the day before it. Reject gives a line never saved its new name and the default date again. Delete (not offered for an asset that has been sold) marks the asset; it is removed when you leave the screen, and leaving also works out the depreciation again.
@@ -225,7 +225,7 @@ INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (1
 CROPPING MOVEMENTS (and PASTURE MOVEMENTS)
 Records what happens to the produce of a crop or pasture enterprise in a plan year, through its trading account.
 Year and Enterprise: the plan year and the crop shown.
-Movements: sales, purchases, wastage and seed used. Enter a yield per hectare and a price per unit; the value is yield x price x the enterprise''s hectares for the year. Seed used is charged to a cashflow row you choose. Sales and purchases are also cash in their month.
+Movements: sales, purchases, wastage and seed used. Enter a yield per hectare and a price per unit; the value is yield x price x the enterprise''s hectares for the year. Seed used is charged to a cashflow row you choose; charged to a private expense row (for example drawings) it is no cost in profit but one of the private expenses on the balance sheet. Sales and purchases are also cash in their month. A typed value stays when you pass through the other cells with Tab: a cell works the line out again only when you change it.
 Fed out: produce fed to a livestock enterprise (for example barley to a feedlot); it leaves the crop''s account at its value.
 Transfers: allocate the year''s harvest to subclasses (for example grain to store) or move produce between subclasses.
 Save writes the lines you changed on the page shown; while you edit, the Year and Enterprise lists and the page buttons are locked, so Save or Reject first. A Save refused because a line has no subclass keeps your lines. Right-click the first cell of a line to delete it; the delete is stored at once. Month offers the twelve months; a seed-used line keeps the row it is charged to unless you pick another.
@@ -246,12 +246,12 @@ Year and Enterprise: the account-year shown.
 The screen shows the year''s trading schedule: opening stock, purchases, transfers in, harvest, sales, wastage, seed used, transfers out and closing stock.
 Average closing value: for each subclass, the value per unit of the produce on hand at the end of the year, on the management basis (market value) and the taxation basis. From these the closing value and the trading profit of the account are worked out. A later year left without an average of its own takes the year before''s when the movements are next recalculated, and keeps it as its own from then on: change it there if that year''s prices differ.
 Harvest and its average value are held here too. When the harvest is allocated to subclasses by transfers on the movements screen, the harvest shown is the quantity allocated and cannot be typed.
-Save stores the averages of the basis shown (Management values or Taxation values) and the account''s average of that basis; the other basis keeps its stored average. The average closing value takes two decimals. While you edit, the Year and Enterprise lists and the two basis buttons are locked: Save or Reject first.
+Save stores the averages of the basis shown (Management values or Taxation values) and the account''s average of that basis, shown in the "Ave closing value" boxes (management, taxation) below; the other basis keeps its stored average. The average closing value takes two decimals. While you edit, the Year and Enterprise lists and the two basis buttons are locked: Save or Reject first.
 Watch for: a high closing value flatters the year''s profit and lowers the next year''s; value stock on hand at a realistic net price. Later years take up new values when the movements are next recalculated.
 
 RETRIEVE DATA FROM HARD DISK
 Replaces the current data with the copy held in a backup folder. Answer YES to "Have you made a backup of your current data ?" (NO closes nothing but leaves only Exit), pick the folder (DEMOBKUP holds the demonstration data) and press "Retrieve data". The backup is checked first: a folder without data gives "This folder contains no data", and damaged data, or data of a version this program does not know or a newer program wrote, are refused; the current data stay as they were. A question then names the folder, the business and the version it holds; No changes nothing.
-On Yes your current data are saved into a new backup folder named SAFETY with the date and time, so a mistaken retrieve can be reversed by retrieving that folder. Data of an older version are brought up to date on the way in. Your other files in the data folder stay. The retrieved data remember the folder they came from (the quick backup offers it first) and keep the country and the hub mode the program is using. The screen cannot be closed while the retrieve runs; "Backup restored to CURRENT data" shows when it is done. If a step fails, the message says which, and the current data are as they were.');
+On Yes your current data are saved into a new backup folder named SAFETY with the date and time, so a mistaken retrieve can be reversed by retrieving that folder. Data of an older version are brought up to date on the way in. Your other files in the data folder stay. The retrieved data remember the folder they came from (the quick backup offers it first) and keep the country and the hub mode the program is using. The screen cannot be closed while the retrieve runs; "Backup restored to CURRENT data" shows when it is done. If a step fails, the message says which, and the current data are as they were; a full disk is named as such, so free some space and retrieve again.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (17, 'Closing values: livestock; new folder', 160, 'Livestock closing values; Backup folder', 170, 0,
 'This page serves two screens.
 
@@ -261,7 +261,7 @@ Year and Enterprise: the account-year shown.
 The screen shows the year''s numbers: opening, purchases, transfers in, births, sales, deaths, rations, transfers out and closing.
 Average closing value: for each subclass (ewes, lambs, steers ...) the value per head at the end of the year, on the management basis (market value less selling costs) and the taxation basis. A later year left without an average of its own takes the year before''s when the movements are next recalculated, and keeps it as its own from then on: change it there if that year''s prices differ.
 Births and their average value are entered here; the births must also be allocated to subclasses on the movements screen. Once they are allocated by transfers, the births shown are the number allocated and cannot be typed.
-Save stores the averages of the basis shown (Management values or Taxation values) and the account''s average of that basis; the other basis keeps its stored average. The average closing value takes two decimals. While you edit, the Year and Enterprise lists and the two basis buttons are locked: Save or Reject first.
+Save stores the averages of the basis shown (Management values or Taxation values) and the account''s average of that basis, shown in the "Ave closing value" boxes (management, taxation) below; the other basis keeps its stored average. The average closing value takes two decimals. While you edit, the Year and Enterprise lists and the two basis buttons are locked: Save or Reject first.
 Watch for: the trading profit is closing value minus opening value plus sales minus purchases; an optimistic closing value overstates profit. Use the same basis every year.
 
 CREATE A BACKUP FOLDER
@@ -278,10 +278,10 @@ Short cut: type a row''s shortcut (upper or lower case) and leave the cell: Band
 Band: narrows the Ledger list to one band (ALL: sales, purchases, miscellaneous revenue and overheads). Choosing a band clears the line''s row but is not a change by itself.
 Ledger: the cashflow row the line is posted to. Rows a trading account owns are not offered on most screens.
 Description: what the line is, for example "Urea 80 kg/ha". Right-click it to open the value list beside the hint: pick a value and the line takes its name and price, and the total is the quantity (as it was when you opened the list) times that price.
-Quantity, $ and Total: enter the quantity and the price and the total follows, rounded to whole units; type a total instead and the price is worked out from it. A total needs a quantity: on a line with quantity 0 a typed total becomes 0. For crops and pastures the quantity is per hectare and the total is for the whole enterprise (quantity x price x area); for livestock the quantity is the number of head.
+Quantity, $ and Total: enter the quantity and the price and the total follows, rounded to whole units; type a total instead and the price is worked out from it. A total needs a quantity: on a line with quantity 0 a typed total becomes 0. A cell works the line out again only when you change its value: passing through Quantity or $ with Tab or a click keeps a typed total. For crops and pastures the quantity is per hectare and the total is for the whole enterprise (quantity x price x area); for livestock the quantity is the number of head.
 Month: when the cash moves: a month, a quarter (Qtr-, months 1, 4, 7, 10 and so on) or "All mths". A quarterly or monthly line is the amount each time, so its yearly value is four or twelve times the total. A line saved with no month is stored as the first month of the year.
 
-New lines: press the down arrow on the last line. A new line is not a change until you type in it.
+The up and down arrows move to the line above or below, also while you are typing in a cell. New lines: press the down arrow on the last line. A new line is not a change until you type in it.
 Save writes the lines of the enterprise and year shown; a line without a ledger row is not saved. Reject brings the lines back as last saved and drops lines never saved.
 Delete (or a right-click on Short cut) asks first and takes the line off the screen; it is removed for good when you leave with Exit. A deletion is not undone by Reject.
 
@@ -308,7 +308,7 @@ Total $: the amount, taken exactly as you type it (a negative amount is allowed,
 Month: when it is paid or received: a month, a quarter or every month. A quarterly or monthly line is the amount each time. A line saved with no month is stored as the first month.
 Quantity and Ave: a working aid only. Quantity x Ave fills the total without rounding (3 x 2.50 gives 7.50); neither figure is saved, so both show 0 when the screen is opened again.
 
-New lines: press the down arrow on the last line. Save writes the year''s lines (a line without a ledger row is not saved); Reject brings them back as last saved. Delete asks first and takes the line off the screen; it is removed for good when you leave with Exit.
+The up and down arrows move to the line above or below, also while you are typing in a cell. New lines: press the down arrow on the last line. Save writes the year''s lines (a line without a ledger row is not saved); Reject brings them back as last saved. Delete asks first and takes the line off the screen; it is removed for good when you leave with Exit.
 
 Watch for:
 - Overdraft interest and interest received are worked out month by month for every year after the base year. Those monthly lines are not shown, and a one-month line on those rows is refused at Save; a quarterly or "All mths" line there, or any line in the base year, is yours to keep.
@@ -341,7 +341,7 @@ Plan the sale of land during the plan years. The screen lists every parcel of th
 Sale price per hectare: whole dollars per hectare, excluding GST. Leave it at 0 for a parcel that is not sold.
 Sale date: from the purchase date (or the first day of the base year, for land held at the start) to the last day of the last plan year; outside that the screen says the date is too early or too late. The receipt falls in the plan year and month of that date. Save refuses a price without a date; a date without a price is cleared, and a price set back to 0 cancels the sale and its receipt.
 
-Each sale creates a capital receipt in the cashflow, and the profit or loss on sale (sale value less book value) appears in the year''s profit and loss. The parcel leaves the balance sheet from the sale date.
+Each sale creates a capital receipt in the cashflow, and the profit or loss on sale (sale value less book value) appears in the year''s profit and loss. The parcel leaves the balance sheet from the sale date: its value shows on the land row''s "Less sales" line of that year.
 
 Watch for:
 - Selling costs (agent''s commission, legal fees) are best entered as a separate line so the net proceeds are clear.
@@ -352,7 +352,7 @@ INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (2
 Record a new value for land during the plan, for example after a bank valuation. The screen lists every parcel of the chosen land row with its hectares, purchase price per hectare and date.
 
 Revalued price per hectare: the new value per hectare in whole dollars.
-Date: the date of the revaluation, from the purchase date (or the first day of the base year) to the last day of the last plan year. From the plan year of this date the balance sheet values the parcel at the revalued price instead of its purchase price. Save refuses a price without a date; a date without a price is cleared.
+Date: the date of the revaluation, from the purchase date (or the first day of the base year) to the last day of the last plan year. From the plan year of this date the balance sheet values the parcel at the revalued price instead of its purchase price, and the change shows on the land row''s "Revaluation" line. Save refuses a price without a date; a date without a price is cleared.
 
 A revaluation is not cash and not profit: it changes the land value and the owners'' equity on the balance sheet only.
 
@@ -367,7 +367,7 @@ Plan the purchase of plant, machinery, vehicles, buildings and improvements duri
 Name and Serial number: what the asset is.
 Price: in whole dollars, excluding GST.
 Date: the purchase date, from the first day of the base year to the last day of the last plan year. The payment falls in the plan year and month of that date (month 1 is the month the plan year starts), and the GST on it is claimed in the GST calculation. A new row starts on the first day of the base year; Save refuses a row without a date and names it.
-Type, Years and Rate, for management and for taxation: the depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Typing the years sets the rate to 100 divided by the years, and the other way round.
+Type, Years and Rate, under "Management" and under "Taxation": the depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Typing the years sets the rate to 100 divided by the years, and the other way round.
 
 Use the down arrow on the last row for a new asset; Save keeps every row of the cashflow row shown, Reject undoes changes, Delete (not offered for an asset that has been sold) marks the asset, which goes with its cashflow payment when you leave the screen. A new row you never typed in is not kept.
 
@@ -378,12 +378,12 @@ Watch for:
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (24, 'Plan: selling plant and other assets', 230, 'Non-current asset sales', 240, 0,
 'NON-CURRENT ASSET SALES
 
-Plan the sale of plant, machinery, vehicles and other non-current assets during the plan. Choose the non-current asset cashflow row; every asset of that row is listed, whether held at the start or bought in the plan, with its purchase price and date.
+Plan the sale of plant, machinery, vehicles and other non-current assets during the plan. Choose the non-current asset cashflow row; every asset of that row is listed, whether held at the start or bought in the plan, with its purchase price and date under "Purchase"; the sale columns stand under "Sale".
 
 Sale value: in whole dollars, excluding GST. A value of 0 means the asset is not sold.
 Sale date: from the purchase date (or the first day of the base year, for an asset held at the start) to the last day of the last plan year; outside that the screen says the date is too early or too late. The receipt falls in the plan year and month of that date. Save refuses a sale value without a date and names the asset; a date without a value is cleared, since the asset is not sold.
 
-Each sale creates a capital receipt in the cashflow. The profit or loss on sale (sale value less written-down value) appears in the profit and loss of that year, and depreciation stops from the sale.
+Each sale creates a capital receipt in the cashflow. The profit or loss on sale (sale value less written-down value) appears in the profit and loss of that year, and depreciation stops from the sale. On the balance sheet the written-down value at the sale shows on the row''s "Less sales" line.
 
 Watch for:
 - Assets are added on the purchase screens, not here.
@@ -395,9 +395,9 @@ Records, for one breeding enterprise and plan year, the movements of its stock t
 
 Year and Enterprise: the enterprise-year shown.
 Movements page, one line per movement:
-- Ledger: Sales, Purchases, Deaths or Rations (stock killed for the house or station use, charged to a row you choose).
+- Ledger: Sales, Purchases, Deaths or Rations (stock killed for the house or station use, charged to a row you choose; charged to a private expense row such as drawings, rations are no cost in profit but one of the private expenses on the balance sheet).
 - Subclass: the class of stock (ewes, rams, hoggets, lambs, cows, heifers ...).
-- Description, No. animals, $/unit and Total: the number of head and the price per head; the total follows (or type the total and the price per head is worked out).
+- Description, No. animals, $/unit and Total: the number of head and the price per head; the total follows (or type the total and the price per head is worked out). A cell you pass through without changing it leaves the line as it is.
 - Month: when the stock move and the cash comes in or goes out.
 Transfers page: allocate the year''s births to subclasses (FROM "Births" TO, for example, "Ewe lambs") and move stock between subclasses as they age (ewe lambs to ewe hoggets, hoggets to ewes).
 
@@ -416,7 +416,7 @@ Year and Enterprise: the enterprise-year shown.
 Movements page, one line per movement:
 - Ledger: Purchases, Sales, Deaths or Rations.
 - Subclass: the class of stock, for example store steers and finished steers.
-- Description, No. animals, $/unit and Total: head and price per head; the total follows (or type the total and the price per head is worked out).
+- Description, No. animals, $/unit and Total: head and price per head; the total follows (or type the total and the price per head is worked out). A cell you pass through without changing it leaves the line as it is.
 - Month: when the stock move (one of the twelve months); it also sets the month of the payment or receipt in the cashflow.
 Transfers page: move stock from one subclass to another within the account, for example from store to finished as they gain weight. Set a transfer''s number to 0 to delete it.
 While you edit, the Year and Enterprise lists and the page buttons are locked: Save or Reject first. Right-click a movement''s Ledger to delete it; the delete is stored at once.
@@ -452,7 +452,7 @@ The percentages by which base-year values change when the base year is copied in
 The year columns follow the plan years that have enterprises set up. Every change to the rows (a typed value, a rule, a row''s button, a default value, "Copy factor to all rows below" or "Calculate all rows below") is an edit: Save keeps it, Reject brings back the stored percentages, and the screen cannot be left until you do one or the other. Save stores every row shown for every year shown, zeros included; other enterprises and other scenarios are left as they were. An enterprise id of 8000 or more, or an adjustment type id of 1000 or more, cannot be given percentages; the screen names such rows when it opens.
 
 LOAN SCHEDULES
-Keeps the business''s loans for the current scenario and prints each loan''s yearly repayment schedule: amount borrowed, interest rate, number of years, year negotiated and type (amortised: equal yearly payments; term: equal principal plus interest on the balance). The annuity rate is worked out from the rate and the years whenever both are above 0. Save needs a rate and a number of years above 0, and a current scenario (chosen on the Scenarios screen), since every loan belongs to one. Preview, Print and Pdf print the schedule of the loan shown, from the values on the screen, saved or not. The schedule is for planning only; enter the repayments in the cashflow yourself, as non-enterprise lines.');
+Keeps the business''s loans for the current scenario and prints each loan''s yearly repayment schedule: amount borrowed, interest rate, number of years, year negotiated and type (amortised: equal yearly payments; term: equal principal plus interest on the balance). The annuity rate is worked out from the rate and the years whenever both are above 0. Save needs a rate and a number of years above 0, and a current scenario (chosen on the Scenarios screen), since every loan belongs to one. Reject shows the loan being edited again as last saved (a new loan never saved gives way to the loan shown before it); "Add new loan" is hidden while you edit. Preview, Print and Pdf print the schedule of the loan shown, from the values on the screen, saved or not. The schedule is for planning only; enter the repayments in the cashflow yourself, as non-enterprise lines.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (29, 'Copying the base year', 280, 'Copy base year with adjustments', 50, 0,
 'COPY BASE YEAR WITH ADJUSTMENTS
 
@@ -472,22 +472,22 @@ Watch for:
 - A copy is done whole or not at all: if anything fails, every year is left as it was, the message says what failed and no "copied" notice is shown.
 - An enterprise that should be copied but is not marked Used in the target year has its lines, movements and transfers of that year cleared and nothing copied; the notice after the copy names it.
 - The trading accounts of every year are worked out again after the copy, so closing numbers and trading profits follow the adjusted head and quantities.
-- A crop''s harvest is copied as the quantity of its base year: if the crop is grown on a different area in the target year, enter that year''s harvest transfer again.');
+- A crop''s harvest (and the births of a livestock enterprise that has a size in both years) follows the enterprise''s size: grown on 365 ha in place of the base year''s 290 ha, a crop harvests 365/290 of the base year''s quantity, so the harvest grows with the area as the sales do. The adjustments are applied after that.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (30, 'Reports: profit and loss', 290, 'Profit and Loss (and summary)', 290, 0,
 'PROFIT AND LOSS (and PROFIT AND LOSS SUMMARY)
 
-The profit and loss statement shows whether the business makes a profit in a plan year: sales, trading account results and miscellaneous revenue, less purchases and overheads, less depreciation (or replacement costs), plus or minus the profit or loss on asset sales. The summary shows every plan year side by side.
+The profit and loss statement shows whether the business makes a profit in a plan year: sales, trading account results and miscellaneous revenue, less purchases and overheads, less depreciation (or replacement costs), plus or minus the profit or loss on asset sales. The summary shows every plan year side by side. The balance sheet, its summary, the ratios and the tax all take this same profit.
 
 Year (one-year statement): the plan year reported.
 Management or Taxation: the basis of depreciation and stock values. Management uses your own valuations and is the better guide to performance; taxation uses the tax settings.
 Trading Profit and Loss or Valuation Differences: how livestock and produce appear. Trading Profit and Loss shows one trading result per account; Valuation Differences shows the sales and purchases of stock with the change in stock value as a separate line.
 Summary: Portrait (7 years) or Landscape (10 years).
-Preview, Print, Pdf: show the report, print it, or save it as a PDF file.
+Preview, Print, Pdf: show the report, print it, or save it as a PDF file (the EXPORT folder is offered; the data folders, the program''s own folders and backup folders are refused).
 
 Interest on the overdraft and on positive balances is worked out from the monthly bank balance before the statement is built, so profit and cashflow agree.
 
 Watch for:
-- Profit is not cash: capital purchases, loan principal and private drawings are in the cashflow but not in profit.
+- Profit is not cash: capital purchases, loan principal and private drawings are in the cashflow but not in profit. Rations or seed charged to a private row are not in profit either.
 - Figures exclude GST.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (31, 'Reports: gross and net margins', 300, 'Gross Margins', 100, 0,
 'GROSS MARGINS REPORT
@@ -496,8 +496,8 @@ Prints the gross margin and net margin of one enterprise in one plan year.
 
 Year and Enterprise: the enterprise-year reported.
 Trading Profit/Loss or Sale and purchase values: how the livestock or produce trading appears: as one trading profit line, or as the sales and purchases of stock plus the change in stock value.
-Summary or Detail: one row per cashflow row, or one row per budget line and movement.
-Preview, Print, Pdf: show, print or save the report.
+Summary or Detail: one row per cashflow row, or one row per budget line and movement. A line entered for one paddock is priced by that paddock''s usable area, as on the entry screen, so the report shows the price you typed; quantities print with the decimals they were typed with.
+Preview, Print, Pdf: show, print or save the report (a PDF cannot go into the data, program or backup folders).
 
 The gross margin is income less direct costs. The net margin then takes off the shares of asset replacement costs, overheads and private costs allocated to the enterprise on "Allocation of costs to Net margins".
 
@@ -526,8 +526,8 @@ A cashflow row id, B cashflow row name, C asset name, D asset number, E descript
 
 A heading row (column A reading "nglid") is passed over. Only assets bought before the start of the base year are imported; the others are left for the purchase screens.
 
-Import from directory and file name: the workbook to read, normally EXPASSETS.xls (or .xlsx) in the EXPORT folder. "Select another folder" picks another location; the file must be called expassets.xls or expassets.xlsx. "Import data" runs the import and says how many lines were imported and how many were skipped; "Data has been copied" shows when at least one was imported.
-Every line is checked before anything is stored: a real purchase date with a four-digit year, methods S or D, column A a non-current asset row of the chart that is not land, a price that is a number and not negative, years 0 to 99, and an asset number above 0 that no other line and no asset uses. The first bad line stops the import with a message naming its row, and nothing is stored.
+Import from directory and file name: the workbook to read, normally EXPASSETS.xls (or .xlsx) in the EXPORT folder. "Select another folder" picks another location; the file must be called expassets.xls or expassets.xlsx. A path typed that does not start at a drive or the top folder (for example EXPORT\EXPASSETS.xlsx) is read from the program folder. "Import data" runs the import and says how many lines were imported and how many were skipped, and the boxes below show the day, month, year and purchase date of the last line read; "Data has been copied" shows when at least one was imported.
+Every line is checked before anything is stored: a real purchase date with a four-digit year, methods S or D, column A a non-current asset row of the chart that is not land, a price that is a number and not negative (thousands separators and a currency sign may stay, as in $12,500), years 0 to 99, and an asset number above 0 that no other line and no asset uses. The first bad line stops the import with a message naming its row, and nothing is stored.
 
 Watch for:
 - The cashflow rows in column A must exist in the chart as non-current asset rows.
@@ -542,7 +542,7 @@ The workbook (exptrial.xls or exptrial.xlsx) has one account per row: column C t
 
 Import from directory and file name: the file that will be read. "Select another folder" picks another location. Import data runs the import once; "Data has been copied" shows when it is done.
 
-When it is done, "Data has been copied" says how many rows were set, which ids named no cashflow row (those accounts are skipped) and which rows lie outside the bands the opening balances screen shows (current assets, current and non-current liabilities, business capital). A workbook that cannot be read is reported and nothing is changed. Any file name is accepted; a path typed into the box is read as it stands.
+When it is done, "Data has been copied" says how many rows were set, which ids named no cashflow row (those accounts are skipped) and which rows lie outside the bands the opening balances screen shows (current assets, current and non-current liabilities, business capital). A workbook that cannot be read is reported and nothing is changed. Amounts and ids are read whole, with thousands separators, a currency sign or brackets for a negative; a cell without a digit (n/a, -) counts as 0, and a cell with other text, or a figure outside what the field holds, stops the import with a message naming the cell, and nothing is changed. Any file name is accepted; a path typed that does not start at a drive or the top folder (for example EXPORT\EXPTRIAL.xls) is read from the program folder.
 
 Watch for:
 - A heading row is one whose column C reads exactly "cname"; "cnames" is an account.
@@ -557,7 +557,7 @@ Assets: for the chosen non-current asset row, the share of each asset''s replace
 Overheads: the share of each overhead row (rates, insurance, repairs, wages).
 Private expenses: the share of each private expense row.
 
-Each cell is a whole percentage per item and enterprise; the Total column shows how much of the item has been allocated. "Zero all values" clears the page shown.
+Each cell is a whole percentage per item and enterprise (a share such as 12.5 is refused with a message and the cell keeps its share; a cleared cell is 0); the Total column shows how much of the item has been allocated. "Zero all values" clears the page shown.
 
 Watch for:
 - Make each row add up to 100 % if the whole cost is to be carried; a row below 100 % leaves the rest unallocated.
@@ -591,7 +591,7 @@ Unpacks a backup archive made by "Backup to another folder or drive", from any f
 
 Original location file copied from: the folder of your last zip backup (your home folder before the first one).
 Select folder containing the backup file: pick the archive (a .zip file) in the "Zipped data files" window.
-Select folder to copy into: the backup folder it goes into (the demonstration set and the program''s folders are not offered; make one with "Create a Backup folder" first). "Retrieve from disk" then checks the archive: it must hold only the files of a data set, undamaged, of a version this program can read. Anything else is refused with a message and nothing is changed. A question then names the archive and the folder, and says when the backup already in that folder would be replaced; No changes nothing. When the archive lies on another drive you are reminded to insert it.
+Select folder to copy into: the backup folder it goes into (the demonstration set and the program''s folders are not offered; make one with "Create a Backup folder" first). "Retrieve from disk" then checks the archive: it must hold only the files of a data set, undamaged, of a version this program can read. An archive that would unpack to more than any data set holds, or to more than the disk has free, is refused before anything is written. Anything else is refused with a message and nothing is changed. A question then names the archive and the folder, and says when the backup already in that folder would be replaced; No changes nothing. When the archive lies on another drive you are reminded to insert it.
 "Data copied" shows once the backup is in the folder. Your other files in that folder stay, and the archive itself is left where it was.
 
 The current data is not changed: use File, "Retrieve (quick) from Hard disk into current data" and pick that folder to bring the data in.
@@ -606,7 +606,7 @@ Writes the whole current data set as one zip archive into a folder you pick anyw
 Default backup name: up to 20 letters and numbers, for example the business name; it is remembered for next time.
 Name of zipped file (without the .zip): the default name followed by today''s date (year_month_day); type over it if you like.
 The name may hold letters, numbers, "-" and "_" only; a space, a full stop or an accented letter is refused and the name goes back to its default, and an empty name is refused too.
-"Select folder to backup to" picks the folder; the program folder itself is refused. "Compress data" makes the archive of the current data and checks it; if a file of that name is already there you are asked before it is replaced, and a folder on another drive gives a reminder to insert the disk. "Backup data to disk" then writes the archive into the folder; the old file of that name goes only once the new one is complete. "Backup complete" shows at the end, and the folder is offered by the zip retrieve next time. Nothing in the data folder is deleted.
+"Select folder to backup to" picks the folder; the program folder itself is refused. "Compress data" makes the archive of the current data and checks it; if a file of that name is already there you are asked before it is replaced, and a folder on another drive gives a reminder to insert the disk. "Backup data to disk" then writes the archive into the folder; the old file of that name goes only once the new one is complete. On a memory stick formatted FAT or exFAT the archive is copied in and read back to check it; a copy that fails is removed, and nothing else there is touched. When the disk of the program folder is too full to pack the data, the message says so. "Backup complete" shows at the end, and the folder is offered by the zip retrieve next time. Nothing in the data folder is deleted.
 A zip backup does not count as the quick backup: the program still asks about backing up at exit.
 
 Watch for:
@@ -636,7 +636,7 @@ Start of base year: the first day of the first plan year. Every plan year starts
 Opening bank balance: the balance of the farm working account on the start date, in whole pounds. Enter an overdrawn account as a negative amount. The cashflow of the base year runs from this figure, and the interest calculation charges or pays on it.
 
 Watch for:
-- The start date can be changed only while nothing is planned in any plan year (no enterprises, budget lines, trading entries or paddock use). After that the plan years are fixed; check the date before you go on.
+- The start date can be changed only while nothing is entered for any plan year: no enterprises, budget lines, trading entries or paddock use, and no land, assets, loans or adjustments. After that the plan years are fixed; check the date before you go on.
 - An empty or impossible start date is refused when you leave; correct it first.
 - The base year is the calendar year in which the start date falls; it is set again every time you leave this screen.
 - There is no Save button: what you type is kept when you leave with Exit or the close box.');
@@ -719,7 +719,7 @@ Bank interest received and its Interest rate: interest earned on a positive bala
 Tax paid and Month paid: the row that carries income tax and the month of the plan year it is paid in. The tax of each year after the base year is posted there.
 Tax refund: the private income row for refunds.
 Yearly increase in asset replacement costs and Inflation rate: with a rate above 0 the program works out what the farm''s plant and buildings would cost to replace each year.
-Include replacement costs in Cashflow and Risk Analysis: Yes puts the yearly increase in replacement costs in place of depreciation in profit, a stricter test of whether the business is sustaining its capital.
+Include replacement costs in Cashflow and Risk Analysis: Yes puts the yearly increase in replacement costs in place of depreciation in profit, a stricter test of whether the business is sustaining its capital. Only then does the row for the yearly increase hold a replacement fund on the balance sheet; with No it is an ordinary current asset row like any other.
 Business structure: Company taxes profit at the flat Company tax rate; Partnership uses the five tax brackets (from, to, tax at the floor, marginal rate %).
 Using income averaging and Five year average: for farmers'' averaging of profits; kept for reference, no calculation uses them.
 Land: click Y/N to mark the non-current asset rows that hold land, which is not depreciated. Changing a row''s Land flag also sets its tax type (E for land, S otherwise).
@@ -728,7 +728,7 @@ Watch for:
 - "Remove" clears a choice (and its rate).
 - Rates are percentages per year, for example 9.5.
 - Changes are kept when you leave; there is no Save button.
-- Tax brackets must rise from one to the next and rates cannot be negative; otherwise a message says what to correct and the screen stays open.');
+- Tax brackets must rise from one to the next and rates cannot be negative; otherwise a message says what to correct and the screen stays open. A scale of fewer brackets leaves the last ones at 0.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (7, 'Opening balance sheet: trading accounts', 70, 'Setup trading accounts', 360, 0,
 'SETUP TRADING ACCOUNTS
 
@@ -773,7 +773,7 @@ Enter the plant, machinery, vehicles, buildings and improvements the business ow
 Name and Description: what the asset is, for example "Header" and its serial number.
 Price: the purchase price in whole pounds, excluding VAT.
 Date: the purchase date, before the start of the base year.
-Type, Years and Rate: the management depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. Years and rate go together: typing the years sets the rate to 100 divided by the years (8 years gives 12.5 %), typing a rate sets the years. The taxation Type, Years and Rate are entered the same way beside them; Save writes only the lines you changed, so taxation settings typed or imported stay as they are. Years take at most 99.
+Type, Years and Rate under "Management": the management depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. Years and rate go together: typing the years sets the rate to 100 divided by the years (8 years gives 12.5 %), typing a rate sets the years. The Type, Years and Rate under "Taxation" are entered the same way beside them; Save writes only the lines you changed, so taxation settings typed or imported stay as they are. Years take at most 99.
 
 Import data reads an asset register from a spreadsheet (see "Import asset register"), but only while no asset has been entered, and only while nothing typed waits for Save or Reject.
 Save refuses an asset without a purchase date; a date on or after the start of the base year is set back to the day before it. Reject gives a line never saved its new name and the default date again. Delete (not offered for an asset that has been sold) marks the asset; it is removed when you leave the screen, and leaving also works out the depreciation again.
@@ -846,7 +846,7 @@ INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES
 CROPPING MOVEMENTS (and PASTURE MOVEMENTS)
 Records what happens to the produce of a crop or pasture enterprise in a plan year, through its trading account.
 Year and Enterprise: the plan year and the crop shown.
-Movements: sales, purchases, wastage and seed used. Enter a yield per hectare and a price per unit; the value is yield x price x the enterprise''s hectares for the year. Seed used is charged to a cashflow row you choose. Sales and purchases are also cash in their month.
+Movements: sales, purchases, wastage and seed used. Enter a yield per hectare and a price per unit; the value is yield x price x the enterprise''s hectares for the year. Seed used is charged to a cashflow row you choose; charged to a private expense row (for example drawings) it is no cost in profit but one of the private expenses on the balance sheet. Sales and purchases are also cash in their month. A typed value stays when you pass through the other cells with Tab: a cell works the line out again only when you change it.
 Fed out: produce fed to a livestock enterprise (for example barley to a feedlot); it leaves the crop''s account at its value.
 Transfers: allocate the year''s harvest to subclasses (for example grain to store) or move produce between subclasses.
 Save writes the lines you changed on the page shown; while you edit, the Year and Enterprise lists and the page buttons are locked, so Save or Reject first. A Save refused because a line has no subclass keeps your lines. Right-click the first cell of a line to delete it; the delete is stored at once. Month offers the twelve months; a seed-used line keeps the row it is charged to unless you pick another.
@@ -867,12 +867,12 @@ Year and Enterprise: the account-year shown.
 The screen shows the year''s trading schedule: opening stock, purchases, transfers in, harvest, sales, wastage, seed used, transfers out and closing stock.
 Average closing value: for each subclass, the value per unit of the produce on hand at the end of the year, on the management basis (market value) and the taxation basis. From these the closing value and the trading profit of the account are worked out. A later year left without an average of its own takes the year before''s when the movements are next recalculated, and keeps it as its own from then on: change it there if that year''s prices differ.
 Harvest and its average value are held here too. When the harvest is allocated to subclasses by transfers on the movements screen, the harvest shown is the quantity allocated and cannot be typed.
-Save stores the averages of the basis shown (Management values or Taxation values) and the account''s average of that basis; the other basis keeps its stored average. The average closing value takes two decimals. While you edit, the Year and Enterprise lists and the two basis buttons are locked: Save or Reject first.
+Save stores the averages of the basis shown (Management values or Taxation values) and the account''s average of that basis, shown in the "Ave closing value" boxes (management, taxation) below; the other basis keeps its stored average. The average closing value takes two decimals. While you edit, the Year and Enterprise lists and the two basis buttons are locked: Save or Reject first.
 Watch for: a high closing value flatters the year''s profit and lowers the next year''s; value stock on hand at a realistic net price. Later years take up new values when the movements are next recalculated.
 
 RETRIEVE DATA FROM HARD DISK
 Replaces the current data with the copy held in a backup folder. Answer YES to "Have you made a backup of your current data ?" (NO closes nothing but leaves only Exit), pick the folder (DEMOBKUP holds the demonstration data) and press "Retrieve data". The backup is checked first: a folder without data gives "This folder contains no data", and damaged data, or data of a version this program does not know or a newer program wrote, are refused; the current data stay as they were. A question then names the folder, the business and the version it holds; No changes nothing.
-On Yes your current data are saved into a new backup folder named SAFETY with the date and time, so a mistaken retrieve can be reversed by retrieving that folder. Data of an older version are brought up to date on the way in. Your other files in the data folder stay. The retrieved data remember the folder they came from (the quick backup offers it first) and keep the country and the hub mode the program is using. The screen cannot be closed while the retrieve runs; "Backup restored to CURRENT data" shows when it is done. If a step fails, the message says which, and the current data are as they were.');
+On Yes your current data are saved into a new backup folder named SAFETY with the date and time, so a mistaken retrieve can be reversed by retrieving that folder. Data of an older version are brought up to date on the way in. Your other files in the data folder stay. The retrieved data remember the folder they came from (the quick backup offers it first) and keep the country and the hub mode the program is using. The screen cannot be closed while the retrieve runs; "Backup restored to CURRENT data" shows when it is done. If a step fails, the message says which, and the current data are as they were; a full disk is named as such, so free some space and retrieve again.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (17, 'Closing values: livestock; new folder', 160, 'Livestock closing values; Backup folder', 170, 0,
 'This page serves two screens.
 
@@ -882,7 +882,7 @@ Year and Enterprise: the account-year shown.
 The screen shows the year''s numbers: opening, purchases, transfers in, births, sales, deaths, feed, transfers out and closing.
 Average closing value: for each subclass (ewes, lambs, steers ...) the value per head at the end of the year, on the management basis (market value less selling costs) and the taxation basis. A later year left without an average of its own takes the year before''s when the movements are next recalculated, and keeps it as its own from then on: change it there if that year''s prices differ.
 Births and their average value are entered here; the births must also be allocated to subclasses on the movements screen. Once they are allocated by transfers, the births shown are the number allocated and cannot be typed.
-Save stores the averages of the basis shown (Management values or Taxation values) and the account''s average of that basis; the other basis keeps its stored average. The average closing value takes two decimals. While you edit, the Year and Enterprise lists and the two basis buttons are locked: Save or Reject first.
+Save stores the averages of the basis shown (Management values or Taxation values) and the account''s average of that basis, shown in the "Ave closing value" boxes (management, taxation) below; the other basis keeps its stored average. The average closing value takes two decimals. While you edit, the Year and Enterprise lists and the two basis buttons are locked: Save or Reject first.
 Watch for: the trading profit is closing value minus opening value plus sales minus purchases; an optimistic closing value overstates profit. Use the same basis every year.
 
 CREATE A BACKUP FOLDER
@@ -899,10 +899,10 @@ Short cut: type a row''s shortcut (upper or lower case) and leave the cell: Band
 Band: narrows the Ledger list to one band (ALL: sales, purchases, miscellaneous revenue and overheads). Choosing a band clears the line''s row but is not a change by itself.
 Ledger: the cashflow row the line is posted to. Rows a trading account owns are not offered on most screens.
 Description: what the line is, for example "Urea 80 kg/ha". Right-click it to open the value list beside the hint: pick a value and the line takes its name and price, and the total is the quantity (as it was when you opened the list) times that price.
-Quantity, $ and Total: enter the quantity and the price and the total follows, rounded to whole units; type a total instead and the price is worked out from it. A total needs a quantity: on a line with quantity 0 a typed total becomes 0. For crops and pastures the quantity is per hectare and the total is for the whole enterprise (quantity x price x area); for livestock the quantity is the number of head.
+Quantity, $ and Total: enter the quantity and the price and the total follows, rounded to whole units; type a total instead and the price is worked out from it. A total needs a quantity: on a line with quantity 0 a typed total becomes 0. A cell works the line out again only when you change its value: passing through Quantity or $ with Tab or a click keeps a typed total. For crops and pastures the quantity is per hectare and the total is for the whole enterprise (quantity x price x area); for livestock the quantity is the number of head.
 Month: when the cash moves: a month, a quarter (Qtr-, months 1, 4, 7, 10 and so on) or "All mths". A quarterly or monthly line is the amount each time, so its yearly value is four or twelve times the total. A line saved with no month is stored as the first month of the year.
 
-New lines: press the down arrow on the last line. A new line is not a change until you type in it.
+The up and down arrows move to the line above or below, also while you are typing in a cell. New lines: press the down arrow on the last line. A new line is not a change until you type in it.
 Save writes the lines of the enterprise and year shown; a line without a ledger row is not saved. Reject brings the lines back as last saved and drops lines never saved.
 Delete (or a right-click on Short cut) asks first and takes the line off the screen; it is removed for good when you leave with Exit. A deletion is not undone by Reject.
 
@@ -929,7 +929,7 @@ Total $: the amount, taken exactly as you type it (a negative amount is allowed,
 Month: when it is paid or received: a month, a quarter or every month. A quarterly or monthly line is the amount each time. A line saved with no month is stored as the first month.
 Quantity and Ave: a working aid only. Quantity x Ave fills the total without rounding (3 x 2.50 gives 7.50); neither figure is saved, so both show 0 when the screen is opened again.
 
-New lines: press the down arrow on the last line. Save writes the year''s lines (a line without a ledger row is not saved); Reject brings them back as last saved. Delete asks first and takes the line off the screen; it is removed for good when you leave with Exit.
+The up and down arrows move to the line above or below, also while you are typing in a cell. New lines: press the down arrow on the last line. Save writes the year''s lines (a line without a ledger row is not saved); Reject brings them back as last saved. Delete asks first and takes the line off the screen; it is removed for good when you leave with Exit.
 
 Watch for:
 - Overdraft interest and interest received are worked out month by month for every year after the base year. Those monthly lines are not shown, and a one-month line on those rows is refused at Save; a quarterly or "All mths" line there, or any line in the base year, is yours to keep.
@@ -962,7 +962,7 @@ Plan the sale of land during the plan years. The screen lists every parcel of th
 Sale price per hectare: whole pounds per hectare, excluding VAT. Leave it at 0 for a parcel that is not sold.
 Sale date: from the purchase date (or the first day of the base year, for land held at the start) to the last day of the last plan year; outside that the screen says the date is too early or too late. The receipt falls in the plan year and month of that date. Save refuses a price without a date; a date without a price is cleared, and a price set back to 0 cancels the sale and its receipt.
 
-Each sale creates a capital receipt in the cashflow, and the profit or loss on sale (sale value less book value) appears in the year''s profit and loss. The parcel leaves the balance sheet from the sale date.
+Each sale creates a capital receipt in the cashflow, and the profit or loss on sale (sale value less book value) appears in the year''s profit and loss. The parcel leaves the balance sheet from the sale date: its value shows on the land row''s "Less sales" line of that year.
 
 Watch for:
 - Selling costs (agent''s commission, legal fees) are best entered as a separate line so the net proceeds are clear.
@@ -973,7 +973,7 @@ INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES
 Record a new value for land during the plan, for example after a bank valuation. The screen lists every parcel of the chosen land row with its hectares, purchase price per hectare and date.
 
 Revalued price per hectare: the new value per hectare in whole pounds.
-Date: the date of the revaluation, from the purchase date (or the first day of the base year) to the last day of the last plan year. From the plan year of this date the balance sheet values the parcel at the revalued price instead of its purchase price. Save refuses a price without a date; a date without a price is cleared.
+Date: the date of the revaluation, from the purchase date (or the first day of the base year) to the last day of the last plan year. From the plan year of this date the balance sheet values the parcel at the revalued price instead of its purchase price, and the change shows on the land row''s "Revaluation" line. Save refuses a price without a date; a date without a price is cleared.
 
 A revaluation is not cash and not profit: it changes the land value and the owners'' equity on the balance sheet only.
 
@@ -988,7 +988,7 @@ Plan the purchase of plant, machinery, vehicles, buildings and improvements duri
 Name and Serial number: what the asset is.
 Price: in whole pounds, excluding VAT.
 Date: the purchase date, from the first day of the base year to the last day of the last plan year. The payment falls in the plan year and month of that date (month 1 is the month the plan year starts), and the VAT on it is claimed in the VAT calculation. A new row starts on the first day of the base year; Save refuses a row without a date and names it.
-Type, Years and Rate, for management and for taxation: the depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Typing the years sets the rate to 100 divided by the years, and the other way round.
+Type, Years and Rate, under "Management" and under "Taxation": the depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Typing the years sets the rate to 100 divided by the years, and the other way round.
 
 Use the down arrow on the last row for a new asset; Save keeps every row of the cashflow row shown, Reject undoes changes, Delete (not offered for an asset that has been sold) marks the asset, which goes with its cashflow payment when you leave the screen. A new row you never typed in is not kept.
 
@@ -999,12 +999,12 @@ Watch for:
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (24, 'Plan: selling plant and other assets', 230, 'Non-current asset sales', 240, 0,
 'NON-CURRENT ASSET SALES
 
-Plan the sale of plant, machinery, vehicles and other non-current assets during the plan. Choose the non-current asset cashflow row; every asset of that row is listed, whether held at the start or bought in the plan, with its purchase price and date.
+Plan the sale of plant, machinery, vehicles and other non-current assets during the plan. Choose the non-current asset cashflow row; every asset of that row is listed, whether held at the start or bought in the plan, with its purchase price and date under "Purchase"; the sale columns stand under "Sale".
 
 Sale value: in whole pounds, excluding VAT. A value of 0 means the asset is not sold.
 Sale date: from the purchase date (or the first day of the base year, for an asset held at the start) to the last day of the last plan year; outside that the screen says the date is too early or too late. The receipt falls in the plan year and month of that date. Save refuses a sale value without a date and names the asset; a date without a value is cleared, since the asset is not sold.
 
-Each sale creates a capital receipt in the cashflow. The profit or loss on sale (sale value less written-down value) appears in the profit and loss of that year, and depreciation stops from the sale.
+Each sale creates a capital receipt in the cashflow. The profit or loss on sale (sale value less written-down value) appears in the profit and loss of that year, and depreciation stops from the sale. On the balance sheet the written-down value at the sale shows on the row''s "Less sales" line.
 
 Watch for:
 - Assets are added on the purchase screens, not here.
@@ -1016,9 +1016,9 @@ Records, for one breeding enterprise and plan year, the movements of its stock t
 
 Year and Enterprise: the enterprise-year shown.
 Movements page, one line per movement:
-- Ledger: Sales, Purchases, Deaths or Feed (stock killed for the house or station use, charged to a row you choose).
+- Ledger: Sales, Purchases, Deaths or Feed (stock killed for the house or station use, charged to a row you choose; charged to a private expense row such as drawings, it is no cost in profit but one of the private expenses on the balance sheet).
 - Subclass: the class of stock (ewes, rams, hoggets, lambs, cows, heifers ...).
-- Description, No. animals, $/unit and Total: the number of head and the price per head; the total follows (or type the total and the price per head is worked out).
+- Description, No. animals, $/unit and Total: the number of head and the price per head; the total follows (or type the total and the price per head is worked out). A cell you pass through without changing it leaves the line as it is.
 - Month: when the stock move and the cash comes in or goes out.
 Transfers page: allocate the year''s births to subclasses (FROM "Births" TO, for example, "Ewe lambs") and move stock between subclasses as they age (ewe lambs to ewe hoggets, hoggets to ewes).
 
@@ -1037,7 +1037,7 @@ Year and Enterprise: the enterprise-year shown.
 Movements page, one line per movement:
 - Ledger: Purchases, Sales, Deaths or Feed.
 - Subclass: the class of stock, for example store steers and finished steers.
-- Description, No. animals, $/unit and Total: head and price per head; the total follows (or type the total and the price per head is worked out).
+- Description, No. animals, $/unit and Total: head and price per head; the total follows (or type the total and the price per head is worked out). A cell you pass through without changing it leaves the line as it is.
 - Month: when the stock move (one of the twelve months); it also sets the month of the payment or receipt in the cashflow.
 Transfers page: move stock from one subclass to another within the account, for example from store to finished as they gain weight. Set a transfer''s number to 0 to delete it.
 While you edit, the Year and Enterprise lists and the page buttons are locked: Save or Reject first. Right-click a movement''s Ledger to delete it; the delete is stored at once.
@@ -1073,7 +1073,7 @@ The percentages by which base-year values change when the base year is copied in
 The year columns follow the plan years that have enterprises set up. Every change to the rows (a typed value, a rule, a row''s button, a default value, "Copy factor to all rows below" or "Calculate all rows below") is an edit: Save keeps it, Reject brings back the stored percentages, and the screen cannot be left until you do one or the other. Save stores every row shown for every year shown, zeros included; other enterprises and other scenarios are left as they were. An enterprise id of 8000 or more, or an adjustment type id of 1000 or more, cannot be given percentages; the screen names such rows when it opens.
 
 LOAN SCHEDULES
-Keeps the business''s loans for the current scenario and prints each loan''s yearly repayment schedule: amount borrowed, interest rate, number of years, year negotiated and type (amortised: equal yearly payments; term: equal principal plus interest on the balance). The annuity rate is worked out from the rate and the years whenever both are above 0. Save needs a rate and a number of years above 0, and a current scenario (chosen on the Scenarios screen), since every loan belongs to one. Preview, Print and Pdf print the schedule of the loan shown, from the values on the screen, saved or not. The schedule is for planning only; enter the repayments in the cashflow yourself, as non-enterprise lines.');
+Keeps the business''s loans for the current scenario and prints each loan''s yearly repayment schedule: amount borrowed, interest rate, number of years, year negotiated and type (amortised: equal yearly payments; term: equal principal plus interest on the balance). The annuity rate is worked out from the rate and the years whenever both are above 0. Save needs a rate and a number of years above 0, and a current scenario (chosen on the Scenarios screen), since every loan belongs to one. Reject shows the loan being edited again as last saved (a new loan never saved gives way to the loan shown before it); "Add new loan" is hidden while you edit. Preview, Print and Pdf print the schedule of the loan shown, from the values on the screen, saved or not. The schedule is for planning only; enter the repayments in the cashflow yourself, as non-enterprise lines.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (29, 'Copying the base year', 280, 'Copy base year with adjustments', 50, 0,
 'COPY BASE YEAR WITH ADJUSTMENTS
 
@@ -1093,22 +1093,22 @@ Watch for:
 - A copy is done whole or not at all: if anything fails, every year is left as it was, the message says what failed and no "copied" notice is shown.
 - An enterprise that should be copied but is not marked Used in the target year has its lines, movements and transfers of that year cleared and nothing copied; the notice after the copy names it.
 - The trading accounts of every year are worked out again after the copy, so closing numbers and trading profits follow the adjusted head and quantities.
-- A crop''s harvest is copied as the quantity of its base year: if the crop is grown on a different area in the target year, enter that year''s harvest transfer again.');
+- A crop''s harvest (and the births of a livestock enterprise that has a size in both years) follows the enterprise''s size: grown on 365 ha in place of the base year''s 290 ha, a crop harvests 365/290 of the base year''s quantity, so the harvest grows with the area as the sales do. The adjustments are applied after that.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (30, 'Reports: profit and loss', 290, 'Profit and Loss (and summary)', 290, 0,
 'PROFIT AND LOSS (and PROFIT AND LOSS SUMMARY)
 
-The profit and loss statement shows whether the business makes a profit in a plan year: sales, trading account results and miscellaneous revenue, less purchases and overheads, less depreciation (or replacement costs), plus or minus the profit or loss on asset sales. The summary shows every plan year side by side.
+The profit and loss statement shows whether the business makes a profit in a plan year: sales, trading account results and miscellaneous revenue, less purchases and overheads, less depreciation (or replacement costs), plus or minus the profit or loss on asset sales. The summary shows every plan year side by side. The balance sheet, its summary, the ratios and the tax all take this same profit.
 
 Year (one-year statement): the plan year reported.
 Management or Taxation: the basis of depreciation and stock values. Management uses your own valuations and is the better guide to performance; taxation uses the tax settings.
 Trading Profit and Loss or Valuation Differences: how livestock and produce appear. Trading Profit and Loss shows one trading result per account; Valuation Differences shows the sales and purchases of stock with the change in stock value as a separate line.
 Summary: Portrait (7 years) or Landscape (10 years).
-Preview, Print, Pdf: show the report, print it, or save it as a PDF file.
+Preview, Print, Pdf: show the report, print it, or save it as a PDF file (the EXPORT folder is offered; the data folders, the program''s own folders and backup folders are refused).
 
 Interest on the overdraft and on positive balances is worked out from the monthly bank balance before the statement is built, so profit and cashflow agree.
 
 Watch for:
-- Profit is not cash: capital purchases, loan principal and private drawings are in the cashflow but not in profit.
+- Profit is not cash: capital purchases, loan principal and private drawings are in the cashflow but not in profit. Rations or seed charged to a private row are not in profit either.
 - Figures exclude VAT.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (31, 'Reports: gross and net margins', 300, 'Gross Margins', 100, 0,
 'GROSS MARGINS REPORT
@@ -1117,8 +1117,8 @@ Prints the gross margin and net margin of one enterprise in one plan year.
 
 Year and Enterprise: the enterprise-year reported.
 Trading Profit/Loss or Sale and purchase values: how the livestock or produce trading appears: as one trading profit line, or as the sales and purchases of stock plus the change in stock value.
-Summary or Detail: one row per cashflow row, or one row per budget line and movement.
-Preview, Print, Pdf: show, print or save the report.
+Summary or Detail: one row per cashflow row, or one row per budget line and movement. A line entered for one paddock is priced by that paddock''s usable area, as on the entry screen, so the report shows the price you typed; quantities print with the decimals they were typed with.
+Preview, Print, Pdf: show, print or save the report (a PDF cannot go into the data, program or backup folders).
 
 The gross margin is income less direct costs. The net margin then takes off the shares of asset replacement costs, overheads and private costs allocated to the enterprise on "Allocation of costs to Net margins".
 
@@ -1147,8 +1147,8 @@ A cashflow row id, B cashflow row name, C asset name, D asset number, E descript
 
 A heading row (column A reading "nglid") is passed over. Only assets bought before the start of the base year are imported; the others are left for the purchase screens.
 
-Import from directory and file name: the workbook to read, normally EXPASSETS.xls (or .xlsx) in the EXPORT folder. "Select another folder" picks another location; the file must be called expassets.xls or expassets.xlsx. "Import data" runs the import and says how many lines were imported and how many were skipped; "Data has been copied" shows when at least one was imported.
-Every line is checked before anything is stored: a real purchase date with a four-digit year, methods S or D, column A a non-current asset row of the chart that is not land, a price that is a number and not negative, years 0 to 99, and an asset number above 0 that no other line and no asset uses. The first bad line stops the import with a message naming its row, and nothing is stored.
+Import from directory and file name: the workbook to read, normally EXPASSETS.xls (or .xlsx) in the EXPORT folder. "Select another folder" picks another location; the file must be called expassets.xls or expassets.xlsx. A path typed that does not start at a drive or the top folder (for example EXPORT\EXPASSETS.xlsx) is read from the program folder. "Import data" runs the import and says how many lines were imported and how many were skipped, and the boxes below show the day, month, year and purchase date of the last line read; "Data has been copied" shows when at least one was imported.
+Every line is checked before anything is stored: a real purchase date with a four-digit year, methods S or D, column A a non-current asset row of the chart that is not land, a price that is a number and not negative (thousands separators and a currency sign may stay, as in £12,500), years 0 to 99, and an asset number above 0 that no other line and no asset uses. The first bad line stops the import with a message naming its row, and nothing is stored.
 
 Watch for:
 - The cashflow rows in column A must exist in the chart as non-current asset rows.
@@ -1163,7 +1163,7 @@ The workbook (exptrial.xls or exptrial.xlsx) has one account per row: column C t
 
 Import from directory and file name: the file that will be read. "Select another folder" picks another location. Import data runs the import once; "Data has been copied" shows when it is done.
 
-When it is done, "Data has been copied" says how many rows were set, which ids named no cashflow row (those accounts are skipped) and which rows lie outside the bands the opening balances screen shows (current assets, current and non-current liabilities, business capital). A workbook that cannot be read is reported and nothing is changed. Any file name is accepted; a path typed into the box is read as it stands.
+When it is done, "Data has been copied" says how many rows were set, which ids named no cashflow row (those accounts are skipped) and which rows lie outside the bands the opening balances screen shows (current assets, current and non-current liabilities, business capital). A workbook that cannot be read is reported and nothing is changed. Amounts and ids are read whole, with thousands separators, a currency sign or brackets for a negative; a cell without a digit (n/a, -) counts as 0, and a cell with other text, or a figure outside what the field holds, stops the import with a message naming the cell, and nothing is changed. Any file name is accepted; a path typed that does not start at a drive or the top folder (for example EXPORT\EXPTRIAL.xls) is read from the program folder.
 
 Watch for:
 - A heading row is one whose column C reads exactly "cname"; "cnames" is an account.
@@ -1178,7 +1178,7 @@ Assets: for the chosen non-current asset row, the share of each asset''s replace
 Overheads: the share of each overhead row (rates, insurance, repairs, wages).
 Private expenses: the share of each private expense row.
 
-Each cell is a whole percentage per item and enterprise; the Total column shows how much of the item has been allocated. "Zero all values" clears the page shown.
+Each cell is a whole percentage per item and enterprise (a share such as 12.5 is refused with a message and the cell keeps its share; a cleared cell is 0); the Total column shows how much of the item has been allocated. "Zero all values" clears the page shown.
 
 Watch for:
 - Make each row add up to 100 % if the whole cost is to be carried; a row below 100 % leaves the rest unallocated.
@@ -1212,7 +1212,7 @@ Unpacks a backup archive made by "Backup to another folder or drive", from any f
 
 Original location file copied from: the folder of your last zip backup (your home folder before the first one).
 Select folder containing the backup file: pick the archive (a .zip file) in the "Zipped data files" window.
-Select folder to copy into: the backup folder it goes into (the demonstration set and the program''s folders are not offered; make one with "Create a Backup folder" first). "Retrieve from disk" then checks the archive: it must hold only the files of a data set, undamaged, of a version this program can read. Anything else is refused with a message and nothing is changed. A question then names the archive and the folder, and says when the backup already in that folder would be replaced; No changes nothing. When the archive lies on another drive you are reminded to insert it.
+Select folder to copy into: the backup folder it goes into (the demonstration set and the program''s folders are not offered; make one with "Create a Backup folder" first). "Retrieve from disk" then checks the archive: it must hold only the files of a data set, undamaged, of a version this program can read. An archive that would unpack to more than any data set holds, or to more than the disk has free, is refused before anything is written. Anything else is refused with a message and nothing is changed. A question then names the archive and the folder, and says when the backup already in that folder would be replaced; No changes nothing. When the archive lies on another drive you are reminded to insert it.
 "Data copied" shows once the backup is in the folder. Your other files in that folder stay, and the archive itself is left where it was.
 
 The current data is not changed: use File, "Retrieve (quick) from Hard disk into current data" and pick that folder to bring the data in.
@@ -1227,7 +1227,7 @@ Writes the whole current data set as one zip archive into a folder you pick anyw
 Default backup name: up to 20 letters and numbers, for example the business name; it is remembered for next time.
 Name of zipped file (without the .zip): the default name followed by today''s date (year_month_day); type over it if you like.
 The name may hold letters, numbers, "-" and "_" only; a space, a full stop or an accented letter is refused and the name goes back to its default, and an empty name is refused too.
-"Select folder to backup to" picks the folder; the program folder itself is refused. "Compress data" makes the archive of the current data and checks it; if a file of that name is already there you are asked before it is replaced, and a folder on another drive gives a reminder to insert the disk. "Backup data to disk" then writes the archive into the folder; the old file of that name goes only once the new one is complete. "Backup complete" shows at the end, and the folder is offered by the zip retrieve next time. Nothing in the data folder is deleted.
+"Select folder to backup to" picks the folder; the program folder itself is refused. "Compress data" makes the archive of the current data and checks it; if a file of that name is already there you are asked before it is replaced, and a folder on another drive gives a reminder to insert the disk. "Backup data to disk" then writes the archive into the folder; the old file of that name goes only once the new one is complete. On a memory stick formatted FAT or exFAT the archive is copied in and read back to check it; a copy that fails is removed, and nothing else there is touched. When the disk of the program folder is too full to pack the data, the message says so. "Backup complete" shows at the end, and the folder is offered by the zip retrieve next time. Nothing in the data folder is deleted.
 A zip backup does not count as the quick backup: the program still asks about backing up at exit.
 
 Watch for:
@@ -1310,4 +1310,4 @@ All the business''s data is in the data folder. Back it up often:
 - "Backup current data to another folder or drive" writes a dated zip archive to another drive or a memory stick; keep one copy away from the office.
 - "Retrieve (quick) from Hard disk into current data" brings a backup folder back after checking it; the current data is first saved in a new backup folder named SAFETY with the date and time, which you can retrieve in turn or delete once you are sure. An archive is first unpacked with "Retrieve data from another folder or drive".
 - "Delete a folder" removes a backup folder after a question; files of yours kept in it are left, with the folder.
-The program asks about backing up at exit whenever data has changed since the last backup.');
+The program asks about backing up at exit whenever data has changed since the last backup; opening and leaving a screen or a report without changing anything does not count. If the program is stopped in the middle of a backup, a retrieve or an export, the next start removes the work files it left; a SAFETY folder appears only once its copy is complete.');

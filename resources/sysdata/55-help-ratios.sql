@@ -6,12 +6,12 @@ The ratios report gives the figures from which the usual farm-business ratios ar
 
 Year: the plan year. Choosing a year works every figure out again; the base year is shown when the screen opens.
 Scenario: the current scenario, for your reference.
-Opening and Closing: balance-sheet figures at the first and the last day of the year. Net (operating) profit shows the year before''s profit under Opening (nothing in the base year) and the year''s own under Closing.
+Opening and Closing: balance-sheet figures at the first and the last day of the year. Net (operating) profit shows the year before''s profit under Opening (nothing in the base year) and the year''s own under Closing: the profit of the profit and loss statement and the balance sheet.
 Preview, Print, Pdf: the report with the figures as they stand and the ratios below them.
 
 The figures:
 - Owner''s equity: total assets less non-current and current liabilities, less the profit of the column.
-- Current liabilities include the bank when it is overdrawn at the close of the year; current assets include it when it is in credit.
+- Each column places the bank by its own balance (the opening column by the opening balance): under current liabilities when it is overdrawn, under current assets when it is in credit, so neither is ever negative.
 - Interest paid & received: overdraft and farm loan interest less interest received.
 - Gross income: all income lines and sales of stock on income rows. Livestock and crop sales and expenses: the lines of those enterprises and their sale movements; produce fed out counts as a crop sale and a livestock expense.
 - Total expenses: purchases and overheads, deaths, rations and produce fed out, and depreciation.
@@ -33,12 +33,12 @@ The ratios report gives the figures from which the usual farm-business ratios ar
 
 Year: the plan year. Choosing a year works every figure out again; the base year is shown when the screen opens.
 Scenario: the current scenario, for your reference.
-Opening and Closing: balance-sheet figures at the first and the last day of the year. Net (operating) profit shows the year before''s profit under Opening (nothing in the base year) and the year''s own under Closing.
+Opening and Closing: balance-sheet figures at the first and the last day of the year. Net (operating) profit shows the year before''s profit under Opening (nothing in the base year) and the year''s own under Closing: the profit of the profit and loss statement and the balance sheet.
 Preview, Print, Pdf: the report with the figures as they stand and the ratios below them.
 
 The figures:
 - Owner''s equity: total assets less non-current and current liabilities, less the profit of the column.
-- Current liabilities include the bank when it is overdrawn at the close of the year; current assets include it when it is in credit.
+- Each column places the bank by its own balance (the opening column by the opening balance): under current liabilities when it is overdrawn, under current assets when it is in credit, so neither is ever negative.
 - Interest paid & received: overdraft and farm loan interest less interest received.
 - Gross income: all income lines and sales of stock on income rows. Livestock and crop sales and expenses: the lines of those enterprises and their sale movements; produce fed out counts as a crop sale and a livestock expense.
 - Total expenses: purchases and overheads, deaths, rations and produce fed out, and depreciation.
