@@ -145,6 +145,19 @@ public:
     void setAppendable(bool on) { appendable_ = on; }
     // Changes enter this screen's edit state, and deleting is refused while it edits.
     void bindScreen(EditScreen* screen);
+    // The first `count` columns stay in place while the others scroll sideways
+    // beneath them (the names of a wide grid's lines). A second view over this
+    // one shows them, sharing its lines and its current cell; a click there
+    // makes that cell current here and gives this grid the focus.
+    void freezeColumns(int count);
+    QTableView* frozenView() const { return frozen_; }
+    // Columns first to last share `width` pixels: each keeps the width it was
+    // given where all fit, else they narrow evenly, never below what their
+    // heading and the value of every line (of every year) need.
+    void shareWidth(int first, int last, int width);
+    // The width that shows every column whole, with the frame and the vertical
+    // scroll bar.
+    int fullWidth() const;
 
     // The lines.
     const QList<GridRow>& rows() const { return rows_; }
@@ -197,6 +210,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     friend class GridModel;
@@ -205,9 +221,15 @@ private:
     void commitChoiceValue(int row, int column, const QVariant& v);
     void runSetup(int row, int column);
     bool editingScreen() const;
+    void placeFrozen();
+    int frozenWidth() const;
+    int contentWidth(int column) const;
 
     QStringList fields_;
     QList<GridColumn> columns_;
+    QList<int> givenWidths_;
+    QTableView* frozen_ = nullptr;
+    int frozenCount_ = 0;
     QList<GridRow> rows_;
     QList<bool> blank_;
     QList<int> shown_;

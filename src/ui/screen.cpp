@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 namespace tv::ui {
@@ -147,6 +148,15 @@ int Screen::run()
             setFixedSize(size);
     }
     return execOverBackdrop(s_.g, *this);
+}
+
+int Screen::widestWidth() const
+{
+    // Room for the frame a window manager draws round the screen.
+    constexpr int frame = 16;
+    if (QWidget* main = mainWindow())
+        return main->width() - frame;
+    return screen()->availableGeometry().width() - frame;
 }
 
 QPushButton* Screen::helpButton(int docid)

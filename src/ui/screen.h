@@ -75,6 +75,9 @@ public:
     bool isMovable() const { return movable_; }
     // A screen keeps the size it opens at unless it lets the user resize it.
     void setResizable(bool on) { resizable_ = on; }
+    // The widest a screen can open and still be seen whole: the main window's
+    // width (the desktop's without one) less the window manager's frame.
+    int widestWidth() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+
+#include "ui/backdrop.h"
 
 using namespace tv;
 using namespace tv::engine;
@@ -190,4 +195,64 @@ TEST_F(CashEntryTest, AFailedSaveRollsBackAndKeepsTheScreenOpen)
     db.exec("DROP TRIGGER refuse");
     EXPECT_TRUE(w.leave());
     EXPECT_EQ(lines(499, 2027), "2:40 3:30");
+}
+
+TEST_F(CashEntryTest, TheMonthsFitTheDesktopAndTheRowNamesStayWhileTheyScroll)
+{
+    QWidget main;
+    ui::setMainWindow(&main);
+    {
+        // On a narrow desktop the months narrow to fit, never below their figures.
+        main.resize(1100, 740);
+        CashEntryScreen w(f.s);
+        w.show();
+        ui::GridEditor* g = w.grid();
+        EXPECT_LE(w.width(), 1100);
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+        for (int p = 0; p < g->shownCount(); ++p)
+            for (int c = kTotal; c <= kMonth1 + 11; ++c)
+                EXPECT_GT(g->columnWidth(c), g->fontMetrics().horizontalAdvance(g->text(p, c))) << p << " " << c;
+        w.leave();
+    }
+    main.resize(1366, 740);
+    CashEntryScreen w(f.s);
+    w.show();
+    ui::GridEditor* g = w.grid();
+    QTableView* names = g->frozenView();
+    ASSERT_TRUE(names);
+    // At 1366 pixels every month of the demonstration figures is in view.
+    EXPECT_LE(w.width(), 1366);
+    EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(g->columnViewportPosition(kMonth1 + 11) + g->columnWidth(kMonth1 + 11), g->viewport()->width());
+    EXPECT_EQ(names->width(), g->columnWidth(0));
+    const int namesLeft = names->geometry().left();
+
+    // Figures wider than their columns widen them; the months then scroll under the row names.
+    const int width = w.width();
+    ASSERT_TRUE(g->typeInto(w.positionOf(499), kTotal, "999999999"));
+    w.addTotalToEachMonth();
+    EXPECT_EQ(g->text(w.positionOf(499), kTotal), "11,999,999,988");
+    for (int c = kTotal; c <= kMonth1 + 11; ++c)
+        EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(g->text(w.positionOf(499), c))) << c;
+    EXPECT_EQ(w.width(), width);
+    QCoreApplication::processEvents(); // the grid lays out its wider columns
+    g->focusCell(g->shownCount() - 1, kMonth1 + 11);
+    EXPECT_GT(g->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(names->isVisible());
+    EXPECT_EQ(names->geometry().left(), namesLeft);
+    EXPECT_EQ(names->width(), g->columnWidth(0));
+    EXPECT_EQ(names->horizontalHeader()->height(), g->horizontalHeader()->height());
+    // The names stand beside their own lines as the grid scrolls down.
+    const int last = g->shownCount() - 1;
+    EXPECT_EQ(names->visualRect(names->model()->index(last, 0)).top(), g->visualRect(g->model()->index(last, 0)).top());
+    EXPECT_EQ(names->model()->data(names->model()->index(last, 0)).toString(), g->text(last, 0));
+    // A month or the total scrolled back into view is not left under the names.
+    for (int c : {kTotal, kMonth1}) {
+        g->focusCell(0, c);
+        EXPECT_GE(g->columnViewportPosition(c), names->width()) << c;
+    }
+    g->focusCell(0, 0); // a row name keeps the months where they are
+    EXPECT_GE(g->columnViewportPosition(kTotal), names->width());
+    ui::setMainWindow(nullptr);
+    w.leave();
 }

@@ -68,6 +68,7 @@ CashEntryScreen::CashEntryScreen(shell::Session& s, QWidget* parent)
         CashEntryRow& r = entry_.rows[grid_->value(row, QStringLiteral("idx")).toInt()];
         r.mt = grid_->value(row, QStringLiteral("mt")).toDouble();
         changed_ = true;
+        fitMonths();
     });
     const QStringList names = calendar.isValid() ? calendar.timingNames() : QStringList();
     for (int m = 1; m <= 12; ++m)
@@ -106,7 +107,16 @@ CashEntryScreen::CashEntryScreen(shell::Session& s, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid_);
-    resize(1300, 660);
+    // The row names stay in place while the months scroll; the screen opens
+    // as wide as the months need, as far as the desktop allows, and the
+    // months narrow to fit it where their figures leave room.
+    grid_->freezeColumns(1);
+    const QMargins margins = layout->contentsMargins();
+    monthRoom_ = widestWidth() - margins.left() - margins.right() - grid_->fullWidth();
+    for (int c = 1; c < grid_->columnCount(); ++c)
+        monthRoom_ += grid_->columnWidth(c);
+    fitMonths();
+    resize(std::min(widestWidth(), margins.left() + margins.right() + grid_->fullWidth()), 660);
 
     connect(years_, &QComboBox::currentIndexChanged, this, [this](int i) { chooseYear(i + 1); });
     connect(proportion_, &QPushButton::clicked, this, [this] { proportionTotal(); });
@@ -150,7 +160,12 @@ void CashEntryScreen::refreshLine(int row)
     grid_->setValue(row, QStringLiteral("mt"), r.mt);
     for (int m = 1; m <= 12; ++m)
         grid_->setValue(row, monthField(m), r.m[m - 1]);
+    fitMonths();
 }
+
+// A figure wider than its column widens it: the screen keeps its size and
+// the months scroll under the row names.
+void CashEntryScreen::fitMonths() { grid_->shareWidth(1, grid_->columnCount() - 1, monthRoom_); }
 
 CashEntryRow* CashEntryScreen::currentEntry()
 {

@@ -41,11 +41,13 @@ protected:
 private:
     void showYear();
     void refreshLine(int row);
+    void fitMonths();
     CashEntryRow* currentEntry();
 
     CashEntry entry_;
     bool changed_ = false;
     bool left_ = false;
+    int monthRoom_ = 0; // the width the total and the months share
     QComboBox* years_ = nullptr;
     ui::GridEditor* grid_ = nullptr;
     QPushButton* proportion_ = nullptr;
