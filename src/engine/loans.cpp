@@ -32,8 +32,13 @@ QList<ScheduleYear> amortisedSchedule(const Loan& l, double factor)
         y.prinstart = opening;
         y.interest = roundTo(l.interest * opening / 100.0, 2);
         y.principal = roundTo(payment - y.interest, 2);
-        y.prinend = roundTo(opening - y.principal, 2);
         y.cost = payment;
+        if (k == l.noyears) {
+            // The last repayment takes what the rounding left, so the loan ends at 0.00.
+            y.principal = roundTo(opening, 2);
+            y.cost = roundTo(y.principal + y.interest, 2);
+        }
+        y.prinend = roundTo(opening - y.principal, 2);
         out << y;
         opening = y.prinend;
     }
@@ -53,9 +58,10 @@ QList<ScheduleYear> termSchedule(const Loan& l)
         y.nyear = l.startyear + k - 1;
         y.prinstart = opening;
         y.interest = roundTo(opening * l.interest / 100.0, 2);
-        y.principal = principal;
-        y.prinend = roundTo(opening - principal, 2);
-        y.cost = roundTo(principal + y.interest, 2);
+        // The last repayment takes what the rounding left, so the loan ends at 0.00.
+        y.principal = k == l.noyears ? roundTo(opening, 2) : principal;
+        y.prinend = roundTo(opening - y.principal, 2);
+        y.cost = roundTo(y.principal + y.interest, 2);
         out << y;
         opening = y.prinend;
     }

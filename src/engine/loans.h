@@ -42,9 +42,11 @@ struct ScheduleYear {
 // i x p / (p - 1) with p = (1 + i) to the power of the years, to 8 decimals;
 // 0 for a rate of 0 or no years.
 double annuityFactor(double ratePercent, int years);
-// Equal yearly payments of amount x factor; the last year is not adjusted.
+// Equal yearly payments of amount x factor; the last year's repayment is what
+// is still owed, so the loan ends at 0.00.
 QList<ScheduleYear> amortisedSchedule(const Loan& l, double factor);
-// Equal yearly principal plus interest on what is owed; last year not adjusted.
+// Equal yearly principal plus interest on what is owed; the last year repays
+// what is still owed.
 QList<ScheduleYear> termSchedule(const Loan& l);
 // By the loan's type; no schedule for any other type.
 QList<ScheduleYear> scheduleOf(const Loan& l, double factor);

@@ -146,7 +146,8 @@ QList<MappingEnterprise> mappingEnterprises(store::Database& db, MappingScreen s
 {
     QList<MappingEnterprise> out;
     for (const QVariantMap& m : db.rows(QStringLiteral(
-             "SELECT o.entid, o.cname, o.lorp, (SELECT e.entid FROM ent e WHERE e.entone = o.entid AND e.nyear = o.baseyear "
+             "SELECT o.entid, o.cname, o.lorp, (SELECT e.entid FROM ent e WHERE e.entone = o.entid "
+             "AND e.nyear = (SELECT g.firstyear FROM general g ORDER BY g.rid LIMIT 1) "
              "ORDER BY e.rid LIMIT 1) AS baseent FROM entone o ORDER BY o.rid"))) {
         const QString lorp = m["lorp"].toString().trimmed();
         const bool listed = screen == MappingScreen::Yields        ? lorp == QLatin1String("C")

@@ -1,6 +1,7 @@
 #include "engine/screens/loanschedule.h"
 #include "sessionfixture.h"
 #include "store/database.h"
+#include "store/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -41,17 +42,21 @@ TEST(LoanSchedule, AnnuityFactorsAndBothSchedulesToCents)
     a.nvalue = 250000, a.interest = 8, a.noyears = 10;
     const QList<ScheduleYear> ten = scheduleOf(a, annuityFactor(8, 10));
     EXPECT_DOUBLE_EQ(ten.first().cost, 37257.37);
-    EXPECT_NEAR(ten.last().prinend, 0.02, 1e-9); // the last year is not adjusted
+    // The last repayment takes what the rounding left: the loan ends at 0.00.
+    EXPECT_DOUBLE_EQ(ten.last().prinend, 0);
+    EXPECT_DOUBLE_EQ(ten.last().principal, ten.last().prinstart);
+    EXPECT_DOUBLE_EQ(ten.last().cost, roundTo(ten.last().principal + ten.last().interest, 2));
 
     Loan t;
     t.ntype = kTermLoan, t.nvalue = 1000, t.interest = 10, t.noyears = 3;
     const QList<ScheduleYear> term = scheduleOf(t, 0);
     ASSERT_EQ(term.size(), 3);
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < 2; ++k)
         EXPECT_DOUBLE_EQ(term[k].principal, 333.33);
+    EXPECT_DOUBLE_EQ(term[2].principal, 333.34); // what is still owed
     EXPECT_DOUBLE_EQ(term[1].interest, 66.67);
-    EXPECT_DOUBLE_EQ(term[2].cost, 366.66);
-    EXPECT_NEAR(term.last().prinend, 0.01, 1e-9);
+    EXPECT_DOUBLE_EQ(term[2].cost, 366.67);
+    EXPECT_DOUBLE_EQ(term.last().prinend, 0);
 
     t.noyears = 0;
     EXPECT_TRUE(scheduleOf(t, 0).isEmpty());
@@ -94,6 +99,8 @@ TEST_F(LoanScreenTest, ShowsTheScenariosLoansAndSavesOneAdded)
     type(w.yearsBox(), "3");
     type(w.rateBox(), "7.5");
     type(w.amountBox(), "50000");
+    emit w.amountBox()->editingFinished(); // leaving the box
+    EXPECT_EQ(w.amountBox()->text(), "50,000.00");
     ASSERT_TRUE(w.saveLoan());
     EXPECT_FALSE(w.editing());
     EXPECT_EQ(count("SELECT count(*) FROM loan WHERE scenid=1"), 4);

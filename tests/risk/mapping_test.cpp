@@ -149,3 +149,20 @@ TEST_F(HistoricPrices, ACropGivenASheepNumberIsRefusedAndNothingIsWritten)
 }
 
 } // namespace
+
+TEST(RiskMapping, ACropsBaseYearRowIsTheOneOfTheBusinessesFirstYear)
+{
+    // The enterprise's own base-year field may differ from the business's
+    // first year (an enterprise started later, a data set moved on): the row
+    // taken is the one of general.firstyear.
+    test::SessionFixture f;
+    const QVariantMap crop = f.s.db.rows("SELECT o.entid FROM entone o WHERE o.lorp = 'C' ORDER BY o.rid LIMIT 1").value(0);
+    const int entone = crop.value("entid").toInt();
+    const int first = f.s.db.scalar("SELECT firstyear FROM general").toInt();
+    const int baseRow = f.s.db.scalar("SELECT entid FROM ent WHERE entone = ? AND nyear = ? ORDER BY rid LIMIT 1", {entone, first}).toInt();
+    ASSERT_GT(baseRow, 0);
+    f.s.db.exec("UPDATE entone SET baseyear = ? WHERE entid = ?", {first + 1, entone});
+    for (const MappingEnterprise& e : mappingEnterprises(f.s.db, MappingScreen::Yields))
+        if (e.entid == entone)
+            EXPECT_EQ(e.baseYearEntid, baseRow);
+}

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 using namespace tv;
 using namespace tv::risk;
 
@@ -146,7 +148,16 @@ TEST_F(SheepScreens, SaveReplacesSheepWithTheRowsAndTheirDerivedValues)
     EXPECT_EQ(count("SELECT count(*) FROM sheep"), 1);
     risk::screens::SheepBookScreen w(f.s, risk::screens::SheepBookScreen::Fixed);
     ASSERT_TRUE(w.browse());
+    EXPECT_TRUE(w.progress->isHidden());
+    QStringList counted; // the read-only progress box while Save runs
+    QObject::connect(w.progress, &QLineEdit::textChanged, [&](const QString& t) {
+        if (!w.progress->isHidden())
+            counted << t;
+    });
     ASSERT_TRUE(w.save());
+    EXPECT_TRUE(w.progress->isReadOnly());
+    EXPECT_EQ(counted.value(counted.size() - 1), "2"); // two records of 190 values
+    EXPECT_TRUE(w.progress->isHidden());
     EXPECT_FALSE(w.saved->isHidden());
     EXPECT_EQ(count("SELECT count(*) FROM sheep"), 380 + 3 * 2 * 19);
     EXPECT_EQ(count("SELECT max(num) FROM sheep"), 380 + 114);

@@ -94,6 +94,12 @@ LoanScheduleScreen::LoanScheduleScreen(shell::Session& s, QWidget* parent)
             if (numberIn(rate_) > 0 && numberIn(years_) > 0)
                 recomputeFactor();
         });
+    // The amount reads as money once typed: separators and two decimals.
+    amount_->setAlignment(Qt::AlignRight);
+    connect(amount_, &QLineEdit::editingFinished, this, [this] {
+        if (const auto v = ui::parseNumber(amount_->text()))
+            amount_->setText(ui::formatNumber(*v, 2));
+    });
     connect(loans_, &QComboBox::activated, this, [this](int i) { chooseLoan(i); });
     connect(add_, &QPushButton::clicked, this, [this] { addLoan(); });
     // Save checks the rate and the years with their own messages; Delete asks its own question.

@@ -9,6 +9,7 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,16 +25,22 @@ SheepBookScreen::SheepBookScreen(shell::Session& s, Layout layout, QWidget* pare
     saveButton = commandButton(QStringLiteral("Save sheep data to database"), QStringLiteral("save"));
     saved = new QLabel(QStringLiteral("Sheep data has been saved"), this);
     exitButton = commandButton(QStringLiteral("Exit"), QStringLiteral("exit"));
+    progress = new QLineEdit(this);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setReadOnly(true);
+    progress->setFocusPolicy(Qt::NoFocus);
+    progress->setMaximumWidth(120);
     exitButton->setIcon(QIcon(platform::pathCaseless(s.folder.bmps(), QStringLiteral("close.bmp"))));
     connect(browseButton, &QPushButton::clicked, this, [this] { browse(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(exitButton, &QPushButton::clicked, this, [this] { accept(); });
     auto* v = new QVBoxLayout(this);
     for (QWidget* w : {static_cast<QWidget*>(browseButton), static_cast<QWidget*>(hint), static_cast<QWidget*>(saveButton),
-                       static_cast<QWidget*>(saved), static_cast<QWidget*>(exitButton)})
+                       static_cast<QWidget*>(progress), static_cast<QWidget*>(saved), static_cast<QWidget*>(exitButton)})
         v->addWidget(w);
     saveButton->hide();
     saved->hide();
+    progress->hide();
 }
 
 bool SheepBookScreen::browse()
@@ -63,8 +70,23 @@ bool SheepBookScreen::save()
 {
     if (!loaded_)
         return false;
+    // The fixed layout counts its records in the progress box while it saves;
+    // the box goes again once Save has ended, whatever its end.
+    struct Shown {
+        QLineEdit* box;
+        ~Shown() { box->hide(); }
+    } shown{progress};
+    if (layout_ == Fixed) {
+        progress->setText(QStringLiteral("0"));
+        progress->show();
+        progress->repaint();
+    }
     try {
         QList<SheepRow> rows = layout_ == Fixed ? fixedLayoutSheepRows(sheet_) : selfDescribingSheepRows(sheet_, described_);
+        if (layout_ == Fixed) {
+            progress->setText(QString::number(sheet_.rows.size()));
+            progress->repaint();
+        }
         rows += derivedRows(rows, layout_ == Fixed ? fixedDerivedPairs() : selfDescribingDerivedPairs());
         replaceSheep(s_.db, rows);
     } catch (const Error& e) {

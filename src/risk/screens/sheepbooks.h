@@ -4,6 +4,7 @@
 #include "ui/screen.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace tv::risk::screens {
@@ -25,6 +26,8 @@ public:
     QPushButton* browseButton;
     QPushButton* saveButton;
     QPushButton* exitButton;
+    // The fixed layout's read-only count of the records saved, shown while Save runs.
+    QLineEdit* progress;
 
 protected:
     void done(int r) override;
