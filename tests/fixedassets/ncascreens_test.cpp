@@ -1,5 +1,6 @@
 // The purchase and sale screens of non-current assets on the demonstration farm.
 #include "fixedassets/assetrecord.h"
+#include "fixedassets/screens/landevents.h"
 #include "fixedassets/screens/ncapurchases.h"
 #include "fixedassets/screens/ncasales.h"
 #include "fixedassets/screens/openingassets.h"
@@ -322,6 +323,12 @@ TEST(AssetScreens, CaptionsStandOverTheirColumnGroups)
         expectCaptionsOver(w, w.captions, w.grid, {{"Purchase", S::Name, S::Date}, {"Sale", S::SalePrice, S::SaleDate}});
         // The serial number shows whole: fifteen capitals fit its column.
         EXPECT_GT(w.grid->columnWidth(S::Serial), w.grid->fontMetrics().horizontalAdvance("HINOFD500ABCDEF"));
+        w.doExit();
+    }
+    for (auto kind : {screens::LandEventsScreen::Kind::Sale, screens::LandEventsScreen::Kind::Revaluation}) {
+        screens::LandEventsScreen w(f.s, kind);
+        const QString event = kind == screens::LandEventsScreen::Kind::Sale ? "Sale" : "Revalued";
+        expectCaptionsOver(w, w.captions, w.grid, {{"Purchase", screens::LandGrid::Name, screens::LandGrid::Date}, {event, screens::LandGrid::EventPrice, screens::LandGrid::EventDate}});
         w.doExit();
     }
 }

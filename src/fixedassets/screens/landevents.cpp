@@ -57,16 +57,16 @@ LandEventsScreen::LandEventsScreen(shell::Session& s, Kind kind, QWidget* parent
     top->addWidget(notice);
     top->addStretch();
     top->addWidget(taxLabel);
-    auto* heads = new QHBoxLayout;
-    heads->addWidget(new QLabel(QStringLiteral("Purchase"), this));
-    heads->addStretch();
-    heads->addWidget(new QLabel(kind == Kind::Sale ? QStringLiteral("Sale") : QStringLiteral("Revalued"), this));
+    captions = new ui::ColumnCaptions(grid, this);
+    captions->setObjectName("captions");
+    captions->add(QStringLiteral("Purchase"), LandGrid::Name, LandGrid::Date);
+    captions->add(kind == Kind::Sale ? QStringLiteral("Sale") : QStringLiteral("Revalued"), LandGrid::EventPrice, LandGrid::EventDate);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(helpButton(kind == Kind::Sale ? 21 : 22));
     bottom->addWidget(commandRow(), 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
-    v->addLayout(heads);
+    v->addWidget(captions);
     v->addWidget(grid, 1);
     v->addLayout(bottom);
     resize(860, 440);
@@ -77,7 +77,7 @@ LandEventsScreen::LandEventsScreen(shell::Session& s, Kind kind, QWidget* parent
     grid->setDateWindow(start_, last_, QStringLiteral("Checking sale date"), QStringLiteral("This sale date is too early"),
                         QStringLiteral("This sale date is too late"));
 
-    chosen_ = fillChartRowChooser(s.db, true, rowBox, notice, {grid, taxLabel});
+    chosen_ = fillChartRowChooser(s.db, true, rowBox, notice, {grid, captions, taxLabel});
     connect(rowBox, &QComboBox::activated, this, [this](int i) { chooseRow(rowBox->itemData(i).toInt()); });
     if (chosen_ == 0)
         resize(520, 120);

@@ -1,6 +1,7 @@
 #pragma once
 #include "fixedassets/screens/landgrid.h"
 #include "store/plancalendar.h"
+#include "ui/columncaptions.h"
 #include "ui/screen.h"
 
 class QComboBox;
@@ -26,6 +27,7 @@ public:
     QLabel* notice;
     QLabel* taxLabel;
     LandGrid* grid;
+    ui::ColumnCaptions* captions;
 
 protected:
     void load() override;
