@@ -144,10 +144,28 @@ int Screen::run()
         move(main->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
         // A window manager offers a maximise box on any window it can resize,
         // whatever the hints say: a screen keeps the size it opens at.
-        if (!resizable_)
+        if (!resizable_) {
+            opened_ = size;
             setFixedSize(size);
+        }
     }
     return execOverBackdrop(s_.g, *this);
+}
+
+bool Screen::event(QEvent* e)
+{
+    const bool done = QDialog::event(e);
+    // A notice or control shown after opening must not squeeze the rest into
+    // the fixed size: the screen grows to what its content needs, and goes
+    // back to the size it opened at once that is enough again.
+    if (e->type() == QEvent::LayoutRequest && opened_.isValid()) {
+        // Never past the main window, where it could not be seen whole.
+        const QSize room = mainWindow() ? mainWindow()->size() : screen()->availableGeometry().size();
+        const QSize need = opened_.expandedTo(minimumSizeHint().boundedTo(room));
+        if (need != size())
+            setFixedSize(need);
+    }
+    return done;
 }
 
 int Screen::widestWidth() const

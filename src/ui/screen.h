@@ -85,6 +85,7 @@ protected:
     void moveEvent(QMoveEvent* e) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
     shell::Session& s_;
 
 private:
@@ -93,6 +94,7 @@ private:
     bool resizable_ = false;
     bool placed_ = false;
     QPoint home_;
+    QSize opened_; // the fixed size run() gave the screen (invalid: none)
 };
 
 // An edit screen with optimistic buffering: the screen's controls are its

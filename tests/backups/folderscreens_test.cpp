@@ -3,6 +3,7 @@
 #include "backups/screens/folderscreens.h"
 #include "sessionfixture.h"
 #include "store/error.h"
+#include "ui/backdrop.h"
 
 #include <gtest/gtest.h>
 
@@ -232,4 +233,48 @@ TEST(FolderScreens, NoMarkIsLeftAloneOnALine)
         ASSERT_TRUE(asked);
     }
     EXPECT_TRUE(alone.isEmpty()) << alone.join(", ").toStdString();
+}
+
+// The screen opens at a fixed size; the notice shown after a deletion takes
+// room of its own instead of squeezing the buttons under it.
+TEST(DeleteFolderScreen, TheButtonsStayWholeAfterTheNotice)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(true);
+    for (const char* d : {"FARM1", "FARM2"}) {
+        QDir(f.pf.root()).mkpath(d);
+        backups::backupInto(f.s, f.pf.path(d));
+    }
+    QWidget main;
+    main.resize(1366, 740);
+    ui::setMainWindow(&main);
+    DeleteFolderScreen w(f.s);
+    QStringList squeezed;
+    auto check = [&](const QString& when) {
+        QApplication::processEvents(); // the layout takes what was shown or hidden
+        for (QPushButton* b : {w.help, w.exitButton, w.deleteButton})
+            if (b->isVisible() && (b->height() < b->sizeHint().height() || b->width() < b->sizeHint().width()))
+                squeezed << when + ": " + b->text();
+        for (QLabel* l : {w.deleted, w.none})
+            if (l->isVisible() && l->height() < l->sizeHint().height())
+                squeezed << when + ": " + l->text();
+    };
+    QSize opened, after;
+    QTimer::singleShot(0, &w, [&] {
+        opened = w.size();
+        check("opened");
+        w.pick("FARM1");
+        check("picked");
+        EXPECT_TRUE(w.deleteNow());
+        EXPECT_TRUE(w.deleted->isVisible());
+        check("deleted");
+        w.pick("FARM2"); // the notice goes: the screen goes back to its size
+        check("picked again");
+        after = w.size();
+        w.close();
+    });
+    w.run();
+    ui::setMainWindow(nullptr);
+    EXPECT_TRUE(squeezed.isEmpty()) << squeezed.join(", ").toStdString();
+    EXPECT_EQ(after, opened);
 }
