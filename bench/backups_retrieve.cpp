@@ -4,7 +4,7 @@
 #include "backups/backup.h"
 #include "backups/retrieve.h"
 #include "backups/zipbackup.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "testsupport.h"
 
 #include <benchmark/benchmark.h>

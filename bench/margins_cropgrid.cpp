@@ -4,7 +4,7 @@
 // every line with its own enterprise-year's (or paddock's) area, the areas
 // read once; Save writes the shown enterprise-year.
 #include "margins/screens/cropmargins.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "ui/grideditor.h"

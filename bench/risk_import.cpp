@@ -4,7 +4,7 @@
 #include "risk/importchain.h"
 #include "risk/randomsource.h"
 #include "risk/riskfiles.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "testsupport.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The whole upgrade chain from 5.001 on a data set of 100,000 budget lines
 // and 10,000 trading movements: the copy taken first, 92 steps each in its own
 // transaction, and the adjustment-type refresh.
-#include "shell/upgrade.h"
+#include "session/upgrade.h"
 #include "store/database.h"
 #include "store/schema.h"
 

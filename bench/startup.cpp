@@ -1,7 +1,7 @@
 // Start-up to the event loop on the demonstration data set, in a program
 // folder whose data set is already in place (the usual start).
 #include "shell/screens/program.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "otherlines.h"
 #include "store/database.h"
 #include "testsupport.h"

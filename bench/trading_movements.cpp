@@ -4,7 +4,7 @@
 // line of its type and showing one enterprise-year), showing another
 // enterprise-year, the exits' recalculation, and leaving the opening trading
 // accounts (re-pointing every movement to its account's rows).
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "trading/movementlines.h"

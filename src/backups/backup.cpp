@@ -2,8 +2,8 @@
 
 #include "backups/folders.h"
 #include "platform/files.h"
-#include "shell/session.h"
-#include "shell/workfiles.h"
+#include "session/session.h"
+#include "session/workfiles.h"
 #include "store/database.h"
 #include "store/error.h"
 

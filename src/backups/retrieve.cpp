@@ -3,9 +3,9 @@
 #include "backups/backup.h"
 #include "backups/folders.h"
 #include "platform/files.h"
-#include "shell/country.h"
-#include "shell/session.h"
-#include "shell/workfiles.h"
+#include "session/country.h"
+#include "session/session.h"
+#include "session/workfiles.h"
 #include "store/database.h"
 #include "store/schema_chain.h"
 

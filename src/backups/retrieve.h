@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/upgrade.h"
+#include "session/upgrade.h"
 #include "store/error.h"
 
 #include <QString>

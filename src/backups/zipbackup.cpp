@@ -3,7 +3,7 @@
 #include "backups/backup.h"
 #include "platform/files.h"
 #include "platform/ziparchive.h"
-#include "shell/workfiles.h"
+#include "session/workfiles.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/messagetext.h"

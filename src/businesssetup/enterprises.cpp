@@ -409,6 +409,11 @@ void setBaseYears(store::Database& db)
 }
 
 namespace {
+YearRowRebuild& providedRebuild()
+{
+    static YearRowRebuild r;
+    return r;
+}
 YearRowRebuild& installedRebuild()
 {
     static YearRowRebuild r;
@@ -416,9 +421,11 @@ YearRowRebuild& installedRebuild()
 }
 } // namespace
 
+void provideYearRowRebuild(YearRowRebuild rebuild) { providedRebuild() = std::move(rebuild); }
+
 void setYearRowRebuild(YearRowRebuild rebuild) { installedRebuild() = std::move(rebuild); }
 
-const YearRowRebuild& yearRowRebuild() { return installedRebuild(); }
+const YearRowRebuild& yearRowRebuild() { return installedRebuild() ? installedRebuild() : providedRebuild(); }
 
 CleanUpResult leaveCreateEnterprises(store::Database& db)
 {

@@ -143,11 +143,14 @@ CleanUpResult cleanUpEnterprises(store::Database& db);
 void setBaseYears(store::Database& db);
 
 // The rebuild of the trading year rows (`trad`, `tradpl`) of every plan year
-// from the base-year subclasses. The trading accounts provide it (the Select
-// enterprises screen calls theirs); it must keep the base-year rows, also
-// when no plan year is left. An installed one takes its place (tests).
+// from the base-year subclasses. The trading accounts own it and provide it
+// from above when their screens load, so the set-up below never calls up; it
+// must keep the base-year rows, also when no plan year is left. One set with
+// setYearRowRebuild takes its place until it is set back to nullptr (tests).
 using YearRowRebuild = std::function<void(store::Database&)>;
+void provideYearRowRebuild(YearRowRebuild rebuild);
 void setYearRowRebuild(YearRowRebuild rebuild);
+// The one set, else the one provided; empty when neither is.
 const YearRowRebuild& yearRowRebuild();
 
 // Leaving Create enterprises: the clean-up, in one transaction.

@@ -2,8 +2,8 @@
 
 #include "platform/delimited.h"
 #include "platform/spreadsheet.h"
-#include "shell/session.h"
-#include "shell/typedpaths.h"
+#include "session/session.h"
+#include "session/typedpaths.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/tabledef.h"

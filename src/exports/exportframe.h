@@ -18,7 +18,7 @@ namespace tv::exports {
 // program folder. An ".xls" name is written as ".xlsx", since the workbook
 // writer makes only that format; the screen then shows the name written.
 // extension is that of the file written (".xlsx" or ".csv"): the target must
-// pass the program's check of output paths (shell/typedpaths.h), so an export
+// pass the program's check of output paths (session/typedpaths.h), so an export
 // never lands on the data set, the program's files or a backup.
 struct Target {
     QString path;   // absolute, with / separators

@@ -1,6 +1,6 @@
 #include "fixedassets/period.h"
 
-#include "shell/globals.h"
+#include "session/globals.h"
 #include "store/error.h"
 #include "store/plancalendar.h"
 

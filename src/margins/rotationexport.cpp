@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/spreadsheet.h"
-#include "shell/typedpaths.h"
+#include "session/typedpaths.h"
 #include "store/database.h"
 #include "store/error.h"
 

@@ -2,7 +2,7 @@
 
 #include "businesssetup/enterprisearea.h"
 #include "businesssetup/nominate.h"
-#include "shell/globals.h"
+#include "session/globals.h"
 #include "store/budgetlines.h"
 #include "store/database.h"
 #include "store/error.h"

@@ -1,6 +1,6 @@
 #include "ui/backdrop.h"
 
-#include "shell/globals.h"
+#include "session/globals.h"
 
 #include <QApplication>
 #include <QDialog>

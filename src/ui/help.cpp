@@ -1,6 +1,6 @@
 #include "ui/help.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 
 namespace tv::ui {
 

@@ -2,9 +2,9 @@
 
 #include "platform/files.h"
 #include "platform/printers.h"
-#include "shell/globals.h"
-#include "shell/session.h"
-#include "shell/typedpaths.h"
+#include "session/globals.h"
+#include "session/session.h"
+#include "session/typedpaths.h"
 #include "store/error.h"
 #include "ui/messages.h"
 

@@ -1,6 +1,6 @@
 #include "ui/reportscreen.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "ui/messages.h"
 

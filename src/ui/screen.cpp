@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/backdrop.h"

@@ -1,5 +1,5 @@
 #include "fixedassets/period.h"
-#include "shell/globals.h"
+#include "session/globals.h"
 #include "store/error.h"
 #include "store/plancalendar.h"
 

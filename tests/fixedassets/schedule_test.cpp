@@ -2,7 +2,7 @@
 #include "fixedassets/assetrecord.h"
 #include "fixedassets/period.h"
 #include "fixedassets/schedule.h"
-#include "shell/globals.h"
+#include "session/globals.h"
 #include "store/database.h"
 #include "store/schema.h"
 

@@ -1,6 +1,6 @@
 #include "helpdocs/helppages.h"
 #include "helpdocs/screens/helpviewer.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/schema.h"

@@ -1,7 +1,7 @@
 #include "helpdocs/screens/utilities.h"
 #include "helpdocs/utilities.h"
 #include "sessionfixture.h"
-#include "shell/country.h"
+#include "session/country.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/printers.h"
-#include "shell/globals.h"
+#include "session/globals.h"
 #include "store/error.h"
 #include "testsupport.h"
 #include "ui/reportbuttons.h"

@@ -18,9 +18,7 @@ namespace {
 
 // Includes that still reach up, each as "file -> included header". A step that
 // removes one removes its line; a line no longer needed fails the check too.
-const QStringList kKnownExceptions = {
-    QStringLiteral("businesssetup/screens/entselect.cpp -> trading/recalc.h"),
-};
+const QStringList kKnownExceptions = {};
 
 QStringList layerOrder(const QString& cmakeLists)
 {
@@ -77,9 +75,11 @@ TEST(Layering, NoFolderIncludesFromALayerAboveIt)
     ASSERT_GE(order.size(), 4) << "no tv_subsystem lines read from CMakeLists.txt";
 
     const QDir src(root + QStringLiteral("/src"));
-    for (const QString& d : src.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (d != QLatin1String("app"))
+    for (const QString& d : src.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (d != QLatin1String("app")) {
             EXPECT_TRUE(order.contains(d)) << "src/" << qPrintable(d) << " is not in the layer order of CMakeLists.txt";
+        }
+    }
 
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"),
                                             QRegularExpression::MultilineOption);
@@ -118,8 +118,8 @@ TEST(Layering, NoFolderIncludesFromALayerAboveIt)
 
 TEST(Layering, TheRuleRefusesEachWayUp)
 {
-    const QStringList order = {QStringLiteral("store"), QStringLiteral("shell"), QStringLiteral("ui"),
-                               QStringLiteral("trading"), QStringLiteral("margins")};
+    const QStringList order = {QStringLiteral("store"), QStringLiteral("session"), QStringLiteral("ui"),
+                               QStringLiteral("shell"), QStringLiteral("trading"), QStringLiteral("margins")};
     struct Case {
         const char* from;
         const char* to;
@@ -132,13 +132,17 @@ TEST(Layering, TheRuleRefusesEachWayUp)
         {"trading/screens/movements.cpp", "trading/screens/movementlines.h", true},
         {"margins/screens/x.cpp", "trading/recalc.h", true},
         {"app/main.cpp", "shell/screens/program.h", true},
+        {"ui/grideditor.cpp", "session/session.h", true},
+        {"shell/screens/hub.cpp", "ui/registry.h", true},
+        {"trading/screens/x.cpp", "shell/launchers.h", true},
         {"trading/recalc.cpp", "margins/linearithmetic.h", false},
         {"trading/screens/movements.cpp", "margins/linearithmetic.h", false},
         {"ui/grideditor.cpp", "shell/screens/hub.h", false},
-        {"store/database.cpp", "shell/session.h", false},
+        {"ui/grideditor.cpp", "shell/launchers.h", false},
+        {"store/database.cpp", "session/session.h", false},
         {"trading/recalc.cpp", "store/screens/x.h", false},
         {"margins/screens/x.cpp", "trading/screens/movements.h", false},
-        {"shell/session.cpp", "app/readbook.cpp", false},
+        {"session/session.cpp", "app/readbook.cpp", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(refusal(order, folderOf(QString::fromLatin1(c.from)), folderOf(QString::fromLatin1(c.to))).isEmpty(), c.allowed)

@@ -1,7 +1,7 @@
 // The shipped databases as the build generates them: sysdata.db and the
 // demonstration data set demobkup/data.db.
 #include "schema_support.h"
-#include "shell/upgrade.h"
+#include "session/upgrade.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "testsupport.h"

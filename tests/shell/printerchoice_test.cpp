@@ -1,6 +1,6 @@
-#include "shell/printerchoice.h"
+#include "session/printerchoice.h"
 #include "shell/screens/printerchoice.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "testsupport.h"
 #include "ui/messages.h"

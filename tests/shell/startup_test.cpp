@@ -1,7 +1,7 @@
 #include "platform/printers.h"
 #include "shell/screens/mainwindow.h"
 #include "shell/screens/program.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "sessionfixture.h"

@@ -1,7 +1,7 @@
 #include "fixedassets/period.h"
 #include "platform/report.h"
 #include "sessionfixture.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "statements/screens/ratiosscreens.h"
 #include "store/database.h"
 #include "ui/registry.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A started session on a fresh program folder with the demonstration data set,
 // and a recorder for the message boxes a screen shows.
-#include "shell/session.h"
+#include "session/session.h"
 #include "testsupport.h"
 #include "ui/messages.h"
 

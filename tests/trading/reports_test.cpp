@@ -1,6 +1,6 @@
 // The fills of the trading report screens, on small businesses whose figures
 // are worked by hand below.
-#include "shell/globals.h"
+#include "session/globals.h"
 #include "store/budgetlines.h"
 #include "store/error.h"
 #include "trading/reports.h"

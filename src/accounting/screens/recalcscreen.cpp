@@ -2,7 +2,7 @@
 
 #include "accounting/schema.h"
 #include "platform/files.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/backdrop.h"
 #include "ui/fields.h"

@@ -3,7 +3,7 @@
 #include "backups/folders.h"
 #include "backups/retrieve.h"
 #include "platform/files.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/backdrop.h"
 #include "ui/messages.h"

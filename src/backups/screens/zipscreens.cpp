@@ -5,7 +5,7 @@
 #include "backups/zipbackup.h"
 #include "platform/files.h"
 #include "store/schema_chain.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/messages.h"

@@ -1,7 +1,7 @@
 #include "businesssetup/screens/businessdetails.h"
 
 #include "businesssetup/business.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "store/schema.h"
 #include "ui/backdrop.h"

@@ -1,7 +1,7 @@
 #include "businesssetup/screens/entcreate.h"
 
 #include "businesssetup/screens/entyearlist.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/messages.h"

@@ -1,7 +1,7 @@
 #include "businesssetup/screens/enterprisesizesbyyear.h"
 
 #include "businesssetup/paddockuse.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/cellmask.h"

@@ -1,10 +1,9 @@
 #include "businesssetup/screens/entselect.h"
 
 #include "businesssetup/screens/entyearlist.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
-#include "trading/recalc.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
 
@@ -148,9 +147,7 @@ bool EntSelectScreen::leave()
         return false;
     left_ = true;
     try {
-        const YearRowRebuild& installed = yearRowRebuild();
-        const CleanUpResult r = leaveSelectEnterprises(
-            s_.db, installed ? installed : YearRowRebuild([](store::Database& db) { trading::rebuildTradingYearRows(db); }));
+        const CleanUpResult r = leaveSelectEnterprises(s_.db, yearRowRebuild());
         if (const QString notice = keptYearsNotice(r); !notice.isEmpty())
             ui::inform(this, QStringLiteral("Enterprises"), notice);
     } catch (const Error& e) {

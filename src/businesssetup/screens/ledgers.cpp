@@ -2,7 +2,7 @@
 
 #include "businesssetup/screens/chartimport.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/registry.h"

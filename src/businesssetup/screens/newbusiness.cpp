@@ -1,7 +1,7 @@
 #include "businesssetup/screens/newbusiness.h"
 
 #include "businesssetup/newbusiness.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/backdrop.h"
 #include "ui/messages.h"

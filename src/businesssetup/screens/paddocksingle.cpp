@@ -1,7 +1,7 @@
 #include "businesssetup/screens/paddocksingle.h"
 
 #include "businesssetup/paddocks.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/fields.h"

@@ -1,8 +1,8 @@
 #include "engine/screens/cashentryscreen.h"
 
 #include "fixedassets/period.h"
-#include "shell/globals.h"
-#include "shell/session.h"
+#include "session/globals.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "store/plancalendar.h"
 #include "ui/messages.h"

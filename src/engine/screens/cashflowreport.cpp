@@ -2,7 +2,7 @@
 
 #include "businesssetup/scenarioname.h"
 #include "fixedassets/period.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/plancalendar.h"
 #include "ui/registry.h"
 

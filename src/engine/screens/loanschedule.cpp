@@ -2,7 +2,7 @@
 
 #include "businesssetup/nominate.h"
 #include "platform/report.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/cellmask.h"

@@ -2,7 +2,7 @@
 
 #include "exports/budgetexport.h"
 #include "exports/exportframe.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/messages.h"

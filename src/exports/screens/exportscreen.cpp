@@ -1,7 +1,7 @@
 #include "exports/screens/exportscreen.h"
 
 #include "exports/exportframe.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 

@@ -3,7 +3,7 @@
 #include "exports/cashflowsummary.h"
 #include "exports/statementsummaries.h"
 #include "fixedassets/period.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "store/plancalendar.h"
 #include "ui/messages.h"

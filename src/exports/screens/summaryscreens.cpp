@@ -1,7 +1,7 @@
 #include "exports/screens/summaryscreens.h"
 
 #include "exports/cashflowsummary.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/registry.h"

@@ -2,8 +2,8 @@
 
 #include "fixedassets/assetimport.h"
 #include "platform/spreadsheet.h"
-#include "shell/session.h"
-#include "shell/typedpaths.h"
+#include "session/session.h"
+#include "session/typedpaths.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/pickers.h"

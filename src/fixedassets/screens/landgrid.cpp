@@ -1,6 +1,6 @@
 #include "fixedassets/screens/landgrid.h"
 
-#include "shell/globals.h"
+#include "session/globals.h"
 #include "ui/messages.h"
 
 namespace tv::fixedassets::screens {

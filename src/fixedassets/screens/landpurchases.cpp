@@ -4,7 +4,7 @@
 #include "fixedassets/land.h"
 #include "fixedassets/screens/assetlines.h"
 #include "fixedassets/screens/ncapurchases.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/messages.h"

@@ -2,7 +2,7 @@
 
 #include "fixedassets/capitalitems.h"
 #include "fixedassets/screens/assetlines.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/messages.h"

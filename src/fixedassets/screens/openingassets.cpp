@@ -4,7 +4,7 @@
 #include "fixedassets/period.h"
 #include "fixedassets/screens/assetgrid.h"
 #include "fixedassets/screens/assetlines.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/plancalendar.h"

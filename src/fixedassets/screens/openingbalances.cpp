@@ -1,6 +1,6 @@
 #include "fixedassets/screens/openingbalances.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "ui/registry.h"
 

@@ -2,7 +2,7 @@
 
 #include "helpdocs/screens/browsers.h"
 #include "platform/files.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/registry.h"

@@ -3,7 +3,7 @@
 #include "helpdocs/helppages.h"
 #include "platform/files.h"
 #include "platform/report.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/registry.h"

@@ -1,7 +1,7 @@
 #include "helpdocs/screens/helpviewer.h"
 
 #include "platform/files.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/help.h"
 #include "ui/messages.h"

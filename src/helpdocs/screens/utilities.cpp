@@ -2,8 +2,8 @@
 
 #include "backups/backup.h"
 #include "platform/files.h"
-#include "shell/country.h"
-#include "shell/session.h"
+#include "session/country.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/registry.h"

@@ -3,7 +3,7 @@
 #include "exports/budgetexport.h"
 #include "exports/exportframe.h"
 #include "platform/files.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/registry.h"

@@ -3,7 +3,7 @@
 #include "imports/cashflowimport.h"
 #include "imports/template.h"
 #include "imports/templateimport.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/pickers.h"

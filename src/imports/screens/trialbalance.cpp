@@ -1,8 +1,8 @@
 #include "imports/screens/trialbalance.h"
 
 #include "imports/openingvalues.h"
-#include "shell/session.h"
-#include "shell/typedpaths.h"
+#include "session/session.h"
+#include "session/typedpaths.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/pickers.h"

@@ -1,7 +1,7 @@
 #include "margins/screens/cropmargins.h"
 
 #include "margins/screens/linescreens.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "trading/reports.h"
 #include "ui/cellmask.h"

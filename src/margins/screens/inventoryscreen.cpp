@@ -2,7 +2,7 @@
 
 #include "businesssetup/scenarioname.h"
 #include "margins/valuelist.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "ui/registry.h"
 

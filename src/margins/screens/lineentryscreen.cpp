@@ -1,6 +1,6 @@
 #include "margins/screens/lineentryscreen.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/grideditor.h"

@@ -1,6 +1,6 @@
 #include "margins/screens/linescreens.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "ui/registry.h"
 

@@ -1,7 +1,7 @@
 #include "margins/screens/paddockmargins.h"
 
 #include "margins/screens/cropmargins.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "ui/cellmask.h"
 #include "ui/grideditor.h"

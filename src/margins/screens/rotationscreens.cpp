@@ -1,7 +1,7 @@
 #include "margins/screens/rotationscreens.h"
 
 #include "margins/rotationexport.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/messages.h"

@@ -1,6 +1,6 @@
 #include "margins/screens/valuesscreen.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/cellmask.h"

@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "risk/percentileruns.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/cellmask.h"
 #include "ui/messages.h"

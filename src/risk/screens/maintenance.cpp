@@ -2,7 +2,7 @@
 
 #include "platform/files.h"
 #include "risk/percentiletables.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/schema.h"

@@ -3,7 +3,7 @@
 #include "fixedassets/period.h"
 #include "platform/files.h"
 #include "risk/randomdraw.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/fields.h"
 #include "ui/messages.h"

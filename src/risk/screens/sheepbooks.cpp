@@ -1,7 +1,7 @@
 #include "risk/screens/sheepbooks.h"
 
 #include "platform/files.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/pickers.h"

@@ -4,7 +4,7 @@
 #include "risk/ausfarmyields.h"
 #include "risk/generator.h"
 #include "risk/percentileruns.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/numbers.h"

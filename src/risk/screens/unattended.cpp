@@ -4,7 +4,7 @@
 #include "risk/randomsource.h"
 #include "risk/sheepbooks.h"
 #include "risk/sheepdata.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/registry.h"

@@ -3,7 +3,7 @@
 #include "scenarios/adjustmentreport.h"
 #include "scenarios/scenarios.h"
 #include "scenarios/screens/viewchoosers.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/numbers.h"

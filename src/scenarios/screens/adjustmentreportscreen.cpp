@@ -3,7 +3,7 @@
 #include "businesssetup/scenarioname.h"
 #include "fixedassets/period.h"
 #include "scenarios/scenarios.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/messages.h"

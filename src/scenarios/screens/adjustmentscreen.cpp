@@ -5,7 +5,7 @@
 #include "scenarios/scenarios.h"
 #include "scenarios/screens/viewchoosers.h"
 #include "shell/launchers.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/numbers.h"

@@ -1,7 +1,7 @@
 #include "scenarios/screens/scenarioscreen.h"
 
 #include "scenarios/scenarios.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/messages.h"

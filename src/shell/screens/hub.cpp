@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "shell/screens/mainwindow.h"
 #include "shell/screens/program.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/registry.h"

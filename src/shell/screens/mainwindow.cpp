@@ -1,6 +1,6 @@
 #include "shell/screens/mainwindow.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 

@@ -3,7 +3,7 @@
 #include "shell/launchers.h"
 #include "shell/screens/mainwindow.h"
 #include "shell/screens/program.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/registry.h"

@@ -1,6 +1,6 @@
 #include "shell/screens/printerchoice.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/messages.h"
 #include "ui/registry.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/printerchoice.h"
+#include "session/printerchoice.h"
 
 class QWidget;
 

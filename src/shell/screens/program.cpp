@@ -3,7 +3,7 @@
 #include "platform/files.h"
 #include "platform/printers.h"
 #include "shell/screens/mainwindow.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 #include "ui/backdrop.h"
 #include "ui/messages.h"

@@ -1,7 +1,7 @@
 #include "shell/screens/unopened.h"
 
 #include "platform/files.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "ui/backdrop.h"
 #include "ui/registry.h"
 

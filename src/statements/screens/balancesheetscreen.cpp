@@ -4,7 +4,7 @@
 #include "businesssetup/scenarioname.h"
 #include "engine/cashflow.h"
 #include "platform/report.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "ui/messages.h"
 #include "ui/registry.h"

@@ -2,7 +2,7 @@
 
 #include "businesssetup/scenarioname.h"
 #include "platform/report.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "statements/screens/statementscreens.h"
 #include "store/database.h"
 #include "ui/cellmask.h"

@@ -3,7 +3,7 @@
 #include "businesssetup/enterprises.h"
 #include "fixedassets/period.h"
 #include "shell/launchers.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/plancalendar.h"
 #include "ui/messages.h"
 

@@ -3,7 +3,7 @@
 #include "businesssetup/scenarioname.h"
 #include "engine/cashflow.h"
 #include "platform/report.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "statements/balancesheet.h"
 #include "statements/profitloss.h"
 #include "statements/screens/statementscreens.h"

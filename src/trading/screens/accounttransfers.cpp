@@ -2,7 +2,7 @@
 
 #include "trading/screens/planyears.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "trading/movementlines.h"

@@ -1,6 +1,6 @@
 #include "trading/screens/closingvalues.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/numbers.h"

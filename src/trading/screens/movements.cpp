@@ -3,7 +3,7 @@
 #include "trading/screens/planyears.h"
 
 #include "businesssetup/enterprisearea.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/plancalendar.h"

@@ -2,7 +2,7 @@
 
 #include "businesssetup/scenarioname.h"
 #include "fixedassets/period.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/messages.h"

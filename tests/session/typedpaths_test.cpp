@@ -1,5 +1,5 @@
-#include "shell/session.h"
-#include "shell/typedpaths.h"
+#include "session/session.h"
+#include "session/typedpaths.h"
 #include "store/error.h"
 #include "testsupport.h"
 

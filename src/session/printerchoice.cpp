@@ -1,8 +1,8 @@
-#include "shell/printerchoice.h"
+#include "session/printerchoice.h"
 
 #include "platform/files.h"
-#include "shell/globals.h"
-#include "shell/session.h"
+#include "session/globals.h"
+#include "session/session.h"
 #include "store/error.h"
 
 #include <QDir>

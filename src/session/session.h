@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/printers.h"
-#include "shell/globals.h"
+#include "session/globals.h"
 #include "store/database.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "testsupport.h"
 

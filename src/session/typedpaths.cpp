@@ -1,7 +1,7 @@
-#include "shell/typedpaths.h"
+#include "session/typedpaths.h"
 
 #include "platform/files.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/error.h"
 
 #include <QDir>

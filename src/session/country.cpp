@@ -1,6 +1,6 @@
-#include "shell/country.h"
+#include "session/country.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 
 #include "store/database.h"
 #include "store/error.h"

@@ -1,6 +1,6 @@
-#include "shell/upgrade.h"
+#include "session/upgrade.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/schema.h"

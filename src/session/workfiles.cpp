@@ -1,6 +1,6 @@
-#include "shell/workfiles.h"
+#include "session/workfiles.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QFile>
