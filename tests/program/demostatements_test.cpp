@@ -100,6 +100,24 @@ void expectPrintoutAddsUp(const BalanceSheet& bs, const RatioFigures* ratios, co
     EXPECT_GT(rows, 0) << at;
 }
 
+// The demonstration farm prepared as `which`, with its walk and plan.
+struct DemoFarm {
+    explicit DemoFarm(Plan which)
+    {
+        prepare(f.s.db, which);
+        c = engine::runCashflow(f.s.db, f.s.sys);
+        plan = engine::loadPlan(f.s.db, f.s.sys);
+    }
+    test::SessionFixture f;
+    engine::Cashflow c;
+    engine::Plan plan;
+};
+
+std::string where(Plan which, engine::Basis basis, int year)
+{
+    return std::string(nameOf(which)) + " " + std::to_string(year) + (basis == engine::Basis::Management ? " management" : " taxation");
+}
+
 bool isAssetOrLiability(Section s)
 {
     return s == Section::NonCurrent || s == Section::Bank || s == Section::CurrentAsset || s == Section::TradingAccount ||
@@ -111,12 +129,10 @@ bool isAssetOrLiability(Section s)
 TEST(DemoStatements, BalanceInBothColumnsWithOneProfitAndEachYearOpeningWhereTheLastClosed)
 {
     for (Plan which : {Plan::Shipped, Plan::CopiedOriginal, Plan::CopiedWheatDown}) {
-        test::SessionFixture f;
-        store::Database& db = f.s.db;
-        prepare(db, which);
-        const engine::Cashflow c = engine::runCashflow(db, f.s.sys);
-        const engine::Plan plan = engine::loadPlan(db, f.s.sys);
-        const RatioInputs in = loadRatioInputs(db);
+        DemoFarm demo(which);
+        const engine::Cashflow& c = demo.c;
+        const engine::Plan& plan = demo.plan;
+        const RatioInputs in = loadRatioInputs(demo.f.s.db);
         for (auto basis : {engine::Basis::Management, engine::Basis::Taxation}) {
             BalanceSheetOptions bo;
             bo.basis = basis;
@@ -124,8 +140,7 @@ TEST(DemoStatements, BalanceInBothColumnsWithOneProfitAndEachYearOpeningWhereThe
             po.basis = basis;
             const Summary summary = balanceSheetSummary(plan, c.walk, bo);
             for (int y = 2026; y <= 2028; ++y) {
-                const std::string at = std::string(nameOf(which)) + " " + std::to_string(y) +
-                                       (basis == engine::Basis::Management ? " management" : " taxation");
+                const std::string at = where(which, basis, y);
                 const BalanceSheet bs = buildBalanceSheet(plan, c.walk, y, bo);
                 // Both columns balance, and no column holds a negative asset or liability.
                 EXPECT_NEAR(bs.capitalLine + bs.otherCapital + bs.privateIncome + bs.profit - bs.privateExpenses,
@@ -184,6 +199,49 @@ TEST(DemoStatements, BalanceInBothColumnsWithOneProfitAndEachYearOpeningWhereThe
                         EXPECT_NEAR(next->opening, l.closing, tolerance) << at << " " << l.name.toStdString();
                     }
                 }
+            }
+        }
+    }
+}
+
+// The capital account is the balancing figure, so whatever the year's lines do
+// not explain it takes up. On the demonstration farm that is, besides the
+// year's profit, private income and expenses, other capital rows and land
+// revaluations, exactly two flows that have no line of their own: the base
+// year's tax, charged among the private expenses though the plan's cash never
+// pays it and no line holds it owed (later years pay their own tax in the
+// tax month), and produce fed out, credited to its crop's trading profit at
+// its value while the livestock it feeds bear no cost for it. The check keeps
+// any further unexplained movement from creeping into the capital line.
+TEST(DemoStatements, TheCapitalMovesByItsLinesTheUnpaidBaseYearTaxAndTheProduceFedOut)
+{
+    for (Plan which : {Plan::Shipped, Plan::CopiedOriginal, Plan::CopiedWheatDown}) {
+        const DemoFarm demo(which);
+        const engine::Cashflow& c = demo.c;
+        const engine::Plan& plan = demo.plan;
+        ASSERT_GT(plan.settings.taxRow, 0);
+        for (auto basis : {engine::Basis::Management, engine::Basis::Taxation}) {
+            BalanceSheetOptions bo;
+            bo.basis = basis;
+            for (int y = 2026; y <= 2028; ++y) {
+                const std::string at = where(which, basis, y);
+                const BalanceSheet bs = buildBalanceSheet(plan, c.walk, y, bo);
+                double revaluation = 0, fedOut = 0;
+                for (const BsLine& l : bs.lines)
+                    if (l.section == Section::NonCurrent)
+                        revaluation += l.revaluation;
+                for (const engine::PlanMovement& m : plan.movements)
+                    if (m.nglid == -3 && m.nyear == y)
+                        fedOut += m.amt;
+                EXPECT_GT(fedOut, 0) << at;
+                // The walk pays every later year's tax in that year; the base year's it never pays.
+                EXPECT_GT(bs.tax, 0) << at;
+                if (y > plan.settings.firstYear) {
+                    EXPECT_DOUBLE_EQ(c.walk.year(y)->tax, bs.tax) << at;
+                }
+                const double taxUnpaid = y == plan.settings.firstYear ? bs.tax : 0;
+                const double explained = bs.profit + bs.privateIncome - bs.privateExpenses + bs.otherCapital + revaluation;
+                EXPECT_NEAR(bs.businessCapital.closing - bs.businessCapital.opening, explained + taxUnpaid - fedOut, 0.5) << at;
             }
         }
     }
