@@ -25,7 +25,8 @@ mkdir -p "$work/corpus" "$work/crashes"
 cp "$here"/tests/fixtures/platform/*.xls "$here"/tests/fixtures/platform/*.xlsx "$work/corpus/" 2>/dev/null || true
 "$cxx" -std=c++20 -O1 -g -fPIC -fsanitize="${SANITIZE:-fuzzer,address,undefined}" \
   -I"$here/src" $(pkg-config --cflags Qt6Core freexl libzip) \
-  "$here/tools/fuzz/readbook.cpp" "$here/src/platform/sheetparse.cpp" \
+  "$here/tools/fuzz/readbook.cpp" "$here/src/platform/sheetparse.cpp" "$here/src/platform/xlsparse.cpp" \
+  "$here/src/platform/xlsxparse.cpp" \
   $(pkg-config --libs Qt6Core freexl libzip) -o "$work/fuzz-readbook"
 cd "$work"
 ASAN_OPTIONS=detect_leaks=0 ./fuzz-readbook ${FUZZ_FLAGS:-} -max_total_time="$budget" -rss_limit_mb=2048 -timeout=20 \
