@@ -254,12 +254,23 @@ QString formatMoney(double value, int decimals)
     return formatNumber(value, decimals > 0 ? QStringLiteral("(#,##0.") + QString(decimals, u'0') + u')' : QStringLiteral("(#,##0)"));
 }
 
-QString formatNumber(double value, const QString& pattern)
-{
-    QString p = pattern;
+namespace {
+
+// A number pattern split into what stands before and after its digits, and
+// the digits' own part ("#,##0.00"); no body when the pattern has no digits.
+struct Pattern {
     bool brackets = false;
+    bool hasBody = false;
+    QString prefix, body, suffix;
+    int decimals = 0;
+};
+
+Pattern patternOf(const QString& pattern)
+{
+    Pattern out;
+    QString p = pattern;
     if (p.startsWith(u'(') && p.endsWith(u')')) {
-        brackets = true;
+        out.brackets = true;
         p = p.mid(1, p.size() - 2);
     }
     qsizetype first = -1, last = -1;
@@ -269,13 +280,40 @@ QString formatNumber(double value, const QString& pattern)
                 first = i;
             last = i;
         }
-    if (first < 0)
-        return p;
-    const QString prefix = p.left(first);
-    const QString suffix = p.mid(last + 1);
-    const QString body = p.mid(first, last - first + 1);
+    if (first < 0) {
+        out.prefix = p;
+        return out;
+    }
+    out.hasBody = true;
+    out.prefix = p.left(first);
+    out.suffix = p.mid(last + 1);
+    out.body = p.mid(first, last - first + 1);
+    const qsizetype dot = out.body.indexOf(u'.');
+    out.decimals = dot < 0 ? 0 : int(out.body.size() - dot - 1);
+    return out;
+}
+
+} // namespace
+
+double printedValue(const ReportColumn& column, double value)
+{
+    if (column.format.isEmpty() || column.isDate)
+        return value;
+    const Pattern pt = patternOf(column.format);
+    return pt.hasBody ? roundTo(value, pt.decimals) : value;
+}
+
+QString formatNumber(double value, const QString& pattern)
+{
+    const Pattern pt = patternOf(pattern);
+    if (!pt.hasBody)
+        return pt.prefix;
+    const bool brackets = pt.brackets;
+    const QString& prefix = pt.prefix;
+    const QString& suffix = pt.suffix;
+    const QString& body = pt.body;
     const qsizetype dot = body.indexOf(u'.');
-    const int decimals = dot < 0 ? 0 : int(body.size() - dot - 1);
+    const int decimals = pt.decimals;
     // A '#' after the point is a decimal shown only when it is not a trailing
     // zero, as spreadsheets read the pattern: a quantity typed with three
     // decimals shows them, a whole one shows none.
@@ -467,8 +505,7 @@ public:
                 const QVariant v = rows[i].value(L_.columns[c].field);
                 bool ok = isNumeric(v);
                 double d = ok ? v.toDouble() : v.toString().trimmed().toDouble(&ok);
-                if (!ok)
-                    d = 0;
+                d = ok ? printedValue(L_.columns[c], d) : 0;
                 for (int s = 0; s <= levels; ++s) {
                     sums[s][c] += d;
                     summed[s][c] = summed[s][c] || ok;
@@ -544,7 +581,7 @@ public:
             // A grand total is as wide as the widest sum.
             double sum = 0;
             for (const QVariantMap& r : D_.rows)
-                sum += r.value(col.field).toDouble();
+                sum += printedValue(col, r.value(col.field).toDouble());
             ReportColumn shown = col;
             shown.blankZero = false;
             w = std::max(w, heavy.horizontalAdvance(formatCell(shown, sum)));

@@ -50,7 +50,8 @@ namespace tv::platform {
 // values and ISO date text; "wrap": true prints a long text (a help page)
 // wrapped over as many lines and pages as it takes, paragraph by paragraph,
 // where other cells are cut to one line. Groups break where their field's value changes,
-// so rows come sorted by the group fields; totals are sums over the group.
+// so rows come sorted by the group fields; totals are sums over the group of
+// the figures as their column prints them.
 // A footer or the summary may also hold "rows" of values placed under the
 // columns, each cell a text with fields in braces (a parameter such as a
 // month-end balance), formatted by its column when it reads as a number:
@@ -138,6 +139,10 @@ ReportLayout loadReportLayout(const QString& programFolder, const QString& name)
 
 // A cell as the layout's column shows it.
 QString formatCell(const ReportColumn& column, const QVariant& value);
+// A number as the column shows it: rounded to its format's decimals (as it
+// reads when it has no format). Totals add these, so a total is the sum of
+// the figures printed above it.
+double printedValue(const ReportColumn& column, double value);
 // A number under a pattern such as "#,##0.00".
 QString formatNumber(double value, const QString& pattern);
 // Money as every printed report shows it, in a layout's columns ("(#,##0)",

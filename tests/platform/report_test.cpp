@@ -41,6 +41,15 @@ platform::ReportData sampleData(int n)
 
 using tv::test::pdfPages;
 
+// The lines of the report as printed to PDF.
+QStringList printedLines(const platform::ReportLayout& layout, const platform::ReportData& d)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(layout.name + QStringLiteral(".pdf"));
+    platform::writeReportPdf(layout, d, pdf);
+    return test::pdfText(pdf).split(u'\n');
+}
+
 } // namespace
 
 TEST(Report, RendersAMultiPagePdfWithHeadingsRowsTotalsAndPageNumbers)
@@ -356,10 +365,7 @@ TEST(Report, AColumnWithNoFigureTotalsToNothing)
     platform::ReportData d;
     d.rows << QVariantMap{{"name", "Wages"}, {"band", "Overheads"}, {"m1", -100}, {"m2", QVariant()}, {"m3", 0}}
            << QVariantMap{{"name", "Wool"}, {"band", "Sales"}, {"m1", 300}, {"m2", QVariant()}, {"m3", 0}};
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("blank.pdf"));
-    platform::writeReportPdf(layout, d, pdf);
-    const QStringList lines = test::pdfText(pdf).split(u'\n');
+    const QStringList lines = printedLines(layout, d);
     EXPECT_EQ(lines.filter(QStringLiteral("Total Overheads")).value(0).simplified(), QStringLiteral("Total Overheads (100) 0"));
     EXPECT_EQ(lines.filter(QStringLiteral("Wool")).value(0).simplified(), QStringLiteral("Wool 300 0"));
     EXPECT_EQ(lines.filter(QStringLiteral("Profit")).value(0).simplified(), QStringLiteral("Profit 200 0"));
@@ -397,4 +403,30 @@ TEST(Report, AColumnWithNoFigureHasNoRuleOverItsTotal)
     };
     EXPECT_GT(inked(0.1, 0.5), 0) << "the figures and the rule over their total";
     EXPECT_EQ(inked(0.55, 0.9), 0) << "nothing under the empty column";
+}
+
+// A total is the sum of the figures as their column prints them, in the group
+// footers and in the summary: unrounded values that each print a unit or a
+// cent down do not add up to a total a unit or a cent above their sum.
+TEST(Report, TotalsAddTheFiguresAsTheyPrint)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const platform::ReportLayout layout = platform::ReportLayout::fromJson(R"J({
+        "columns": [{"field": "name", "heading": "Row", "width": 30},
+                    {"field": "whole", "heading": "Units", "width": 15, "format": "(#,##0)"},
+                    {"field": "cents", "heading": "Cents", "width": 15, "format": "#,##0.00"},
+                    {"field": "plain", "heading": "Plain", "width": 15}],
+        "groups": [{"field": "band", "footer": {"label": "Total {band}", "totals": ["whole", "cents", "plain"]}}],
+        "summary": {"label": "All", "totals": ["whole", "cents", "plain"]}})J",
+                                                                           QStringLiteral("printed"));
+    platform::ReportData d;
+    for (int i = 0; i < 3; ++i)
+        d.rows << QVariantMap{{"name", QString("Asset %1").arg(i)}, {"band", "Plant"}, {"whole", 1000.4}, {"cents", 0.125}, {"plain", 0.25}};
+    d.rows << QVariantMap{{"name", "Shed"}, {"band", "Sheds"}, {"whole", -0.4}, {"cents", -2.004}, {"plain", 1}};
+    const QStringList lines = printedLines(layout, d);
+    EXPECT_EQ(lines.filter(QStringLiteral("Asset 0")).value(0).simplified(), QStringLiteral("Asset 0 1,000 0.13 0.25"));
+    EXPECT_EQ(lines.filter(QStringLiteral("Total Plant")).value(0).simplified(), QStringLiteral("Total Plant 3,000 0.39 0.75"));
+    EXPECT_EQ(lines.filter(QStringLiteral("Total Sheds")).value(0).simplified(), QStringLiteral("Total Sheds 0 -2.00 1"));
+    EXPECT_EQ(lines.filter(QStringLiteral("All")).value(0).simplified(), QStringLiteral("All 3,000 -1.61 1.75"));
 }
