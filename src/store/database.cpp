@@ -335,9 +335,9 @@ void Database::createTable(const TableDef& def, const QString& schema)
 {
     exec(def.createSql(checkedName(schema) + '.'));
     for (const Index& ix : def.indexes) {
-        exec(QStringLiteral("CREATE %1INDEX %2.%3_%4 ON %5 (%6)")
+        exec(QStringLiteral("CREATE %1INDEX %2.%3_%4 ON %5 (%6)%7")
                  .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), schema, def.name, checkedName(ix.name), def.name,
-                      ix.expression));
+                      ix.expression, ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where));
     }
 }
 

@@ -11,6 +11,14 @@ class Database;
 // The schema version this program writes and reads.
 inline constexpr double kCurrentVersion = 5.093;
 
+// The rows the trading exits clear away. Each condition has a partial index of
+// exactly this text (SQLite uses such an index only for a WHERE that implies
+// it), so a clean-up with nothing to remove reads no table.
+inline constexpr char kMovementsLivestockExitRemoves[] = "ldelete <> 0 OR (qnt = 0 AND amt = 0)";
+inline constexpr char kMovementsCropExitRemoves[] =
+    "ldelete <> 0 OR (nglid > 0 AND amt = 0 AND (lorp NOT IN ('B', 'T') OR qnt = 0))";
+inline constexpr char kTransfersEveryExitRemoves[] = "ldelete <> 0 OR qnt = 0 OR subfrom = 0";
+
 // The business tables at the current version.
 const QList<TableDef>& businessTables();
 const TableDef* findBusinessTable(const QString& name);

@@ -286,11 +286,17 @@ QList<SchemaStep> makeChain()
                     {create("loansched",
                             {I("num"), I("nyear"), B2("prinstart"), B2("interest"), B2("principal"), B2("prinend"), B2("cost"),
                              L("active")})}};
-    // Indexes where the large tables are read: the budget lines by plan year
-    // and the movements as the trading recalculation groups them. The step
-    // keeps the version, so a data set already at it gets them at its next
-    // start without being copied.
-    s << SchemaStep{5093, 5093, {index("items", {tag("nyear")}), index("ltradmov", {Index{"yrnoglid", "yrno, nglid", false}})}};
+    // Indexes where the large tables are read: the budget lines by plan year,
+    // the movements as the trading recalculation groups them, and the rows the
+    // trading exits clear away (partial, so they stay empty between exits).
+    // The step keeps the version, so a data set already at it gets them at its
+    // next start without being copied.
+    s << SchemaStep{5093, 5093,
+                    {index("items", {tag("nyear")}),
+                     index("ltradmov", {Index{"yrnoglid", "yrno, nglid", false},
+                                        Index{"livegone", "ldelete", false, QString::fromLatin1(kMovementsLivestockExitRemoves)},
+                                        Index{"cropgone", "ldelete", false, QString::fromLatin1(kMovementsCropExitRemoves)}}),
+                     index("transfers", {Index{"gone", "ldelete", false, QString::fromLatin1(kTransfersEveryExitRemoves)}})}};
     return s;
 }
 
@@ -333,8 +339,9 @@ void applyToLayout(QList<TableDef>& tables, const SchemaChange& ch)
 
 QString indexSql(const QString& table, const Index& ix)
 {
-    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2_%3 ON %2 (%4)")
-        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), table, ix.name, ix.expression);
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2_%3 ON %2 (%4)%5")
+        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), table, ix.name, ix.expression,
+             ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
 }
 
 void requireTable(Database& db, const QString& table)

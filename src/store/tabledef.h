@@ -21,6 +21,7 @@ struct Index {
     QString name;       // index tag
     QString expression; // column list, e.g. "nglid" or "nyear, entid"
     bool unique = false;
+    QString where; // when set, the index holds only the rows meeting this condition
 };
 
 struct TableDef {

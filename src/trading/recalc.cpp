@@ -5,6 +5,7 @@
 #include "store/numbers.h"
 #include "store/plancalendar.h"
 #include "store/rowcursor.h"
+#include "store/schema.h"
 #include "businesssetup/enterprisearea.h"
 #include "trading/recordio.h"
 #include "trading/records.h"
@@ -118,27 +119,31 @@ int removed(store::Database& db, const QString& sql)
 void cleanUp(store::Database& db, CleanUp mode, RecalcResult& r)
 {
     // A transfer of no head is empty whichever screen was left, so every exit
-    // clears it with the marked and the sourceless ones.
-    const QString transfers = QStringLiteral("DELETE FROM transfers WHERE ldelete <> 0 OR qnt = 0 OR subfrom = 0");
+    // clears it with the marked and the sourceless ones. Each condition is the
+    // one of a partial index, so nothing is scanned when nothing is to go.
+    const auto deleteFrom = [](const char* table, const char* condition) {
+        return QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(table), QLatin1String(condition));
+    };
+    const QString transfers = deleteFrom("transfers", store::kTransfersEveryExitRemoves);
     switch (mode) {
     case CleanUp::None:
         return;
     case CleanUp::LivestockExit:
-        r.movementsRemoved += removed(db, QStringLiteral("DELETE FROM ltradmov WHERE ldelete <> 0 OR (qnt = 0 AND amt = 0)"));
+        r.movementsRemoved += removed(db, deleteFrom("ltradmov", store::kMovementsLivestockExitRemoves));
         r.transfersRemoved += removed(db, transfers);
         return;
     case CleanUp::CropExit:
         // A produce line on a sales or purchase row without a value is an
         // unfinished line. A livestock line with head but no value yet is kept,
         // as the livestock exit keeps it.
-        r.movementsRemoved += removed(db, QStringLiteral("DELETE FROM ltradmov WHERE ldelete <> 0 OR "
-                                                         "(nglid > 0 AND amt = 0 AND (lorp NOT IN ('B', 'T') OR qnt = 0))"));
+        r.movementsRemoved += removed(db, deleteFrom("ltradmov", store::kMovementsCropExitRemoves));
         r.transfersRemoved += removed(db, transfers);
         return;
     case CleanUp::TransfersExit:
         r.transfersRemoved += removed(db, transfers);
         return;
     case CleanUp::EmptyTransfers:
+        // qnt = 0 implies the every-exit condition, so its index serves here too.
         r.transfersRemoved += removed(db, QStringLiteral("DELETE FROM transfers WHERE qnt = 0"));
         return;
     }

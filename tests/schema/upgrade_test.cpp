@@ -127,6 +127,9 @@ TEST_F(UpgradeTest, ADataSetAtTheCurrentVersionWithoutTheReadIndexesGetsThemWith
     makeAt(5.093);
     db.exec("DROP INDEX items_nyear");
     db.exec("DROP INDEX ltradmov_yrnoglid");
+    db.exec("DROP INDEX ltradmov_livegone");
+    db.exec("DROP INDEX ltradmov_cropgone");
+    db.exec("DROP INDEX transfers_gone");
     db.exec("UPDATE general SET num46=0");
     upgradeDatabase(db, sys, dataPath());
     EXPECT_EQ(version(), 5093);
@@ -144,6 +147,11 @@ TEST_F(UpgradeTest, ADataSetAtTheCurrentVersionWithoutTheReadIndexesGetsThemWith
     const QString grouped = plan("SELECT yrno, nglid, sum(amt) FROM ltradmov GROUP BY yrno, nglid");
     EXPECT_TRUE(grouped.contains("ltradmov_yrnoglid")) << grouped;
     EXPECT_FALSE(grouped.contains("TEMP B-TREE")) << grouped;
+    // The exits' clean-ups find what they remove without reading the tables.
+    const QString cleared = plan("DELETE FROM ltradmov WHERE ldelete <> 0 OR (qnt = 0 AND amt = 0)");
+    EXPECT_TRUE(cleared.contains("ltradmov_livegone")) << cleared;
+    const QString transfers = plan("DELETE FROM transfers WHERE qnt = 0");
+    EXPECT_TRUE(transfers.contains("transfers_gone")) << transfers;
 }
 
 TEST_F(UpgradeTest, StepsWithMoreThanAColumnAdded)

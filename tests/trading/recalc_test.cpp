@@ -498,6 +498,34 @@ TEST_F(TradingCallers, EveryExitSumsTheMovementsInOnePass)
     EXPECT_EQ(figures(), closing);
 }
 
+TEST_F(TradingCallers, EveryExitClearsAwayThroughAnIndexNotAScan)
+{
+    // Every DELETE the exits run, as SQLite receives it.
+    QStringList deletes;
+    sqlite3_trace_v2(
+        store::rawHandle(b.db), SQLITE_TRACE_STMT,
+        [](unsigned, void* list, void*, void* sql) {
+            const QString text = QString::fromUtf8(static_cast<const char*>(sql));
+            if (text.startsWith("DELETE FROM ltradmov") || text.startsWith("DELETE FROM transfers"))
+                *static_cast<QStringList*>(list) << text;
+            return 0;
+        },
+        &deletes);
+    for (const RecalcOptions& o : {RecalcOptions::livestockMovementsExit(), RecalcOptions::cropMovementsExit(),
+                                   RecalcOptions::transfersExit(), RecalcOptions::afterImportOrCopy()})
+        recalculateTrading(b.db, o);
+    sqlite3_trace_v2(store::rawHandle(b.db), 0, nullptr, nullptr);
+    deletes.removeDuplicates();
+    EXPECT_GE(deletes.size(), 3); // the two movement clean-ups and the transfers'
+    for (const QString& sql : deletes) {
+        QStringList steps;
+        for (const QVariantMap& r : b.db.rows("EXPLAIN QUERY PLAN " + sql))
+            steps << r.value("detail").toString();
+        EXPECT_TRUE(steps.join("; ").contains("USING INDEX")) << sql.toStdString() << ": " << steps.join("; ").toStdString();
+    }
+    EXPECT_EQ(figures(), closing);
+}
+
 TEST_F(TradingCallers, AgreeOnCleanData)
 {
     EXPECT_NEAR(b.acct(10100, "bbthn"), 60, 1e-9);
