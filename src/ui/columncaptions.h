@@ -1,10 +1,9 @@
 #pragma once
-#include <QList>
+#include "ui/columnstrip.h"
+
 #include <QString>
-#include <QWidget>
 
 class QLabel;
-class QTableView;
 
 namespace tv::ui {
 
@@ -12,7 +11,7 @@ namespace tv::ui {
 // "Management" over one Type, Years and Rate). Each caption stays over its
 // columns as they are resized or the table scrolls sideways. A caption of a
 // higher level stands above those of lower levels, over their span.
-class ColumnCaptions : public QWidget {
+class ColumnCaptions : public ColumnStrip {
     Q_OBJECT
 public:
     explicit ColumnCaptions(QTableView* table, QWidget* parent);
@@ -22,20 +21,8 @@ public:
     // The caption of that text (nullptr when there is none).
     QLabel* caption(const QString& text) const;
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-
 private:
-    struct Group {
-        QLabel* label;
-        int first, last, level;
-    };
-    void place();
-    QTableView* table_;
-    QList<Group> groups_;
-    int levels_ = 0;
+    QList<QLabel*> labels_;
 };
 
 } // namespace tv::ui

@@ -5,9 +5,11 @@
 #include "store/error.h"
 #include "ui/fields.h"
 #include "ui/reportbuttons.h"
+#include "columngeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QComboBox>
@@ -290,4 +292,19 @@ TEST(PaddockRegister, EveryHeadingFitsItsColumn)
         EXPECT_GT(w.grid->columnWidth(c), w.grid->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 20)
             << heading.toStdString();
     }
+}
+
+TEST(PaddockRegister, TheTotalsStandUnderTheirColumns)
+{
+    test::SessionFixture f;
+    PaddockRegisterScreen w(f.s);
+    w.resize(900, 480);
+    w.show();
+    for (const int nameWidth : {w.grid->columnWidth(Col::Name), 300}) {
+        w.grid->setColumnWidth(Col::Name, nameWidth); // the columns move: the totals follow
+        QApplication::processEvents();
+        EXPECT_TRUE(test::standsOver(w.totalSize, w.grid, Col::Size, Col::Size)) << nameWidth;
+        EXPECT_TRUE(test::standsOver(w.totalUsable, w.grid, Col::Usable, Col::Usable)) << nameWidth;
+    }
+    EXPECT_EQ(w.totalSize->text(), "1,350.00");
 }

@@ -3,10 +3,15 @@
 #include "trading/openingaccounts.h"
 #include "trading/screens/openingaccounts.h"
 #include "tradingfixture.h"
+#include "columngeometry.h"
+#include "ui/columncaptions.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -254,4 +259,28 @@ TEST(OpeningAccounts, AFailedLeavingRollsBackWhole)
     f.db.exec("DROP TABLE tradpl"); // a step of the leaving fails
     EXPECT_THROW(leaveOpeningAccounts(f.db, {12}), Error);
     EXPECT_EQ(test::dumpTable(f.db, "trad") + test::dumpTable(f.db, "ltradmov"), before);
+}
+
+TEST(OpeningAccountsScreen, CaptionsAndTotalsStandOverAndUnderTheirColumns)
+{
+    test::SessionFixture f;
+    OpeningAccountsScreen w(f.s);
+    using C = OpeningAccountsScreen::Column;
+    auto expectInPlace = [&](const char* when) {
+        QApplication::processEvents();
+        EXPECT_TRUE(test::standsOver(w.captions->caption("Management"), w.grid, C::MAverage, C::MTotal)) << when;
+        EXPECT_TRUE(test::standsOver(w.captions->caption("Taxation"), w.grid, C::TAverage, C::TTotal)) << when;
+        EXPECT_TRUE(test::standsOver(w.totalQuantity, w.grid, C::Quantity, C::Quantity)) << when;
+        EXPECT_TRUE(test::standsOver(w.totalManagement, w.grid, C::MTotal, C::MTotal)) << when;
+        EXPECT_TRUE(test::standsOver(w.totalTaxation, w.grid, C::TTotal, C::TTotal)) << when;
+    };
+    w.resize(760, 560);
+    w.show();
+    expectInPlace("opened");
+    w.grid->setColumnWidth(C::Name, w.grid->columnWidth(C::Name) + 150); // wider than the screen: it scrolls
+    QApplication::processEvents();
+    w.grid->horizontalScrollBar()->setValue(w.grid->horizontalScrollBar()->maximum());
+    ASSERT_GT(w.grid->horizontalScrollBar()->value(), 0);
+    expectInPlace("scrolled");
+    w.doExit();
 }

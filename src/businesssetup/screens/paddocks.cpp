@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "ui/cellmask.h"
+#include "ui/columnstrip.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
@@ -114,12 +115,13 @@ PaddockRegisterScreen::PaddockRegisterScreen(shell::Session& s, QWidget* parent)
         return job;
     }, noPdf(), this);
 
-    auto* totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(QStringLiteral("Down arrow on Name to get a new entry"), this));
-    totals->addStretch();
-    totals->addWidget(new QLabel(QStringLiteral("Totals"), this));
-    totals->addWidget(totalSize);
-    totals->addWidget(totalUsable);
+    // The totals stand under their columns, their caption under the names.
+    totals = new ui::ColumnStrip(grid, this, ui::ColumnStrip::Side::Below);
+    auto* totalsCaption = new QLabel(QStringLiteral("Totals"), this);
+    totalsCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totals->attach(totalsCaption, Name, Name);
+    totals->attach(totalSize, Size, Size);
+    totals->attach(totalUsable, Usable, Usable);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(report);
     buttons->addStretch();
@@ -127,7 +129,8 @@ PaddockRegisterScreen::PaddockRegisterScreen(shell::Session& s, QWidget* parent)
     buttons->addWidget(commandRow());
     auto* v = new QVBoxLayout(this);
     v->addWidget(grid);
-    v->addLayout(totals);
+    v->addWidget(totals);
+    v->addWidget(new QLabel(QStringLiteral("Down arrow on Name to get a new entry"), this));
     v->addLayout(buttons);
     resize(900, 480);
 

@@ -6,6 +6,7 @@ class QLineEdit;
 class QTableWidget;
 
 namespace tv::ui {
+class ColumnStrip;
 class ReportButtons;
 }
 
@@ -24,6 +25,7 @@ public:
     QTableWidget* grid;
     QLineEdit* totalSize;
     QLineEdit* totalUsable;
+    ui::ColumnStrip* totals; // the two totals under their columns
     ui::ReportButtons* report;
 
     // The blank row the down arrow on the last name gives.

@@ -3,6 +3,7 @@
 #include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "ui/columncaptions.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
 
@@ -120,7 +121,6 @@ OpeningAccountsScreen::OpeningAccountsScreen(shell::Session& s, QWidget* parent)
     for (QLineEdit* e : {totalQuantity, totalManagement, totalTaxation}) {
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight);
-        e->setMaximumWidth(120);
     }
     auto removeButton = [this](const QString& name) {
         auto* b = commandButton(QStringLiteral("Remove"), name);
@@ -154,24 +154,23 @@ OpeningAccountsScreen::OpeningAccountsScreen(shell::Session& s, QWidget* parent)
     form->addWidget(otherIncomeLabel, 4, 0);
     form->addWidget(otherIncomeBox, 4, 1);
     form->addWidget(otherIncomeRemove, 4, 2, Qt::AlignLeft);
-    auto* captions = new QHBoxLayout;
-    captions->addWidget(new QLabel(QStringLiteral("Management"), this));
-    captions->addStretch();
-    captions->addWidget(new QLabel(QStringLiteral("Taxation"), this));
-    auto* totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(QStringLiteral("Down arrow on last row for a new entry"), this));
-    totals->addStretch();
-    totals->addWidget(totalQuantity);
-    totals->addWidget(totalManagement);
-    totals->addWidget(totalTaxation);
+    // The captions stand over their value columns, the totals under theirs.
+    captions = new ui::ColumnCaptions(grid, this);
+    captions->add(QStringLiteral("Management"), MAverage, MTotal);
+    captions->add(QStringLiteral("Taxation"), TAverage, TTotal);
+    totals = new ui::ColumnStrip(grid, this, ui::ColumnStrip::Side::Below);
+    totals->attach(totalQuantity, Quantity, Quantity);
+    totals->attach(totalManagement, MTotal, MTotal);
+    totals->attach(totalTaxation, TTotal, TTotal);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(helpButton(7));
     bottom->addWidget(commandRow(), 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
-    v->addLayout(captions);
+    v->addWidget(captions);
     v->addWidget(grid, 1);
-    v->addLayout(totals);
+    v->addWidget(totals);
+    v->addWidget(new QLabel(QStringLiteral("Down arrow on last row for a new entry"), this));
     v->addLayout(bottom);
     resize(760, 560);
 
@@ -179,8 +178,8 @@ OpeningAccountsScreen::OpeningAccountsScreen(shell::Session& s, QWidget* parent)
         // No trading-account row in the chart: nothing to set up.
         noAccounts_ = true;
         grid->hide();
-        for (QLineEdit* e : {totalQuantity, totalManagement, totalTaxation})
-            e->hide();
+        captions->hide();
+        totals->hide();
         return;
     }
     links_.account = accountBox->itemData(0).toInt();

@@ -8,6 +8,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace tv::ui {
+class ColumnCaptions;
+class ColumnStrip;
+} // namespace tv::ui
+
 namespace tv::trading::screens {
 
 // "Setup trading accounts": one band-5 chart row at a time becomes a trading
@@ -48,6 +53,8 @@ public:
     QLineEdit* totalManagement;
     QLineEdit* totalTaxation;
     ui::GridEditor* grid;
+    ui::ColumnCaptions* captions;
+    ui::ColumnStrip* totals;
 
 protected:
     void load() override;
