@@ -182,6 +182,7 @@ ReportLayout ReportLayout::fromJson(const QByteArray& json, const QString& name)
     L.pageFooter = linesOf(o.value(QLatin1String("pageFooter")), name, QStringLiteral("pageFooter"));
     L.headings = o.value(QLatin1String("headings")).toBool(true);
     L.columns = columnsOf(o.value(QLatin1String("columns")), name);
+    L.keepWithNext = o.value(QLatin1String("keepWithNext")).toString();
     for (const QJsonValue& gv : o.value(QLatin1String("groups")).toArray()) {
         const QJsonObject g = gv.toObject();
         ReportGroup grp;
@@ -695,12 +696,19 @@ public:
                 perColumn << QStringList{text};
             }
         }
+        // A blank row under a kept one is kept too: the heading goes with the
+        // next row that prints something.
+        const bool blank = std::all_of(perColumn.begin(), perColumn.end(), [](const QStringList& cell) { return cell.join(QString()).isEmpty(); });
+        const bool keep = !L_.keepWithNext.isEmpty() &&
+                          (row.value(L_.keepWithNext).toBool() ||
+                           (blank && !blocks_.isEmpty() && blocks_.last().kind == Kind::Row && blocks_.last().keepWithNext));
         for (int k = 0; k < lines; ++k) {
             Block b;
             b.kind = Kind::Row;
             b.row = i;
             b.height = rowHeight_;
             b.sliced = wraps;
+            b.keepWithNext = keep;
             if (wraps)
                 for (const QStringList& cell : perColumn)
                     b.cells << (k < cell.size() ? cell[k] : QString());
@@ -960,7 +968,7 @@ private:
         pages_.append(QList<QPair<int, double>>());
         double y = top(0);
         for (int i = 0; i < blocks_.size(); ++i) {
-            // A group header stays with what follows it.
+            // A group header, or a row kept with the next, stays with what follows it.
             double need = blocks_[i].height;
             for (int j = i; j < blocks_.size() && blocks_[j].keepWithNext && j + 1 < blocks_.size(); ++j)
                 need += blocks_[j + 1].height;

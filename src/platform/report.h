@@ -52,6 +52,10 @@ namespace tv::platform {
 // where other cells are cut to one line. Groups break where their field's value changes,
 // so rows come sorted by the group fields; totals are sums over the group of
 // the figures as their column prints them.
+// "keepWithNext" names a field of the rows: a row where it holds true (a
+// heading the screen writes as a row) stays on the page with the row after
+// it, so a heading never stands alone at the foot of a page; blank rows
+// under it do not count, it stays with the next row that prints.
 // A footer or the summary may also hold "rows" of values placed under the
 // columns, each cell a text with fields in braces (a parameter such as a
 // month-end balance), formatted by its column when it reads as a number:
@@ -114,6 +118,7 @@ struct ReportLayout {
     QList<ReportLine> pageFooter;
     QList<ReportColumn> columns;
     bool headings = true;
+    QString keepWithNext; // a row field: true keeps the row with the next
     QList<ReportGroup> groups;
     ReportTotals summary;
     bool hasSummary = false;

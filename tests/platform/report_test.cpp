@@ -430,3 +430,59 @@ TEST(Report, TotalsAddTheFiguresAsTheyPrint)
     EXPECT_EQ(lines.filter(QStringLiteral("Total Sheds")).value(0).simplified(), QStringLiteral("Total Sheds 0 -2.00 1"));
     EXPECT_EQ(lines.filter(QStringLiteral("All")).value(0).simplified(), QStringLiteral("All 3,000 -1.61 1.75"));
 }
+
+// A row the layout keeps with the next (a heading written as a row, with its
+// rule under it) does not stand alone at the foot of a page: it starts the
+// next page with the line after it. A row not kept stays where it falls.
+TEST(Report, ARowKeptWithTheNextGoesOverThePageWithIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const platform::ReportLayout layout = platform::ReportLayout::fromJson(R"J({
+        "keepWithNext": "keep",
+        "columns": [{"field": "name", "heading": "Row", "width": 30}, {"field": "amt", "heading": "Amount", "width": 15, "format": "(#,##0)"}],
+        "pageFooter": [{"left": "Page {page}"}]})J",
+                                                                           QStringLiteral("keep"));
+    auto filler = [](int n) {
+        QList<QVariantMap> rows;
+        for (int i = 1; i <= n; ++i)
+            rows << QVariantMap{{"name", QString("Filler %1").arg(i)}, {"amt", i}};
+        return rows;
+    };
+    // How many rows page 1 holds.
+    QTemporaryDir dir;
+    platform::ReportData plain;
+    plain.rows = filler(300);
+    const QString probe = dir.filePath("probe.pdf");
+    platform::writeReportPdf(layout, plain, probe);
+    const int perPage = int(pdfPages(probe).value(0).count(QStringLiteral("Filler ")));
+    ASSERT_GT(perPage, 10);
+
+    // The headings take the last places of page 1; a blank row under them
+    // (not marked) goes with them too.
+    for (const QStringList& headings :
+         {QStringList{"Bank Overdrawn"}, QStringList{"Bank Overdrawn", "--------------"}, QStringList{"Bank Overdrawn", ""}}) {
+        SCOPED_TRACE(headings.join(" / ").toStdString());
+        for (bool keep : {false, true}) {
+            platform::ReportData d;
+            d.rows = filler(perPage - int(headings.size()));
+            for (const QString& h : headings)
+                d.rows << (h.isEmpty() ? QVariantMap{{"name", h}} : QVariantMap{{"name", h}, {"keep", keep}});
+            d.rows << QVariantMap{{"name", "Bank Account"}, {"amt", 1200}} << filler(3);
+            const QString pdf = dir.filePath("kept.pdf");
+            platform::writeReportPdf(layout, d, pdf);
+            const QStringList pages = pdfPages(pdf);
+            ASSERT_EQ(pages.size(), 2);
+            EXPECT_TRUE(pages[1].contains("Bank Account"));
+            for (const QString& h : headings)
+                EXPECT_TRUE(pages[keep ? 1 : 0].contains(h)) << keep;
+            if (keep) {
+                // Page 2 opens with the headings and the line under them.
+                const qsizetype at = pages[1].indexOf(headings[0]);
+                EXPECT_FALSE(pages[1].left(at).contains("Filler"));
+                EXPECT_LT(at, pages[1].indexOf("Bank Account"));
+                EXPECT_EQ(pages[0].count(QStringLiteral("Filler ")), perPage - int(headings.size()));
+            }
+        }
+    }
+}

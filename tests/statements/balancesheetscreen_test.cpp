@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -76,6 +77,45 @@ TEST(BalanceSheetScreen, ThePdfReadsBack)
     const QString net = platform::formatNumber(w.lastStatement().netAssets.closing, "(#,##0)");
     EXPECT_TRUE(text.split('\n').filter("TOTAL NET ASSETS").value(0).contains(net)) << net.toStdString();
     EXPECT_TRUE(text.split('\n').filter("TOTAL FINANCE").value(0).contains(net));
+}
+
+// No page of the demonstration farm's balance sheets ends on a section heading
+// or the rule under it: a heading goes over the page with the line after it.
+TEST(BalanceSheetScreen, NoHeadingStandsAloneAtTheFootOfAPage)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    test::SessionFixture f;
+    BalanceSheetScreen w(f.s);
+    const QStringList headings{"NON-CURRENT ASSETS", "CURRENT ASSETS", "Bank in Credit", "OTHER CURRENT", "TRADING ACCs",
+                               "CURRENT LIABILITIES", "Bank Overdrawn", "NON-CURRENT", "BUSINESS CAPITAL"};
+    static const QRegularExpression underline(QStringLiteral("^\\s{0,4}[-=]{10,}(\\s+[-=]{10,})?$"));
+    int pagesSeen = 0;
+    for (int q = 1; q <= w.yearCount(); ++q) {
+        w.chooseYear(q);
+        for (int basis : {1, 2}) {
+            w.chooseBasis(basis);
+            const QString path = f.pf.root() + QString("/EXPORT/balsheet-%1-%2.pdf").arg(q).arg(basis);
+            w.buttons()->setPdfFileChooser([&](const QString&) { return path; });
+            ASSERT_EQ(w.buttons()->pdf(), path);
+            const QStringList pages = test::pdfPages(path);
+            for (int pg = 0; pg + 1 < pages.size(); ++pg) {
+                // The last line above the page's footer.
+                QStringList lines = pages[pg].split(u'\n');
+                while (!lines.isEmpty() && (lines.last().trimmed().isEmpty() || lines.last().contains("Printed ")))
+                    lines.removeLast();
+                ASSERT_FALSE(lines.isEmpty());
+                const QString last = lines.last();
+                const std::string at = std::to_string(w.chosenYear()) + " basis " + std::to_string(basis) + " page " +
+                                       std::to_string(pg + 1) + ": " + last.toStdString();
+                EXPECT_FALSE(underline.match(last).hasMatch()) << at;
+                for (const QString& h : headings)
+                    EXPECT_FALSE(last.trimmed().startsWith(h)) << at;
+                ++pagesSeen;
+            }
+        }
+    }
+    EXPECT_GT(pagesSeen, 0);
 }
 
 TEST(BalanceSheetScreen, WithoutPlanYearsTheScreenDoesNotOpen)

@@ -53,7 +53,12 @@ struct Printer {
             r.insert(QLatin1String(fields[c]), rule);
         d.rows << r;
     }
-    void heading(const QString& name, const QString& descrip = QString()) { line(name, descrip); }
+    // A heading and its rule are kept on the page with the line after them.
+    void heading(const QString& name, const QString& descrip = QString())
+    {
+        line(name, descrip);
+        d.rows.last().insert(QStringLiteral("keep"), true);
+    }
     void blank() { line(QString(), QString()); }
     void rule(const QList<Column>& columns, const QString& text) { line(QString(), QString(), {}, columns, text); }
 };
