@@ -172,7 +172,9 @@ TEST(Hubs, TheDifferencesBetweenTheSetsStand)
     EXPECT_EQ(simple->find("  Scenarios", HubKind::TopHeader), -1);
 }
 
-TEST(Hubs, EveryEnabledButtonOpensItsTargetAndIsMarked)
+// The button is green while its target is open, and looks as the others do
+// once the target has returned.
+TEST(Hubs, EveryEnabledButtonOpensItsTargetAndIsMarkedWhileItIsOpen)
 {
     Desk d;
     FakeTargets t;
@@ -186,11 +188,19 @@ TEST(Hubs, EveryEnabledButtonOpensItsTargetAndIsMarked)
             }
             ASSERT_TRUE(h->button(i)->isEnabled()) << def.name << " " << h->row(i).caption;
             t.opened.clear();
+            int markedWhileOpen = -2, greenWhileOpen = 0;
+            t.onOpen = [&](const QString&) {
+                markedWhileOpen = h->marked();
+                greenWhileOpen = markedCount(*h, g);
+                EXPECT_EQ(h->background(i), colour(g.gblselected));
+            };
             QTest::mouseClick(h->button(i), Qt::LeftButton);
             EXPECT_EQ(t.opened, QStringList{h->row(i).target}) << def.name << " " << h->row(i).caption;
-            EXPECT_EQ(h->marked(), i);
-            EXPECT_EQ(h->background(i), colour(g.gblselected));
-            EXPECT_EQ(markedCount(*h, g), 1) << def.name;
+            EXPECT_EQ(markedWhileOpen, i);
+            EXPECT_EQ(greenWhileOpen, 1) << def.name;
+            EXPECT_EQ(h->marked(), -1);
+            EXPECT_EQ(h->background(i), colour(g.gblselectmenu)) << def.name << " " << h->row(i).caption;
+            EXPECT_EQ(markedCount(*h, g), 0) << def.name;
         }
     }
 }
@@ -219,7 +229,8 @@ TEST(Hubs, ColoursCaptionsAndHeadersAsTheHubOpens)
     // A click on a header changes nothing, not even a colour.
     QTest::mouseClick(h->button(act), Qt::LeftButton);
     QTest::mouseClick(h->button(sub), Qt::LeftButton);
-    EXPECT_EQ(h->marked(), act);
+    EXPECT_EQ(h->marked(), -1);
+    EXPECT_EQ(h->background(act), colour(g.gblselectmenu));
     EXPECT_EQ(h->background(sub), colour(g.gbldisablemenu));
     EXPECT_EQ(t.opened, QStringList{"suassets"});
     // Clicking the same button again opens its target again.
@@ -241,7 +252,6 @@ TEST(Hubs, MovesRaiseTheOneWindowOfEachHub)
     HubWindow* setup = openHub(*d.w, "zivovu6padd");
     const int act = setup->find("Business details");
     QTest::mouseClick(setup->button(act), Qt::LeftButton);
-    ASSERT_EQ(setup->marked(), act);
     QTest::mouseClick(setup->button(setup->find(" Enterprise details", HubKind::Move)), Qt::LeftButton);
     EXPECT_EQ(d.hubNames(), (QStringList{"zivovu6padd", "zivovu7padd"}));
     EXPECT_EQ(setup->marked(), -1); // the move repainted the hub it stands on
@@ -361,7 +371,8 @@ TEST(Hubs, AFailingTargetIsReportedAndTheHubStays)
     const int i = h->find("Ratios");
     QTest::mouseClick(h->button(i), Qt::LeftButton);
     EXPECT_EQ(messages.last(), "The screen could not open.");
-    EXPECT_EQ(h->marked(), i);
+    EXPECT_EQ(h->marked(), -1);
+    EXPECT_EQ(h->background(i), colour(d.s().g.gblselectmenu));
     EXPECT_TRUE(h->isVisible());
 }
 
