@@ -188,13 +188,9 @@ void HubWindow::clicked(int i)
     } catch (const Error& e) {
         ui::showError(self ? self.data() : nullptr, e);
     }
-    // Back from its screen, the button looks as the others do again: a mark
-    // that stayed would read as a button still pressed. A target may also
-    // have registered others or changed what can be opened.
-    if (self) {
-        repaintButtons();
+    // A target may have registered others or changed what can be opened.
+    if (self)
         refreshTargets();
-    }
 }
 
 void HubWindow::titleSwitch()

@@ -100,7 +100,7 @@ public:
     QPushButton* button(int i) const { return buttons_[std::size_t(i)]; }
     // The index of the first row with this caption (and kind), -1 when none.
     int find(const QString& caption, HubKind kind = HubKind::Action, int from = 0) const;
-    // The action button whose target is open, -1 when none is marked.
+    // The action button clicked last on this hub, -1 when none is marked.
     int marked() const { return marked_; }
     // The background a row is painted with now.
     QColor background(int i) const;
