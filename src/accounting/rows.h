@@ -1,7 +1,8 @@
 #pragma once
-// The rows of the accounting data set as a run holds them in memory. Each row
-// type lists the columns it reads and writes once, in visit(); loading,
-// comparing and writing back (accounting/rowtable.h) are generic over that list.
+// The rows of the accounting data set as a run holds them in memory (used by
+// the recalculation's own files only). Each row type lists the columns it
+// reads and writes once, in visit(); loading, comparing and writing back
+// (accounting/rowtable.h) are generic over that list.
 #include <QDate>
 #include <QString>
 

@@ -1,7 +1,8 @@
 #pragma once
 // A table of the accounting data set held in memory for one run: its rows read
 // in stored order straight through SQLite, and written back through the column
-// rules, only the rows and columns that changed.
+// rules, only the rows and columns that changed (used by the recalculation's
+// own files only).
 #include "accounting/schema.h"
 #include "store/database.h"
 #include "store/error.h"

@@ -1,6 +1,7 @@
 #pragma once
 // One run of the recalculation over the accounting data set: its tables in
-// memory, its working values and its steps. The steps are defined by stage:
+// memory, its working values and its steps (used by the recalculation's own
+// files only). The steps are defined by stage:
 // accounting/ledgersteps.cpp (dates, GST, ledger and cash totals, rations and
 // transfers), accounting/accountsteps.cpp (banks, trading accounts, assets,
 // customers and suppliers, pays, last entry), accounting/run.cpp (depreciation,
