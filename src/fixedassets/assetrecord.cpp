@@ -1,8 +1,10 @@
 #include "fixedassets/assetrecord.h"
 
+#include "store/bulkinsert.h"
 #include "store/database.h"
 #include "store/error.h"
 #include "store/messagetext.h"
+#include "store/rowcursor.h"
 #include "store/schema.h"
 #include "store/sequence.h"
 
@@ -58,10 +60,10 @@ QVariantList figureValues(const AssetFigures& f)
             f.replacement, f.endValueNext, f.replaceNext};
 }
 
-Asset fromQuery(const QSqlQuery& q)
+Asset fromRow(const store::RowCursor& c)
 {
     int i = 0;
-    auto next = [&]() { return q.value(i++); };
+    auto next = [&]() { return c.value(i++); };
     Asset a;
     a.rid = next().toLongLong();
     a.nnom = next().toInt();
@@ -122,10 +124,10 @@ QList<Asset> load(Database& db, const QString& tail, const QVariantList& binds =
 {
     const QString sql = QStringLiteral("SELECT rid, %1, %2 FROM assets %3")
                             .arg(enteredColumns().join(','), figureColumns().join(','), tail);
-    QSqlQuery q = db.exec(sql, binds);
+    store::RowCursor c(db, sql, binds);
     QList<Asset> out;
-    while (q.next())
-        out << fromQuery(q);
+    while (c.next())
+        out << fromRow(c);
     return out;
 }
 
@@ -253,29 +255,10 @@ void removeMarkedAssets(Database& db)
 
 void writeChangedFigures(Database& db, const QList<Asset>& stored, const QList<AssetFigures>& computed)
 {
-    const store::TableDef& def = store::businessTable(QStringLiteral("assets"));
-    QList<const store::Column*> cols;
-    QStringList sets;
-    for (const QString& n : figureColumns()) {
-        const store::Column* c = def.column(n);
-        if (!c)
-            throw Error(QStringLiteral("Internal error: table assets has no field %1.").arg(n));
-        cols << c;
-        sets << n + QStringLiteral("=?");
-    }
-    QSqlQuery q(db.handle());
-    if (!q.prepare(QStringLiteral("UPDATE assets SET %1 WHERE rid=?").arg(sets.join(','))))
-        throw Error(QStringLiteral("Database error: the asset figures cannot be written."));
-    for (int i = 0; i < stored.size(); ++i) {
-        if (stored[i].figures == computed[i])
-            continue;
-        const QVariantList vals = figureValues(computed[i]);
-        for (int k = 0; k < vals.size(); ++k)
-            q.bindValue(k, store::normalise(*cols[k], vals[k]));
-        q.bindValue(vals.size(), stored[i].rid);
-        if (!q.exec())
-            throw store::databaseError(db.path(), q.lastError(), QStringLiteral("asset %1: %2").arg(stored[i].nnom).arg(q.lastQuery()));
-    }
+    store::BulkUpdate write(db, store::businessTable(QStringLiteral("assets")), figureColumns());
+    for (int i = 0; i < stored.size(); ++i)
+        if (!(stored[i].figures == computed[i]))
+            write.set(stored[i].rid, figureValues(computed[i]));
 }
 
 } // namespace tv::fixedassets

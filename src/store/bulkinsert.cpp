@@ -12,47 +12,94 @@
 
 namespace tv::store {
 
-BulkInsert::BulkInsert(Database& db, const TableDef& def, const QStringList& columns, const QString& schema)
-    : db_(db), table_(def.name)
+namespace {
+
+QList<const Column*> columnsOf(const TableDef& def, const QStringList& columns)
 {
-    QStringList marks;
+    QList<const Column*> out;
     for (const QString& c : columns) {
         const Column* col = def.column(c);
         if (!col)
             throw Error(QStringLiteral("Internal error: %1.%2 is not a column.").arg(def.name, c));
-        columns_ << col;
-        marks << QStringLiteral("?");
+        out << col;
     }
-    sqlite3* h = rawHandle(db_);
-    const QByteArray sql =
-        QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)").arg(schema, def.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))).toUtf8();
-    if (sqlite3_prepare_v2(h, sql.constData(), -1, &stmt_, nullptr) != SQLITE_OK) {
+    return out;
+}
+
+sqlite3_stmt* prepared(Database& db, const QString& table, const QString& sql)
+{
+    sqlite3* h = rawHandle(db);
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-        throw Error(QStringLiteral("The table %1 cannot be written: %2").arg(table_, msg));
+        sqlite3_finalize(st);
+        throw Error(QStringLiteral("The table %1 cannot be written: %2").arg(table, msg));
     }
+    return st;
+}
+
+// Binds the values from the first place on under the column rules.
+void bindAll(sqlite3_stmt* st, const QString& table, const QList<const Column*>& columns, const QVariantList& values)
+{
+    if (values.size() != columns.size())
+        throw Error(QStringLiteral("Internal error: %1 values for %2 columns of %3.").arg(values.size()).arg(columns.size()).arg(table));
+    for (int i = 0; i < columns.size(); ++i)
+        bindValue(st, i + 1, normalise(*columns[i], values[i]));
+}
+
+void stepOnce(Database& db, sqlite3_stmt* st)
+{
+    const int rc = sqlite3_step(st);
+    const QString why = rc == SQLITE_DONE ? QString() : rawMessage(db);
+    const int code = sqlite3_extended_errcode(rawHandle(db));
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    // Read as every other write is: a full disk or a read-only file said in
+    // plain words, the driver's text under the details.
+    if (rc != SQLITE_DONE)
+        throw databaseError(db.path(), QSqlError(QString(), why, QSqlError::StatementError, QString::number(code)),
+                            QString::fromUtf8(sqlite3_sql(st)));
+}
+
+} // namespace
+
+BulkInsert::BulkInsert(Database& db, const TableDef& def, const QStringList& columns, const QString& schema)
+    : db_(db), table_(def.name), columns_(columnsOf(def, columns))
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    stmt_ = prepared(db_, table_,
+                     QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                         .arg(schema, def.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
 }
 
 BulkInsert::~BulkInsert() { sqlite3_finalize(stmt_); }
 
 void BulkInsert::add(const QVariantList& values)
 {
-    if (values.size() != columns_.size())
-        throw Error(QStringLiteral("Internal error: %1 values for %2 columns of %3.").arg(values.size()).arg(columns_.size()).arg(table_));
-    for (int i = 0; i < columns_.size(); ++i)
-        bindValue(stmt_, i + 1, normalise(*columns_[i], values[i]));
-    const int rc = sqlite3_step(stmt_);
-    const QString why = rc == SQLITE_DONE ? QString() : rawMessage(db_);
-    const int code = sqlite3_extended_errcode(rawHandle(db_));
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-    // Read as every other write is: a full disk or a read-only file said in
-    // plain words, the driver's text under the details.
-    if (rc != SQLITE_DONE)
-        throw databaseError(db_.path(), QSqlError(QString(), why, QSqlError::StatementError, QString::number(code)),
-                            QString::fromUtf8(sqlite3_sql(stmt_)));
+    bindAll(stmt_, table_, columns_, values);
+    stepOnce(db_, stmt_);
     ++added_;
+}
+
+BulkUpdate::BulkUpdate(Database& db, const TableDef& def, const QStringList& columns)
+    : db_(db), table_(def.name), columns_(columnsOf(def, columns))
+{
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << c + QStringLiteral("=?");
+    stmt_ = prepared(db_, table_, QStringLiteral("UPDATE %1 SET %2 WHERE rid=?").arg(def.name, sets.join(',')));
+}
+
+BulkUpdate::~BulkUpdate() { sqlite3_finalize(stmt_); }
+
+void BulkUpdate::set(qint64 rid, const QVariantList& values)
+{
+    bindAll(stmt_, table_, columns_, values);
+    sqlite3_bind_int64(stmt_, int(columns_.size()) + 1, rid);
+    stepOnce(db_, stmt_);
 }
 
 namespace {

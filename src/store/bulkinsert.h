@@ -33,6 +33,27 @@ private:
     int added_ = 0;
 };
 
+// Rewrites columns of many rows, each found by its rid, through a single
+// prepared statement, applying the column rules of def to every value. Use
+// inside a Transaction; set() throws tv::Error naming the table when the row
+// cannot be written.
+class BulkUpdate {
+public:
+    BulkUpdate(Database& db, const TableDef& def, const QStringList& columns);
+    ~BulkUpdate();
+    BulkUpdate(const BulkUpdate&) = delete;
+    BulkUpdate& operator=(const BulkUpdate&) = delete;
+
+    // values in the order of the columns given.
+    void set(qint64 rid, const QVariantList& values);
+
+private:
+    Database& db_;
+    QString table_;
+    QList<const Column*> columns_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
 // Replaces the whole content of a table in one transaction: the rows are made
 // in full by the caller first, then the table is emptied and filled; a failure
 // keeps the old content. A table that holds these rows already, in this order,

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 struct sqlite3_stmt;
@@ -30,6 +31,9 @@ public:
     qint64 integer(int column) const;
     double number(int column) const;
     QString text(int column) const;
+    // The value as the Qt driver gives it: whole number, double, text, bytes
+    // or null; for readers that convert as they did through a query.
+    QVariant value(int column) const;
 
 private:
     void readKinds();

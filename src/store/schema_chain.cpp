@@ -107,14 +107,14 @@ QList<SchemaStep> makeChain()
         c += series("m", 1, 10, B0);
         c << C("bandname", 25);
         s << SchemaStep{5017, 5018,
-                        {create("cashflow2", c, {tag("nglid"), tag("norder"), Index{"wizard_1", "band, norder", false}})}};
+                        {create("cashflow2", c, {tag("nglid"), tag("norder"), Index{"wizard_1", "band, norder", false, {}}})}};
     }
     s << SchemaStep{5018, 5019,
                     {create("docuorder", {I("numid"), I("orderid"), C("chead", 40), I("num"), I("flag")},
                             {tag("num"), tag("flag")})}};
     s << SchemaStep{5019, 5020, {create("balyear", {I("year"), B0("closebal")}, {tag("year")})}};
     s << SchemaStep{5020, 5021, {index("plvalues", {tag("norder")})}};
-    s << SchemaStep{5021, 5022, {index("cashflow2", {Index{"wizard_2", "level1, norder", false}})}};
+    s << SchemaStep{5021, 5022, {index("cashflow2", {Index{"wizard_2", "level1, norder", false, {}}})}};
     s << SchemaStep{5022, 5023, {add("cashflow2", {B0("m0")})}};
     s << SchemaStep{5023, 5024,
                     {add("assets", {B0("openingman"), B0("openingtax"), B0("openingwdvm"), B0("openingwdvt"),
@@ -293,7 +293,7 @@ QList<SchemaStep> makeChain()
     // next start without being copied.
     s << SchemaStep{5093, 5093,
                     {index("items", {tag("nyear")}),
-                     index("ltradmov", {Index{"yrnoglid", "yrno, nglid", false},
+                     index("ltradmov", {Index{"yrnoglid", "yrno, nglid", false, {}},
                                         Index{"livegone", "ldelete", false, QString::fromLatin1(kMovementsLivestockExitRemoves)},
                                         Index{"cropgone", "ldelete", false, QString::fromLatin1(kMovementsCropExitRemoves)}}),
                      index("transfers", {Index{"gone", "ldelete", false, QString::fromLatin1(kTransfersEveryExitRemoves)}})}};

@@ -44,8 +44,8 @@ Column M(const QString& name);
 Column I(const QString& name);
 
 // An index tag on one column, plain or unique.
-inline Index tag(const QString& name) { return {name, name, false}; }
-inline Index key(const QString& name) { return {name, name, true}; }
+inline Index tag(const QString& name) { return {name, name, false, {}}; }
+inline Index key(const QString& name) { return {name, name, true, {}}; }
 
 // prefix+from .. prefix+to, each made by make (e.g. m1..m12 as doubles).
 template <class Make>
