@@ -1,6 +1,8 @@
 // The depreciation engine over 5,000 assets and ten plan years: the pure
 // computation, and the full runs that also store the figures on `assets`.
 #include "fixedassets/depreciation.h"
+#include "fixedassets/schedule.h"
+#include "platform/report.h"
 #include "store/database.h"
 #include "store/plancalendar.h"
 #include "store/schema.h"
@@ -8,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 using namespace tv;
 using namespace tv::fixedassets;
@@ -121,5 +124,26 @@ void BM_DepnSameYearAgain(benchmark::State& state)
         benchmark::DoNotOptimize(depnForYear(b.db, 1));
 }
 BENCHMARK(BM_DepnSameYearAgain)->Unit(benchmark::kMillisecond);
+
+// The management schedule of the base year to PDF, as Pdf on the schedule
+// screen makes it: the engine's run, the rows, and the report.
+void BM_ScheduleToPdf(benchmark::State& state)
+{
+    Business b;
+    const platform::ReportLayout layout =
+        platform::ReportLayout::load(QStringLiteral(TV_SOURCE_DIR "/resources/reports/depn.json"));
+    QTemporaryDir dir;
+    int pages = 0;
+    for (auto _ : state) {
+        const QList<Asset> assets = depnForYear(b.db, 1);
+        platform::ReportData d;
+        d.rows = scheduleRows(assets, Basis::Management);
+        d.params = {{"title", scheduleTitle(Basis::Management)}, {"year", 2026}, {"first", kStart},
+                    {"last", kStart.addYears(1).addDays(-1)}, {"busname", QStringLiteral("Bench")}};
+        pages = platform::writeReportPdf(layout, d, dir.filePath(QStringLiteral("depn.pdf")));
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ScheduleToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace

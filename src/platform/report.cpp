@@ -860,8 +860,13 @@ private:
         if (text.isEmpty())
             return;
         const QRectF r(x + pad_, y, w - 2 * pad_, h);
-        const QString shown = fm.horizontalAdvance(text) > r.width() ? fm.elidedText(text, Qt::ElideRight, r.width()) : text;
-        p.drawText(r, int(a | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+        // Measured once: the width places the text, so no layout runs again
+        // when it is drawn on its baseline.
+        const double full = fm.horizontalAdvance(text);
+        const QString shown = full > r.width() ? fm.elidedText(text, Qt::ElideRight, r.width()) : text;
+        const double width = shown.size() == text.size() ? full : fm.horizontalAdvance(shown);
+        const double left = a & Qt::AlignRight ? r.right() - width : a & Qt::AlignHCenter ? r.left() + (r.width() - width) / 2 : r.left();
+        p.drawText(QPointF(left, r.top() + (r.height() - fm.height()) / 2 + fm.ascent()), shown);
     }
 
     void drawBlock(QPainter& p, const Block& b, double y, int page, int pages)
