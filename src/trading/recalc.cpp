@@ -1,4 +1,5 @@
 #include "trading/recalc.h"
+#include "trading/recalcbook.h"
 
 #include "store/database.h"
 #include "store/error.h"
@@ -37,77 +38,9 @@ RecalcOptions RecalcOptions::afterImportOrCopy()
     return {CleanUp::EmptyTransfers, true, SizeRefresh::LivestockAndProduce, MovementSums::AllBySize};
 }
 
+using namespace recalcing;
+
 namespace {
-
-// Numbers are head or produce quantities with at most three decimals, values
-// money to the cent; sums are held to that so no binary noise is stored.
-double number(double x) { return roundTo(x, 3); }
-double money(double x) { return roundTo(x, 2); }
-double whole(double x) { return roundTo(x, 0); }
-
-struct PlanYears {
-    int first = 0; // the base year
-    int count = 1; // N, at least 1: the base year always holds the opening accounts
-    int last() const { return first + count - 1; }
-};
-
-PlanYears planYears(store::Database& db)
-{
-    QSqlQuery g = db.exec(QStringLiteral("SELECT firstyear, lastyear FROM general ORDER BY rid LIMIT 1"));
-    if (!g.next())
-        throw Error(QStringLiteral("The business record is missing, so the trading accounts cannot be recalculated."));
-    const int storedFirst = g.value(0).toInt();
-    const int lastYear = g.value(1).toInt();
-    const store::PlanCalendar calendar = store::PlanCalendar::fromDatabase(db);
-    PlanYears y;
-    y.first = calendar.isValid() ? calendar.firstYear() : storedFirst;
-    if (y.first <= 0)
-        throw Error(QStringLiteral("The business has no start date for its base year, so the trading accounts cannot be "
-                                   "recalculated. Enter the start date in the business details first."));
-    // lastyear is 0 (or before the base year) when no plan year is laid out.
-    y.count = std::max(1, lastYear - y.first + 1);
-    return y;
-}
-
-// The transfer fields the recalculation reads.
-struct TransferLine {
-    int subfrom, tradfrom, yrnof, yrnot;
-    double qnt, amount;
-};
-
-// The subclass-years and account-years of every plan year, held in memory for
-// one run with the rows as loaded kept beside them, so that only changed rows
-// are written back. Movements stay in the table: they are many, and each step
-// asks for their sums per subclass-year.
-struct Book {
-    PlanYears years;
-    QList<SubclassYear> subs, subsLoaded;
-    QList<AccountYear> accounts, accountsLoaded;
-    QList<TransferLine> transfers; // not marked deleted, in stored order
-
-    QHash<int, int> subAt;     // yrno -> index in subs (first in stored order)
-    QHash<int, int> accountAt; // nglidno -> index in accounts
-
-    void index()
-    {
-        subAt.clear();
-        accountAt.clear();
-        for (int i = subs.size() - 1; i >= 0; --i)
-            subAt.insert(subs[i].yrno, i);
-        for (int i = accounts.size() - 1; i >= 0; --i)
-            accountAt.insert(accounts[i].nglidno, i);
-    }
-    SubclassYear* sub(int yrno)
-    {
-        const auto it = subAt.constFind(yrno);
-        return it == subAt.cend() ? nullptr : &subs[*it];
-    }
-    AccountYear* account(int nglidno)
-    {
-        const auto it = accountAt.constFind(nglidno);
-        return it == accountAt.cend() ? nullptr : &accounts[*it];
-    }
-};
 
 int removed(store::Database& db, const QString& sql)
 {
@@ -147,23 +80,6 @@ void cleanUp(store::Database& db, CleanUp mode, RecalcResult& r)
         r.transfersRemoved += removed(db, QStringLiteral("DELETE FROM transfers WHERE qnt = 0"));
         return;
     }
-}
-
-Book load(store::Database& db, bool withTransfers)
-{
-    Book b;
-    b.years = planYears(db);
-    b.subs = b.subsLoaded = loadSubclassYears(db);
-    b.accounts = b.accountsLoaded = loadAccountYears(db);
-    if (withTransfers) {
-        QSqlQuery q = db.exec(QStringLiteral(
-            "SELECT subfrom, tradfrom, yrnof, yrnot, qnt, amount FROM transfers WHERE ldelete = 0 AND qnt <> 0 ORDER BY rid"));
-        while (q.next())
-            b.transfers.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
-                                q.value(4).toDouble(), q.value(5).toDouble()});
-    }
-    b.index();
-    return b;
 }
 
 // One subclass-year per base-year subclass and plan year, one
@@ -549,54 +465,6 @@ void totalAccounts(Book& b)
                 next->bclosavet = a.bclosavet;
         }
     }
-}
-
-// Writes the rows that changed, added and removed. The first `identity`
-// fields of a row are its key, names and links; a row whose identity is as
-// loaded has only its figures written, which leaves the key indexes alone.
-template <class Row>
-int writeBack(store::Database& db, const QString& table, const QStringList& fields, int identity, QList<Row>& rows,
-              const QList<Row>& loaded)
-{
-    io::RowWriter all(db, table, fields);
-    io::RowWriter figures(db, table, fields.mid(identity));
-    QHash<qint64, int> before;
-    for (int i = 0; i < loaded.size(); ++i)
-        before.insert(loaded[i].rid, i);
-    QSet<qint64> kept;
-    for (const Row& row : rows)
-        if (row.rid > 0)
-            kept.insert(row.rid);
-    int written = 0;
-    for (const Row& row : loaded)
-        if (!kept.contains(row.rid)) {
-            all.remove(row.rid);
-            ++written;
-        }
-    for (Row& row : rows) {
-        if (row.rid <= 0) {
-            row.rid = all.insert(io::valuesOf(row));
-            ++written;
-            continue;
-        }
-        const Row& old = loaded[before.value(row.rid)];
-        if (row == old)
-            continue;
-        const QVariantList values = io::valuesOf(row);
-        if (values.mid(0, identity) == io::valuesOf(old).mid(0, identity))
-            figures.update(row.rid, values.mid(identity));
-        else
-            all.update(row.rid, values);
-        ++written;
-    }
-    return written;
-}
-
-void save(store::Database& db, Book& b, RecalcResult& r)
-{
-    r.rowsWritten += writeBack(db, QStringLiteral("trad"), io::subclassYearFields(), io::kSubclassYearIdentity, b.subs, b.subsLoaded);
-    r.rowsWritten += writeBack(db, QStringLiteral("tradpl"), io::accountYearFields(), io::kAccountYearIdentity, b.accounts,
-                               b.accountsLoaded);
 }
 
 } // namespace
