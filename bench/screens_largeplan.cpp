@@ -7,7 +7,8 @@
 // Save after one changed line) and it is left.
 //
 // Counters, in milliseconds: "first open" is the opening after a change to
-// the plan (the plan read again), "open", "preview", "export", "save" and
+// the plan (the plan read again), "first export" the Export of that round,
+// "open", "preview", "export", "save" and
 // "leave" the mean of the later rounds; "peak MiB" the process's peak so far
 // (run one size per process for its own peak, e.g.
 // --benchmark_filter='BM_Screen/pl/100000').
@@ -163,6 +164,7 @@ void BM_Screen(benchmark::State& state, const char* name)
         ++n;
     }
     state.counters["first open"] = first.open;
+    state.counters["first export"] = first.exported;
     state.counters["open"] = sum.open / n;
     state.counters["preview"] = sum.preview / n;
     state.counters["export"] = sum.exported / n;

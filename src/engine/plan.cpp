@@ -6,6 +6,8 @@
 
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace tv::engine {
 
 Settings settingsFrom(const businesssetup::Nomination& n)
@@ -60,7 +62,8 @@ void Plan::reindex()
 
 namespace {
 
-Plan readPlan(store::Database& db, store::Database& sys)
+// Every year's lines, or those of one year only when `year` is set.
+Plan readPlan(store::Database& db, store::Database& sys, std::optional<int> year = std::nullopt)
 {
     Plan p;
     const businesssetup::Nomination n = businesssetup::loadNomination(db);
@@ -104,8 +107,12 @@ Plan readPlan(store::Database& db, store::Database& sys)
         }
     }
 
-    p.lines = store::loadBudgetLines(db);
-    p.lines.removeIf([](const store::BudgetLine& l) { return l.ldelete; });
+    if (year) {
+        p.lines = store::loadBudgetLines(db, *year);
+    } else {
+        p.lines = store::loadBudgetLines(db);
+        p.lines.removeIf([](const store::BudgetLine& l) { return l.ldelete; });
+    }
 
     {
         store::RowCursor q(db, QStringLiteral("SELECT nglid, nyear, mth, ratid, amt, npr FROM ltradmov WHERE coalesce(ldelete,0)=0 ORDER BY rid"));
@@ -132,21 +139,58 @@ Plan readPlan(store::Database& db, store::Database& sys)
     return p;
 }
 
+// A ten-year plan is read once and kept while neither database has changed
+// since: screens ask again at every press. Copies share the kept lists until
+// one of them is changed.
+struct KeptPlan {
+    quint64 db = 0, sys = 0;
+    int year = 0; // of a plan of one year's lines; 0 for every year
+    Plan plan;
+};
+
+KeptPlan& keptPlan()
+{
+    static KeptPlan kept;
+    return kept;
+}
+
+KeptPlan& keptYearPlan()
+{
+    static KeptPlan kept;
+    return kept;
+}
+
+bool isCurrent(const KeptPlan& k, quint64 atDb, quint64 atSys) { return atDb && k.db == atDb && k.sys == atSys; }
+
 } // namespace
 
 Plan loadPlan(store::Database& db, store::Database& sys)
 {
-    // A ten-year plan is read once and kept while neither database has
-    // changed since: screens ask again at every press. Copies share the
-    // kept lists until one of them is changed.
-    static struct {
-        quint64 db = 0, sys = 0;
-        Plan plan;
-    } kept;
+    KeptPlan& kept = keptPlan();
     const quint64 atDb = db.changeCount(), atSys = sys.changeCount();
-    if (kept.db != atDb || kept.sys != atSys || !atDb) {
+    if (!isCurrent(kept, atDb, atSys)) {
         kept.db = kept.sys = 0;
         kept.plan = readPlan(db, sys);
+        kept.db = atDb;
+        kept.sys = atSys;
+        keptYearPlan() = {}; // the whole plan serves every year now
+    }
+    return kept.plan;
+}
+
+Plan loadPlanOfYear(store::Database& db, store::Database& sys, int year)
+{
+    // The whole kept plan serves while it is current; else the one year is
+    // read alone and kept apart, under the same counts, for the next look at
+    // that year.
+    const quint64 atDb = db.changeCount(), atSys = sys.changeCount();
+    if (const KeptPlan& whole = keptPlan(); isCurrent(whole, atDb, atSys))
+        return whole.plan;
+    KeptPlan& kept = keptYearPlan();
+    if (!isCurrent(kept, atDb, atSys) || kept.year != year) {
+        kept.db = kept.sys = 0;
+        kept.plan = readPlan(db, sys, year);
+        kept.year = year;
         kept.db = atDb;
         kept.sys = atSys;
     }

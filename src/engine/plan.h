@@ -115,5 +115,9 @@ private:
 // Reads the plan from the business database; the GST rate from the country
 // table of the shipped database, by the business's country code.
 Plan loadPlan(store::Database& db, store::Database& sys);
+// The plan for a reader of one year's lines only: the kept plan when it is
+// current, else a plan holding the lines of that year alone (everything else
+// as loadPlan has it), kept while nothing changes for the next look at it.
+Plan loadPlanOfYear(store::Database& db, store::Database& sys, int year);
 
 } // namespace tv::engine

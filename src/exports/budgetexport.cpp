@@ -51,7 +51,8 @@ QString exportBudget(store::Database& db, store::Database& sys, int year, const 
 {
     const Target t = resolveTarget(programRoot, exportDir, boxText,
                                    format == BudgetFormat::Csv ? kCsvExtension : kWorkbookExtension);
-    const engine::Plan plan = engine::loadPlan(db, sys);
+    // The budget of a year reads that year's lines only.
+    const engine::Plan plan = engine::loadPlanOfYear(db, sys, year);
     if (!plan.settings.hasPlanYears() || year < plan.settings.firstYear || year > plan.settings.lastYear)
         throw Error(QStringLiteral("There is no plan year %1 to export.").arg(year));
     const QList<QVariantList> rows = budgetRows(plan, year);

@@ -1,7 +1,9 @@
+#include "engine/plan.h"
 #include "exports/budgetexport.h"
 #include "exports/screens/budgetscreens.h"
 #include "sessionfixture.h"
 #include "store/database.h"
+#include "store/rawsqlite.h"
 #include "ui/registry.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 using namespace tv;
 using tv::exports::screens::BaseYearCsvScreen;
@@ -44,6 +48,24 @@ const QStringList* rowFor(const QList<QStringList>& cells, int nglid)
         if (r.value(exp) == QString::number(nglid))
             return &r;
     return nullptr;
+}
+// The statements that read budget lines while `run` runs, as SQLite receives them.
+template <class Run>
+QStringList itemReads(store::Database& db, Run run)
+{
+    QStringList reads;
+    sqlite3_trace_v2(
+        store::rawHandle(db), SQLITE_TRACE_STMT,
+        [](unsigned, void* list, void*, void* sql) {
+            const QString text = QString::fromUtf8(static_cast<const char*>(sql));
+            if (text.startsWith("SELECT") && text.contains("FROM items"))
+                *static_cast<QStringList*>(list) << text;
+            return 0;
+        },
+        &reads);
+    run();
+    sqlite3_trace_v2(store::rawHandle(db), 0, nullptr, nullptr);
+    return reads;
 }
 } // namespace
 
@@ -186,4 +208,43 @@ TEST(BudgetExports, TheMenuTargetsAreRegistered)
 {
     for (const char* t : {"expexcel", "expexcel2"})
         EXPECT_TRUE(ui::hasTarget(t)) << t;
+}
+
+TEST(BudgetExports, AYearsBudgetReadsThatYearAloneAndNeverAStalePlan)
+{
+    test::SessionFixture f;
+    const int year = firstYear(f.s.db) + 1;
+    clearFirstRow(f.s.db);
+    const int row = addLine(f.s.db, year, 250, 15);
+    const auto exported = [&] {
+        const QString path = exports::exportBudget(f.s.db, f.s.sys, year, f.s.folder.root(), f.s.folder.exportDir(),
+                                                   QStringLiteral("year.csv"), exports::BudgetFormat::Csv);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.split(',').value(1).trimmed() == QByteArray::number(row))
+                return QString::fromUtf8(line.trimmed());
+        return QString();
+    };
+    // After a change, every read of the lines is of that year.
+    QString first;
+    QStringList reads = itemReads(f.s.db, [&] { first = exported(); });
+    EXPECT_TRUE(first.contains(",250,")) << first.toStdString();
+    ASSERT_FALSE(reads.isEmpty());
+    for (const QString& sql : reads)
+        EXPECT_TRUE(sql.contains("nyear")) << sql.toStdString();
+    // A second look reads nothing; from the whole kept plan, the same; after
+    // a write, the new figure.
+    reads = itemReads(f.s.db, [&] { EXPECT_EQ(exported(), first); });
+    EXPECT_TRUE(reads.isEmpty()) << reads.join('\n').toStdString();
+    f.s.db.exec("UPDATE items SET amt=300 WHERE descp='test'");
+    const QString changed = exported();
+    EXPECT_TRUE(changed.contains(",300,")) << changed.toStdString();
+    engine::loadPlan(f.s.db, f.s.sys);
+    EXPECT_EQ(exported(), changed);
+    f.s.db.exec("UPDATE items SET amt=400 WHERE descp='test'");
+    EXPECT_TRUE(exported().contains(",400,")) << exported().toStdString();
+    engine::loadPlan(f.s.db, f.s.sys);
+    f.s.db.exec("UPDATE items SET amt=500 WHERE descp='test'");
+    EXPECT_TRUE(exported().contains(",500,")) << exported().toStdString();
 }
