@@ -1,8 +1,7 @@
 #include "margins/marginbuilder.h"
 
-#include "businesssetup/enterprisearea.h"
-#include "margins/linearithmetic.h"
 #include "fixedassets/depreciation.h"
+#include "margins/linearithmetic.h"
 #include "store/database.h"
 #include "store/numbers.h"
 #include "store/plancalendar.h"
@@ -35,14 +34,12 @@ MarginYear MarginYear::load(store::Database& db, int year)
 {
     MarginYear y;
     y.year_ = year;
-    const businesssetup::EnterpriseAreas areas = businesssetup::EnterpriseAreas::load(db);
+    y.areas_ = LineAreas::load(db);
     QHash<int, std::pair<double, double>> paddockRows; // paddid -> usable, dse rating
     QSqlQuery pq = db.exec(QStringLiteral("SELECT paddid, usable, dserating, cname FROM paddock ORDER BY rid"));
     while (pq.next()) {
-        if (!paddockRows.contains(pq.value(0).toInt())) {
+        if (!paddockRows.contains(pq.value(0).toInt()))
             paddockRows.insert(pq.value(0).toInt(), {pq.value(1).toDouble(), pq.value(2).toDouble()});
-            y.usable_.insert(pq.value(0).toInt(), pq.value(1).toDouble());
-        }
         if (!y.paddocks_.contains(pq.value(0).toInt()))
             y.paddocks_.insert(pq.value(0).toInt(), pq.value(3).toString().trimmed());
     }
@@ -66,7 +63,7 @@ MarginYear MarginYear::load(store::Database& db, int year)
         e.dsePerHead = eq.value(6).toDouble();
         e.lused = eq.value(7).toInt() != 0;
         if (e.isCrop()) {
-            e.area = areas.area(e.entid, year);
+            e.area = y.areas_.enterprise(e.entid, year);
             e.paddockDse = paddockDse.value(e.entid);
         }
         if (!y.entAt.contains(e.entid))
@@ -142,9 +139,8 @@ Margin MarginYear::build(const MarginOptions& o) const
     // Per-unit values of lines and movements: per area unit too for crops,
     // the paddock's area for a line of one paddock as the entry grid prices
     // it, so the report shows the price the user typed.
-    auto areaOf = [&](int paddid) { return paddid > 0 ? usable_.value(paddid, 0.0) : e->area; };
     auto cropAverage = [&](double total, double qnt, int paddid) {
-        return loadedPrice(total, qnt, crop ? areaOf(paddid) : 1.0);
+        return loadedPrice(total, qnt, crop ? areas_.ofLine(e->entid, year_, paddid) : 1.0);
     };
     QHash<int, int> paddockOfRow; // row -> the one paddock of the lines it sums, -1 of several
     auto paddock = [&](int paddid) { return paddid > 0 ? paddocks_.value(paddid) : QString(); };

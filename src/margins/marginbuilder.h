@@ -1,4 +1,6 @@
 #pragma once
+#include "margins/marginareas.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -112,7 +114,7 @@ private:
     QHash<int, Chart> chart_;
     QHash<int, Account> accounts_;   // by account
     QHash<int, QString> paddocks_;
-    QHash<int, double> usable_; // paddock -> usable area in the register
+    LineAreas areas_; // the area each line is priced with, as the entry grids price it
     QList<Share> shares_;
     QHash<int, double> replacement_; // asset number -> replacement figure of the year
     QHash<int, double> nonEnterprise_; // chart row -> the year's non-enterprise total

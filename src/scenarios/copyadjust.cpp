@@ -36,21 +36,29 @@ struct LineFactor {
     double f = 1;
 };
 
+// The factors in passes: a pass takes at most one factor of each key, the
+// factors of one key each in a later pass, in the order given.
+template <typename Key>
+QList<QList<LineFactor>> inPasses(const QList<LineFactor>& factors, Key keyOf)
+{
+    QList<QList<LineFactor>> passes;
+    QHash<qint64, int> seen; // key -> factors so far
+    for (const LineFactor& lf : factors) {
+        int& pass = seen[keyOf(lf)];
+        if (passes.size() <= pass)
+            passes.resize(pass + 1);
+        passes[pass++] << lf;
+    }
+    return passes;
+}
+
 // Scales the lines in passes: a pass takes at most one scaling of each
 // enterprise-year and band, so scalings of the same lines apply one after
 // another, each rounded, in the order given.
 void scaleLines(store::Database& db, int year, const QList<LineFactor>& factors)
 {
-    QList<QList<LineFactor>> passes;
-    QHash<qint64, int> seen; // (entid, band) -> scalings so far
-    for (const LineFactor& lf : factors) {
-        const int pass = seen.value((qint64(lf.entid) << 8) | lf.bands[0], 0);
-        seen.insert((qint64(lf.entid) << 8) | lf.bands[0], pass + 1);
-        if (passes.size() <= pass)
-            passes.resize(pass + 1);
-        passes[pass] << lf;
-    }
-    for (const QList<LineFactor>& pass : std::as_const(passes)) {
+    const auto passes = inPasses(factors, [](const LineFactor& lf) { return (qint64(lf.entid) << 8) | lf.bands[0]; });
+    for (const QList<LineFactor>& pass : passes) {
         db.exec(QStringLiteral("DELETE FROM temp.copyfactor"));
         QSqlQuery add(db.handle());
         add.prepare(QStringLiteral("INSERT INTO temp.copyfactor (entid, band, f) VALUES (?, ?, ?)"));
@@ -73,18 +81,8 @@ void scaleLines(store::Database& db, int year, const QList<LineFactor>& factors)
 // passes as the lines are.
 void scaleBirths(store::Database& db, int year, const QList<LineFactor>& factors)
 {
-    if (factors.isEmpty())
-        return;
-    QList<QList<LineFactor>> passes;
-    QHash<int, int> seen;
-    for (const LineFactor& lf : factors) {
-        const int pass = seen.value(lf.entid, 0);
-        seen.insert(lf.entid, pass + 1);
-        if (passes.size() <= pass)
-            passes.resize(pass + 1);
-        passes[pass] << lf;
-    }
-    for (const QList<LineFactor>& pass : std::as_const(passes)) {
+    const auto passes = inPasses(factors, [](const LineFactor& lf) { return qint64(lf.entid); });
+    for (const QList<LineFactor>& pass : passes) {
         db.exec(QStringLiteral("DELETE FROM temp.copyfactor"));
         QSqlQuery add(db.handle());
         add.prepare(QStringLiteral("INSERT INTO temp.copyfactor (entid, band, f) VALUES (?, 0, ?)"));
