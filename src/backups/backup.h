@@ -1,4 +1,6 @@
 #pragma once
+#include "session/workfiles.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -20,7 +22,7 @@ inline constexpr const char* kDatabaseFile = "data.db";
 
 // While a copy is being written and checked it stands under this name in the
 // target folder; it takes the database's name only once it has passed.
-inline constexpr const char* kPartialCopyFile = ".data.db.partial";
+inline constexpr const char* kPartialCopyFile = shell::kBackupPartialFile;
 
 // The files a backup writes beside the data set while it works (the partial
 // copy, companions moved aside); normally gone when it ends.

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace tv::backups {
@@ -45,53 +46,104 @@ LinkCall linkCall = &::link;
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-// Writes archive into target, a name that must still be free: the file is
-// created exclusively, filled, flushed to the disk and compared byte for byte
-// with the archive. Any failure removes what was written.
-void copyIntoNewFile(const QString& archive, const QString& target, const QString& fileName, const QString& folder)
+// Why the archive cannot be written into folder, in the user's words.
+Error writeRefused(const QString& folder, int code)
 {
-    const QByteArray name = QFile::encodeName(target);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int code = errno;
-        if (code == EEXIST)
-            throw Error(QStringLiteral("A file %1 is already in %2.").arg(fileName, native(folder)));
-        throw Error(QStringLiteral("%1 cannot be written (%2).").arg(native(target), systemError(code)));
-    }
-    // From here the file is ours: whatever goes wrong, it goes again.
-    try {
-        QFile out;
-        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            throw Error(QStringLiteral("%1 cannot be written (%2).").arg(native(target), out.errorString()));
-        }
-        QFile in(archive);
-        if (!in.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("The archive %1 cannot be read (%2).").arg(native(archive), in.errorString()));
-        const QString full = QStringLiteral("The archive cannot be written into %1 (is the disk full?).").arg(native(folder));
-        while (!in.atEnd()) {
-            const QByteArray block = in.read(1 << 20);
-            if (block.isEmpty() && in.error() != QFileDevice::NoError)
-                throw Error(QStringLiteral("The archive %1 cannot be read (%2).").arg(native(archive), in.errorString()));
-            if (out.write(block) != block.size())
-                throw Error(full);
-        }
-        if (!out.flush() || ::fsync(out.handle()) != 0)
-            throw Error(full);
-        out.close();
-        if (out.error() != QFileDevice::NoError)
-            throw Error(full);
+    if (code == ENOSPC || code == EDQUOT)
+        return Error(QStringLiteral("The backup cannot be written into %1: the disk is full. Free some space on that disk or "
+                                    "choose another folder, then try again.")
+                         .arg(native(folder)),
+                     systemError(code));
+    return Error(QStringLiteral("The backup cannot be written into %1: %2. Choose another folder, then try again.")
+                     .arg(native(folder), platform::writeFailureReason(code)),
+                 systemError(code));
+}
 
-        // Read back: what is on the disk is the archive, whole.
-        QFile back(target);
-        if (!back.open(QIODevice::ReadOnly) || !in.seek(0) || back.size() != in.size())
-            throw Error(full);
-        while (!in.atEnd())
-            if (in.read(1 << 20) != back.read(1 << 20))
-                throw Error(QStringLiteral("The copy of the archive in %1 does not read back as written.").arg(native(folder)));
-    } catch (...) {
-        QFile::remove(target);
-        throw;
+// Fills work (an empty file the program made beside the target) with the
+// archive, every write checked, flushed to the disk and compared byte for
+// byte with the archive. Whatever fails, the caller removes work.
+void fillWorkFile(const QString& archive, const QString& work, const QString& folder)
+{
+    QFile in(archive);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("The archive %1 cannot be read (%2).").arg(native(archive), in.errorString()));
+    const int fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        throw writeRefused(folder, errno);
+    auto refuse = [&](int code) {
+        ::close(fd);
+        throw writeRefused(folder, code);
+    };
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        if (block.isEmpty() && in.error() != QFileDevice::NoError) {
+            ::close(fd);
+            throw Error(QStringLiteral("The archive %1 cannot be read (%2).").arg(native(archive), in.errorString()));
+        }
+        for (qsizetype done = 0; done < block.size();) {
+            const ssize_t n = ::write(fd, block.constData() + done, size_t(block.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                refuse(n < 0 ? errno : ENOSPC);
+            done += n;
+        }
+    }
+    // A disk that defers its writes reports the lack of room only here.
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        refuse(errno);
+    if (::close(fd) != 0)
+        throw writeRefused(folder, errno);
+
+    // Read back: what is on the disk is the archive, whole.
+    QFile back(work);
+    if (!back.open(QIODevice::ReadOnly) || !in.seek(0) || back.size() != in.size())
+        throw Error(QStringLiteral("The copy of the backup in %1 does not read back as written. Choose another folder, then "
+                                   "try again.")
+                        .arg(native(folder)));
+    while (!in.atEnd())
+        if (in.read(1 << 20) != back.read(1 << 20))
+            throw Error(QStringLiteral("The copy of the backup in %1 does not read back as written. Choose another folder, then "
+                                       "try again.")
+                            .arg(native(folder)));
+}
+
+Error nameTaken(const QString& fileName, const QString& folder)
+{
+    return Error(QStringLiteral("A file %1 is already in %2. Choose another name, then try again.").arg(fileName, native(folder)));
+}
+
+// Gives the checked work file the name fileName without replacing a file of
+// that name. A hard link claims the name where the disk has them; FAT and
+// exFAT have none and get a rename that refuses an existing name.
+void claimFreeName(const QString& work, const QString& target, const QString& fileName, const QString& folder)
+{
+    const QByteArray from = QFile::encodeName(work), to = QFile::encodeName(target);
+    if (linkCall(from.constData(), to.constData()) == 0) {
+        QFile::remove(work);
+        return;
+    }
+    if (errno == EEXIST)
+        throw nameTaken(fileName, folder);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    const int code = errno;
+    if (code == EEXIST)
+        throw nameTaken(fileName, folder);
+    if (code != EINVAL && code != ENOSYS && code != ENOTSUP)
+        throw Error(QStringLiteral("The backup cannot be given the name %1 in %2: %3. Choose another folder, then try again.")
+                        .arg(fileName, native(folder), platform::writeFailureReason(code)),
+                    systemError(code));
+    // A file system that knows neither (some network and FUSE disks): the
+    // name is tested immediately before the plain rename. A file that came
+    // in the moment between would be replaced; no other call refuses it.
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        throw nameTaken(fileName, folder);
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        const int again = errno;
+        throw Error(QStringLiteral("The backup cannot be given the name %1 in %2: %3. Choose another folder, then try again.")
+                        .arg(fileName, native(folder), platform::writeFailureReason(again)),
+                    systemError(again));
     }
 }
 
@@ -221,35 +273,32 @@ std::unique_ptr<DataSetArchive> makeDataSetArchive(store::Database& db, const QS
 void placeArchive(const QString& archive, const QString& folder, const QString& fileName, bool replace)
 {
     if (!QFileInfo(folder).isDir())
-        throw Error(QStringLiteral("The folder %1 is not there.").arg(native(folder)));
+        throw Error(QStringLiteral("The folder %1 is not there. Choose another folder, then try again.").arg(native(folder)));
+    // What an earlier backup cut off left here goes first.
+    shell::removeZipTargetLeftovers(folder);
     const QString target = QDir(folder).filePath(fileName);
-    const QString temp = platform::makeTempBeside(target);
+    QString work;
     try {
-        QFile::remove(temp);
-        if (!QFile::copy(archive, temp) || QFileInfo(temp).size() != QFileInfo(archive).size())
-            throw Error(QStringLiteral("The archive cannot be written into %1 (is the disk full?).").arg(native(folder)));
+        work = platform::makeTempBeside(target);
+    } catch (const Error&) {
+        throw Error(QStringLiteral("The backup cannot be written into %1: Tillvane may not write there. Choose another "
+                                   "folder, then try again.")
+                        .arg(native(folder)));
+    }
+    try {
+        fillWorkFile(archive, work, folder);
         // Tested again at the last moment: a file of that name may have come
         // since the question was asked.
-        if (replace) {
-            if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-                const int code = errno;
-                throw Error(QStringLiteral("%1 cannot be replaced (%2).").arg(native(target), systemError(code)));
-            }
-        } else {
-            // link() refuses an existing name, so nothing is overwritten unasked.
-            if (linkCall(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-                const int code = errno;
-                if (code == EEXIST)
-                    throw Error(QStringLiteral("A file %1 is already in %2.").arg(fileName, native(folder)));
-                // No hard links on this disk: the temporary copy makes room
-                // for the real one, which claims the name exclusively.
-                QFile::remove(temp);
-                copyIntoNewFile(archive, target, fileName, folder);
-            }
-            QFile::remove(temp);
+        if (!replace)
+            claimFreeName(work, target, fileName, folder);
+        else if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0) {
+            const int code = errno;
+            throw Error(QStringLiteral("%1 cannot be replaced: %2. Close any program that holds it, then try again.")
+                            .arg(native(target), platform::writeFailureReason(code)),
+                        systemError(code));
         }
     } catch (...) {
-        QFile::remove(temp);
+        QFile::remove(work);
         throw;
     }
 }

@@ -40,14 +40,16 @@ private:
 // workFolder: where the temporary folder is made (the program folder).
 std::unique_ptr<DataSetArchive> makeDataSetArchive(store::Database& db, const QString& workFolder);
 
-// Puts a finished archive into folder as fileName: written beside it under a
-// temporary name, read back, and renamed into place. An archive of that name
-// is replaced only when `replace`, and only once the new one is complete;
-// otherwise tv::Error. No temporary file is left on any path.
-// A new name is claimed with a hard link, which refuses an existing file. A
-// disk that has no hard links (FAT and exFAT: thumb drives, SD cards) gets the
-// archive copied into a file created only when the name is free, then read
-// back; a copy that fails is removed, so no part of an archive stays behind.
+// Puts a finished archive into folder as fileName. It is written beside the
+// target under the program's work name ("<fileName>.XXXXXX.part"), flushed to
+// the disk and read back, and only then given the real name; so a copy cut
+// off at any moment leaves no file under that name, and the work file goes at
+// the next zip backup into the folder or the next start. An archive of that
+// name is replaced only when `replace`, and only once the new one is
+// complete; otherwise the name is claimed without replacing anything (a hard
+// link, or on a disk without them, as FAT and exFAT are, a rename that
+// refuses an existing name) and tv::Error says a file is in the way. No work
+// file is left on any path that returns.
 void placeArchive(const QString& archive, const QString& folder, const QString& fileName, bool replace);
 
 // The hard-link call placeArchive makes (the system's link() by default).

@@ -309,12 +309,14 @@ void startSession(Session& s, const platform::PrinterList& printers)
     loadCountry(s);
     renameTaxRow(s);
 
-    const auto kept = s.db.rows(QStringLiteral("SELECT num34, num35, num36, defaultpdf FROM general LIMIT 1")).first();
+    const auto kept = s.db.rows(QStringLiteral("SELECT num34, num35, num36, defaultpdf, sfile FROM general LIMIT 1")).first();
     g.gbl34 = kept.value("num34").toDouble();
     g.gbl35 = kept.value("num35").toDouble();
     g.gbl36 = kept.value("num36").toDouble();
     clearWorkTables(s);
     removeWorkLeftovers(s.folder);
+    // The folder of the last zip backup, when it is reachable now.
+    removeZipTargetLeftovers(QDir::fromNativeSeparators(kept.value("sfile").toString().trimmed()));
     const QString pdf = kept.value("defaultpdf").toString().trimmed();
     if (!pdf.isEmpty())
         g.gblprintername = pdf;

@@ -62,6 +62,17 @@ bool isStaleSuperJournal(const QString& name)
     return matches(name, QStringLiteral("data\\.db-mj[0-9A-F]{6}9[0-9A-F]{2}"));
 }
 
+bool isBackupWorkFile(const QString& name)
+{
+    const QString partial = QLatin1String(kBackupPartialFile);
+    return name == partial || name == partial + QStringLiteral("-journal");
+}
+
+bool isZipTargetWorkFile(const QString& name)
+{
+    return matches(name, QStringLiteral("[A-Za-z0-9_-]+\\.zip\\.") + QLatin1String(kRandom) + QRegularExpression::escape(QLatin1String(kPartSuffix)));
+}
+
 QStringList removeWorkLeftovers(const ProgramFolder& folder)
 {
     QStringList removed;
@@ -77,6 +88,9 @@ QStringList removeWorkLeftovers(const ProgramFolder& folder)
                 removed << (shownDir.isEmpty() ? n : shownDir + u'/' + n);
     };
     removeFiles(root, QString(), isPartialFile);
+    for (const QString& n : entries(root, QDir::Dirs))
+        if (!n.startsWith(u'.'))
+            removeFiles(QDir(root).filePath(n), n, isBackupWorkFile);
     removeFiles(folder.exportDir(), QStringLiteral("EXPORT"), isPartialFile);
     const QString data = folder.data();
     removeFiles(data, QStringLiteral("data"), isDataWorkFile);
@@ -86,6 +100,17 @@ QStringList removeWorkLeftovers(const ProgramFolder& folder)
     // nothing can still need the super-journal.
     if (!QFileInfo::exists(QDir(data).filePath(QStringLiteral("data.db-journal"))))
         removeFiles(data, QStringLiteral("data"), isStaleSuperJournal);
+    return removed;
+}
+
+QStringList removeZipTargetLeftovers(const QString& folder)
+{
+    QStringList removed;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return removed;
+    for (const QString& n : entries(folder, QDir::Files))
+        if (isZipTargetWorkFile(n) && QFile::remove(QDir(folder).filePath(n)))
+            removed << n;
     return removed;
 }
 

@@ -24,6 +24,10 @@ inline constexpr const char* kSeedingWorkFolder = ".data-seeding";
 // The work folder name for a prefix, as QTemporaryDir takes it.
 QString workFolderTemplate(const QString& root, const char* prefix);
 
+// In a backup folder: the quick backup's copy while it is written and checked
+// (and its journal while the copy is marked as needing no backup).
+inline constexpr const char* kBackupPartialFile = ".data.db.partial";
+
 // In data/: the retrieved copy while it is upgraded and checked.
 inline constexpr const char* kRetrieveStagingFile = ".data.db.retrieve";
 
@@ -36,12 +40,21 @@ bool isProgramWorkFolder(const QString& name);         // in the program folder
 bool isPartialFile(const QString& name);               // "<name>.XXXXXX.part"
 bool isDataWorkFile(const QString& name);              // in data/
 bool isStaleSuperJournal(const QString& name);          // "data.db-mj" and SQLite's 9 hex digits
+bool isBackupWorkFile(const QString& name);             // in a backup folder
+bool isZipTargetWorkFile(const QString& name);          // "<zip name>.zip.XXXXXX.part"
 
-// Removes what interrupted steps left in the program folder, data/ and
-// EXPORT/. Called at start-up once the data set has been opened (so SQLite
+// Removes what interrupted steps left in the program folder, data/,
+// EXPORT/ and the backup folders (the program folder's other direct
+// sub-folders). Called at start-up once the data set has been opened (so SQLite
 // has settled any journal it needed) and the work file has been cleared.
 // Returns the names removed, for tests; a leftover that cannot be removed is
 // passed over (the next start tries again).
 QStringList removeWorkLeftovers(const ProgramFolder& folder);
+
+// Removes the zip backup's work files from folder, a folder zip backups are
+// written into (anywhere on the machine, so only the zip backup's own work
+// names go); a folder that is not there is passed over. Returns the names
+// removed.
+QStringList removeZipTargetLeftovers(const QString& folder);
 
 } // namespace tv::shell

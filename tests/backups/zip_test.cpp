@@ -28,6 +28,8 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tv;
 using namespace tv::backups;
@@ -335,18 +337,17 @@ TEST(ZipPlacing, WithoutHardLinksTheArchiveIsCopiedUnderAFreeNameOnly)
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     auto* oldSignal = std::signal(SIGXFSZ, SIG_IGN);
     {
-        NoHardLinks fat([&old] {
-            const struct rlimit small {100 * 1024, old.rlim_max};
-            setrlimit(RLIMIT_FSIZE, &small);
-        });
+        NoHardLinks fat;
+        const struct rlimit small {100 * 1024, old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
         try {
             placeArchive(archive, target.path(), "broken.zip", false);
             ADD_FAILURE() << "a copy cut short was reported as done";
         } catch (const Error& e) {
-            EXPECT_TRUE(e.text().contains("disk full")) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(target.path()))) << e.text().toStdString();
         }
+        setrlimit(RLIMIT_FSIZE, &old);
     }
-    setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_EQ(filesIn(target.path()), (QStringList{"FARM2026_03_05.zip", "late.zip"}));
 
@@ -357,6 +358,78 @@ TEST(ZipPlacing, WithoutHardLinksTheArchiveIsCopiedUnderAFreeNameOnly)
     }
     EXPECT_EQ(tv::test::bytes(late), content);
     EXPECT_EQ(filesIn(target.path()).size(), 2);
+}
+
+namespace {
+int dieAtLink(const char*, const char*)
+{
+    ::raise(SIGKILL);
+    return -1;
+}
+} // namespace
+
+// On a disk without hard links the archive is copied under a work name and
+// renamed only once complete: killed at any write of the copy, or just before
+// the rename, the folder holds no file under the real name, and the next zip
+// backup there leaves nothing but its own archive.
+TEST(ZipPlacing, AKillAtAnyWriteOfTheCopyLeavesNoFileUnderTheRealName)
+{
+    QTemporaryDir work;
+    const QString archive = work.filePath("archive.zip");
+    const QByteArray content = randomBytes(int(3.75 * 1024 * 1024)); // four writes of the copy
+    {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const QString name = "FARM2026_03_05.zip";
+    constexpr rlim_t kBlock = 1 << 20; // what one write of the copy takes
+    int killed = 0;
+    // at 0: killed at the rename, the copy being whole; at k: the file-size
+    // limit lets write k take half its block and kills the writer at the next.
+    for (int at = 0;; ++at) {
+        QTemporaryDir target;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const struct rlimit noCore {0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            if (at > 0) {
+                const struct rlimit upTo {(rlim_t(at) - 1) * kBlock + kBlock / 2, RLIM_INFINITY};
+                setrlimit(RLIMIT_FSIZE, &upTo);
+            }
+            std::signal(SIGXFSZ, SIG_DFL);
+            setLinkCall(at == 0 ? &dieAtLink : &refuseLink);
+            try {
+                placeArchive(archive, target.path(), name, false);
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const QStringList left = filesIn(target.path());
+        if (WIFEXITED(status)) {
+            // Fewer writes than `at`: the copy ran to its end.
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "at write " << at;
+            EXPECT_EQ(left, QStringList{name});
+            EXPECT_EQ(tv::test::bytes(target.filePath(name)), content);
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status)) << "at write " << at;
+        ++killed;
+        EXPECT_FALSE(left.contains(name)) << "at write " << at;
+        // Only the work file, which the next zip backup into the folder removes.
+        EXPECT_EQ(left.size(), 1) << left.join(", ").toStdString();
+        {
+            NoHardLinks fat;
+            placeArchive(archive, target.path(), name, false);
+        }
+        EXPECT_EQ(filesIn(target.path()), QStringList{name}) << "at write " << at;
+        EXPECT_EQ(tv::test::bytes(target.filePath(name)), content);
+    }
+    EXPECT_EQ(killed, 5); // the rename and four writes
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -495,4 +496,47 @@ TEST(Startup, LeftoversOfInterruptedStepsGoAndTheUsersSimilarNamesStay)
     }
     for (const QString& f : theirs)
         EXPECT_EQ(tv::test::readText(pf.path(f)), "x") << f.toStdString();
+}
+
+// A quick backup cut off leaves its copy in the backup folder, a zip backup
+// its whole archive under a work name in the folder it was written into (the
+// one stored as the last zip backup's), a CSV export its work file in EXPORT:
+// the next start removes each of them, and nothing of the user's.
+TEST(Startup, TheWorkFilesOfBackupsAndExportsCutOffGoAtTheNextStart)
+{
+    ProgramFolderFixture pf;
+    QTemporaryDir thumb;
+    {
+        Session s;
+        start(s, pf.root());
+        s.db.exec("UPDATE general SET sfile=?", {QDir::toNativeSeparators(thumb.path()) + QDir::separator()});
+        endSession(s);
+    }
+    const QStringList ours{"MARCH/.data.db.partial", "MARCH/.data.db.partial-journal", "DEMOBKUP/.data.db.partial",
+                           "EXPORT/BSsummary.csv.k3J9xQ.part", "EXPORT/PLsummary.csv.Q1w2E3.part"};
+    const QStringList theirs{"MARCH/data.db.partial", "MARCH/.data.db.partial.txt", "MARCH/notes.Ab12Cd.part"};
+    const QStringList oursOnThumb{"FARM2026_03_05.zip.Ab12Cd.part", "my-farm_2.zip.zzzzzz.part"};
+    const QStringList theirsOnThumb{"FARM.zip.part", "notes.backup.part", "FARM.zip.Ab12Cd", "FARM zip.zip.Ab12Cd.part"};
+    for (const QString& f : ours + theirs) {
+        QDir().mkpath(QFileInfo(pf.path(f)).absolutePath());
+        tv::test::writeText(pf.path(f), "x");
+    }
+    for (const QString& f : oursOnThumb + theirsOnThumb)
+        tv::test::writeText(thumb.filePath(f), "x");
+    Session s;
+    start(s, pf.root());
+    for (const QString& f : ours)
+        EXPECT_FALSE(QFileInfo::exists(pf.path(f))) << f.toStdString();
+    for (const QString& f : oursOnThumb)
+        EXPECT_FALSE(QFileInfo::exists(thumb.filePath(f))) << f.toStdString();
+    for (const QString& f : theirs)
+        EXPECT_EQ(tv::test::readText(pf.path(f)), "x") << f.toStdString();
+    for (const QString& f : theirsOnThumb)
+        EXPECT_EQ(tv::test::readText(thumb.filePath(f)), "x") << f.toStdString();
+    endSession(s);
+
+    // A stored folder that is not there (a thumb drive taken out) is passed over.
+    thumb.remove();
+    Session again;
+    EXPECT_NO_THROW(start(again, pf.root()));
 }
