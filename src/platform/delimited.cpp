@@ -1,5 +1,6 @@
 #include "platform/delimited.h"
 
+#include "platform/files.h"
 #include "store/bulkinsert.h"
 #include "store/database.h"
 #include "store/error.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -223,12 +223,7 @@ QString formatDelimited(const QList<QStringList>& rows, const DelimitedOptions& 
 
 void writeDelimited(const QString& path, const QList<QStringList>& rows, const DelimitedOptions& opt)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
-    const QByteArray bytes = formatDelimited(rows, opt).toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
+    writeFileWhole(path, formatDelimited(rows, opt).toUtf8());
 }
 
 QString exportText(const QVariant& v)
@@ -286,12 +281,7 @@ void writeTable(const QString& path, const QStringList& fieldNames, const QList<
         }
         out += eol;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
-    const QByteArray bytes = out.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
+    writeFileWhole(path, out.toUtf8());
 }
 
 namespace {

@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -235,15 +235,40 @@ void makeFolder(const QString& path)
         throw Error(QStringLiteral("The folder %1 cannot be created.").arg(native(path)));
 }
 
-void writeTextFile(const QString& path, const QString& text)
+void writeFileWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
-    const QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw Error(QStringLiteral("The file %1 cannot be written: %2").arg(native(path), f.errorString()));
+    const QString temp = makeTempBeside(path);
+    auto fail = [&](int err) {
+        QFile::remove(temp);
+        throw WriteError(QStringLiteral("The file %1 cannot be written: %2.").arg(native(path), writeFailureReason(err)), err,
+                         QStringLiteral("%1: %2").arg(native(temp), QString::fromLocal8Bit(std::strerror(err))));
+    };
+    const int out = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out < 0)
+        fail(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t w = ::write(out, bytes.constData() + done, size_t(bytes.size() - done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            const int err = w < 0 ? errno : ENOSPC;
+            ::close(out);
+            fail(err);
+        }
+        done += w;
+    }
+    if (::fsync(out) != 0 && errno != EINVAL && errno != EROFS) {
+        const int err = errno;
+        ::close(out);
+        fail(err);
+    }
+    if (::close(out) != 0)
+        fail(errno);
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
+        fail(errno);
 }
+
+void writeTextFile(const QString& path, const QString& text) { writeFileWhole(path, text.toUtf8()); }
 
 QString makeTempBeside(const QString& target)
 {

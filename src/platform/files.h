@@ -62,8 +62,13 @@ void removeFile(const QString& path);
 void removeFolder(const QString& path);
 // Creates a folder and its parents when missing.
 void makeFolder(const QString& path);
-// Writes a text file as UTF-8 in one piece: the old file stays until the new
-// one is complete.
+// Writes a file in one piece under the program's work name beside it
+// (makeTempBeside), flushed to the disk and then renamed over path: the old
+// file stays until the new one is complete, and a write cut off leaves only
+// the work name, which the next start removes. A failed write throws
+// WriteError with the system's reason.
+void writeFileWhole(const QString& path, const QByteArray& bytes);
+// The same for a text, written as UTF-8.
 void writeTextFile(const QString& path, const QString& text);
 
 // An empty file with a unique name beside target (its folder made when

@@ -8,7 +8,12 @@
 
 #include <QDate>
 #include <QFile>
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace tv;
 
@@ -139,6 +144,33 @@ TEST(Delimited, WritesATableWithFieldNamesAndPlainNumbers)
     EXPECT_EQ(platform::exportText(1e6), QStringLiteral("1000000"));
     EXPECT_EQ(platform::exportText(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
     EXPECT_EQ(platform::exportText(-0.0), QStringLiteral("0"));
+}
+
+// A write cut off at any moment (a kill at the rename) leaves a name the next
+// start knows as the program's own work file: "<file>.XXXXXX.part" beside
+// the target, never another.
+TEST(Delimited, AFileIsWrittenUnderTheProgramsWorkNameOnly)
+{
+    QTemporaryDir dir;
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE | IN_MOVED_FROM), 0);
+    platform::writeTable(dir.filePath(QStringLiteral("BSsummary.csv")), {QStringLiteral("cname")}, {{QStringLiteral("Wool")}});
+    platform::writeDelimited(dir.filePath(QStringLiteral("PLsummary.csv")), {{QStringLiteral("Wool")}});
+    QStringList names;
+    alignas(inotify_event) char buf[8192];
+    for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+            names << QString::fromLocal8Bit(reinterpret_cast<inotify_event*>(p)->name);
+    ::close(watch);
+    names.removeAll(QStringLiteral("BSsummary.csv"));
+    names.removeAll(QStringLiteral("PLsummary.csv"));
+    ASSERT_FALSE(names.isEmpty()); // each was written beside its target first
+    const QRegularExpression work(QRegularExpression::anchoredPattern(QStringLiteral("(BS|PL)summary\\.csv\\.[A-Za-z0-9]{6}\\.part")));
+    for (const QString& n : names)
+        EXPECT_TRUE(work.match(n).hasMatch()) << n.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("BSsummary.csv"), QStringLiteral("PLsummary.csv")}));
 }
 
 namespace {
