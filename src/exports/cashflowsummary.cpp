@@ -3,6 +3,7 @@
 #include "engine/gst.h"
 #include "exports/exportframe.h"
 #include "statements/summary.h"
+#include "store/database.h"
 #include "store/error.h"
 #include "store/numbers.h"
 #include "store/schema.h"
@@ -24,6 +25,9 @@ engine::MonthOptions summaryCashOptions() { return engine::MonthOptions::summary
 
 engine::Cashflow openSummaryCashflow(store::Database& db, store::Database& sys)
 {
+    // The walk, its GST and the GST that follows the walk's interest lines
+    // are one result: committed together or not at all.
+    store::Transaction t(db);
     engine::Cashflow c = engine::runCashflow(db, sys);
     if (c.wroteWalk) {
         // The walk rewrote interest lines: the GST table follows them.
@@ -31,6 +35,8 @@ engine::Cashflow openSummaryCashflow(store::Database& db, store::Database& sys)
         c.gst = engine::computeGst(c.plan);
         c.wroteGst = engine::storeGst(db, c.gst) || c.wroteGst;
     }
+    if (c.wroteGst || c.wroteWalk)
+        t.commit();
     return c;
 }
 

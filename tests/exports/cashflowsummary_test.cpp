@@ -7,10 +7,13 @@
 #include "statements/summary.h"
 #include "store/database.h"
 #include "store/numbers.h"
+#include "store/rawsqlite.h"
 #include "store/tabledef.h"
 #include "ui/registry.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -154,6 +157,26 @@ TEST(CashflowSummaryExport, EachYearIsTheSumOfTheOneYearExportsMonths)
         }
     }
     EXPECT_GT(nonZero, 0);
+}
+
+// The walk's interest lines and the GST that follows them are one result: a
+// stop between two commits would leave a GST table of another plan.
+TEST(CashflowSummaryExport, TheWalkAndItsGstAreStoredInOneCommit)
+{
+    SessionFixture f;
+    // Overdraft interest that carries GST: the walk's lines change the GST.
+    f.s.db.exec("UPDATE nominal SET cvatcode='S' WHERE nglid=406");
+    int commits = 0;
+    sqlite3_commit_hook(store::rawHandle(f.s.db), [](void* n) { ++*static_cast<int*>(n); return 0; }, &commits);
+    const engine::Cashflow c = exports::openSummaryCashflow(f.s.db, f.s.sys);
+    sqlite3_commit_hook(store::rawHandle(f.s.db), nullptr, nullptr);
+    ASSERT_TRUE(c.wroteWalk);
+    ASSERT_TRUE(c.wroteGst);
+    EXPECT_EQ(commits, 1);
+    // What was stored is what a fresh run finds: nothing is left to write.
+    const engine::Cashflow again = exports::openSummaryCashflow(f.s.db, f.s.sys);
+    EXPECT_FALSE(again.wroteWalk);
+    EXPECT_FALSE(again.wroteGst);
 }
 
 TEST(CashflowSummaryScreen, WritesTheWorkbookAndRefusesAMissingFolder)
