@@ -433,6 +433,8 @@ CashflowImportResult importCashflow(store::Database& db, const Template& t, cons
     bool anything = false;
     for (const ChartRow& r : c.chart) {
         const bool imported = r.nband >= 3 || (salesAndPurchases && (r.nband == 1 || r.nband == 2));
+        if (!imported)
+            continue; // a row this import does not take: its cells are not read
         for (int i : t.rowsNamed(r.cname)) {
             if (!t.rows[i].hasAmounts())
                 continue;
@@ -457,7 +459,7 @@ CashflowImportResult importCashflow(store::Database& db, const Template& t, cons
             for (int i : t.rowsNamed(r.cname)) {
                 const TemplateRow& tr = t.rows[i];
                 if (tr.hasAmounts())
-                    routeSalesRow(c, r, tr.months, choices.value(r.nglid, kCropGroup), lines, movements, result.notes);
+                    routeSalesRow(c, r, tr.amounts(), choices.value(r.nglid, kCropGroup), lines, movements, result.notes);
             }
         }
     }

@@ -65,6 +65,12 @@ QList<OpeningValue> trialBalanceValues(const platform::Sheet& sheet, const QStri
         OpeningValue v;
         v.line = i + 1;
         v.id = int(truncTo(number(6, store::wholeNumberRange()), 0));
+        if (v.id <= 0) {
+            // A row without an id (a title, a date line, a total) names no
+            // chart row: it is reported as skipped and its amounts not read.
+            out << v;
+            continue;
+        }
         v.value = roundTo(number(3, values) + number(4, values), 0) + 0.0;
         if (const QString why = store::outOfRange(v.value, values); !why.isEmpty())
             throw Error(QStringLiteral("Row %1 of %2: the debit and credit together come to %3 Nothing was imported.").arg(v.line).arg(file, why));

@@ -30,7 +30,8 @@ OpeningValuesResult setOpeningValues(store::Database& db, const QList<OpeningVal
 
 // The account rows of a trial-balance sheet: a row whose column C is exactly
 // "cname" (trimmed) is a heading; every other row gives id = the whole part
-// of G's number and value = D + E rounded once to whole units. Cells are read
+// of G's number and value = D + E rounded once to whole units, except a row
+// without an id (G blank, "-", "n/a" or 0), whose D and E are not read. Cells are read
 // whole (platform::cellNumber: "18,500" is 18500); a cell that is not a number
 // or a value outside the opening values' range throws tv::Error naming the
 // cell of file.

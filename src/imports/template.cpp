@@ -5,6 +5,7 @@
 #include "store/messagetext.h"
 #include "store/numberrange.h"
 #include "store/numbers.h"
+#include "store/schema.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -28,6 +29,34 @@ QString where(const QString& file, int sheetRow) { return QStringLiteral("Row %1
 Error refused(const QString& file, int sheetRow, const QString& what)
 {
     return Error(QStringLiteral("%1 %2. Nothing was imported.").arg(where(file, sheetRow), what));
+}
+
+// A workbook whose heading row is the field names of one of the program's own
+// tables is a file Tillvane wrote (a budget or summary export, a rotation
+// list), never a template: its rows would otherwise be read as chart rows and
+// refused for a name or an id, as though the template were at fault.
+QString exportedTable(const QVariantList& heading)
+{
+    QStringList fields;
+    for (const QVariant& c : heading) {
+        const QString t = platform::cellText(c).trimmed();
+        if (t.isEmpty())
+            break;
+        fields << t.toLower();
+    }
+    constexpr int kCompared = 3; // enough fields to tell a table from a heading a person wrote
+    if (fields.size() < kCompared)
+        return QString();
+    for (const store::TableDef& def : store::businessTables()) {
+        if (def.columns.size() < kCompared)
+            continue;
+        bool same = true;
+        for (int i = 0; i < kCompared && same; ++i)
+            same = def.columns[i].name.compare(fields[i], Qt::CaseInsensitive) == 0;
+        if (same)
+            return def.name;
+    }
+    return QString();
 }
 
 } // namespace
@@ -55,9 +84,16 @@ BandCode bandOfCode(const QString& code)
     return {1, 1};
 }
 
+const std::array<double, 12>& TemplateRow::amounts() const
+{
+    if (!unreadMonth.isEmpty())
+        throw Error(unreadMonth);
+    return months;
+}
+
 bool TemplateRow::hasAmounts() const
 {
-    for (double m : months)
+    for (double m : amounts())
         if (m != 0)
             return true;
     return false;
@@ -71,7 +107,7 @@ Template templateFromSheet(const platform::Sheet& sheet, const QString& file, co
     int count = 0;
     QList<int> unnumbered;
     QHash<int, int> idRows;            // id -> sheet row
-    QHash<QString, int> codedNames;    // name -> sheet row
+    QHash<QString, std::pair<int, QString>> codedNames; // name -> sheet row and column B as written
     QSet<QString> fixed;
     for (const QString& n : fixedNames)
         fixed.insert(templateName(n));
@@ -82,6 +118,11 @@ Template templateFromSheet(const platform::Sheet& sheet, const QString& file, co
         const bool coded = !cell(row, A).trimmed().isEmpty();
         if (!headingSeen) {
             if (coded) {
+                if (!exportedTable(row).isEmpty())
+                    throw Error(QStringLiteral("The workbook %1 is a table Tillvane exported, not a chart-of-accounts template, so "
+                                               "nothing was imported. Choose the template cofa.xlsx in the EXPORT folder, or a "
+                                               "copy of it.")
+                                    .arg(file));
                 headingSeen = true;
                 count = 1;
             }
@@ -91,8 +132,13 @@ Template templateFromSheet(const platform::Sheet& sheet, const QString& file, co
         tr.sheetRow = r + 1;
         tr.coded = coded;
         tr.name = templateName(cell(row, B));
-        for (int m = 0; m < 12; ++m)
-            tr.months[size_t(m)] = roundTo(platform::cellNumber(row.value(D + m), r, D + m, file, amounts), 0) + 0.0;
+        try {
+            for (int m = 0; m < 12; ++m)
+                tr.months[size_t(m)] = roundTo(platform::cellNumber(row.value(D + m), r, D + m, file, amounts), 0) + 0.0;
+        } catch (const Error& e) {
+            tr.months = {};
+            tr.unreadMonth = e.text();
+        }
         if (coded) {
             tr.order = ++count;
             tr.band = bandOfCode(cell(row, A));
@@ -100,9 +146,16 @@ Template templateFromSheet(const platform::Sheet& sheet, const QString& file, co
                 throw refused(file, tr.sheetRow, QStringLiteral("has the band code %1 but no name in column B").arg(quoteField(cell(row, A))));
             if (fixed.contains(tr.name))
                 throw refused(file, tr.sheetRow, QStringLiteral("is named %1 like one of the chart's fixed rows 1 and 2").arg(quoteField(tr.name)));
-            if (const int other = codedNames.value(tr.name); other > 0)
-                throw refused(file, tr.sheetRow, QStringLiteral("is named %1 like row %2: each chart row needs a name of its own").arg(quoteField(tr.name)).arg(other));
-            codedNames.insert(tr.name, tr.sheetRow);
+            const QString written = cell(row, B).trimmed();
+            if (const auto other = codedNames.value(tr.name); other.first > 0) {
+                if (other.second == written)
+                    throw refused(file, tr.sheetRow, QStringLiteral("is named %1 like row %2: each chart row needs a name of its own")
+                                                         .arg(quoteField(written)).arg(other.first));
+                throw refused(file, tr.sheetRow, QStringLiteral("is named %1, which begins with the same %2 characters as the name of "
+                                                                "row %3, and a chart row keeps only the first %2: make them differ there")
+                                                     .arg(quoteField(written)).arg(kNameWidth).arg(other.first));
+            }
+            codedNames.insert(tr.name, {tr.sheetRow, written});
             const double id = truncTo(platform::cellNumber(row.value(C), r, C, file, store::wholeNumberRange()), 0);
             if (id >= 1) {
                 if (id == 1 || id == 2)

@@ -38,8 +38,15 @@ struct TemplateRow {
     int id = 0;         // the chart row id (coded rows; assigned when the sheet had none)
     int order = 0;      // norder: its count among coded rows, the heading counting 1
     BandCode band;
-    std::array<double, 12> months{};
+    // The months of a row an import takes. A row no import takes (a title, a
+    // note, a row named like no chart row) is never refused for its cells: a
+    // month cell that is not a number throws here, naming the cell, when the
+    // row is taken.
+    const std::array<double, 12>& amounts() const;
     bool hasAmounts() const;
+
+    std::array<double, 12> months{}; // read through amounts()
+    QString unreadMonth;             // why a month cell does not read; empty when all do
 };
 
 // The template read whole and checked: every row below the heading (the first

@@ -109,16 +109,16 @@ QList<store::BudgetLine> nonEnterpriseLines(store::Database& db, const Template&
     QList<store::BudgetLine> lines;
     for (const QVariantMap& row : db.rows(QStringLiteral("SELECT nglid, nband, npr, cname FROM nominal WHERE nband >= 3 ORDER BY rid"))) {
         for (int i : t.rowsNamed(row.value(QStringLiteral("cname")).toString())) {
-            const TemplateRow& tr = t.rows[i];
+            const std::array<double, 12>& months = t.rows[i].amounts();
             for (int m = 0; m < 12; ++m) {
-                if (tr.months[size_t(m)] == 0)
+                if (months[size_t(m)] == 0)
                     continue;
                 store::BudgetLine l;
                 l.nglid = row.value(QStringLiteral("nglid")).toInt();
                 l.nband = row.value(QStringLiteral("nband")).toInt();
                 l.npr = row.value(QStringLiteral("npr")).toDouble();
                 l.nyear = baseYear;
-                l.amt = tr.months[size_t(m)];
+                l.amt = months[size_t(m)];
                 l.nmth = m + 1;
                 lines << l;
             }

@@ -120,8 +120,7 @@ double cellNumber(const QVariant& cell, int row, int column, const QString& file
         v = cell.toDouble();
     } else {
         const QString t = cellText(cell).trimmed();
-        static const QRegularExpression digit(QStringLiteral("\\d"));
-        if (t.isEmpty() || (!strict && !t.contains(digit)))
+        if (t.isEmpty() || (!strict && (t == QLatin1String("-") || t.compare(QLatin1String("n/a"), Qt::CaseInsensitive) == 0)))
             return 0; // nothing entered: blank, "n/a", "-"
         const std::optional<double> read = store::readNumber(t);
         if (!read) {

@@ -48,9 +48,9 @@ QString cellText(const QVariant& cell);
 
 // The number a cell holds, for a field of the given range: a number cell as
 // it is; a text cell read whole as a person writes a number (store::readNumber:
-// "12,500", "$3,000", "(1,200)"); an empty cell, or a text without a digit
-// ("n/a", "-"), is 0 unless strict. A text with digits that is not one number
-// ("12.9 t", "12,50"), with strict any text that is not one, and a number
+// "12,500", "$3,000", "(1,200)"); an empty cell is 0, and so are "-" and "n/a"
+// (any case), the marks of a cell left without a number, unless strict. Any
+// other text that is not one number ("lots", "12.9 t", "12,50") and a number
 // outside range throw tv::Error naming the cell, the first sheet and the file,
 // and the range.
 double cellNumber(const QVariant& cell, int row, int column, const QString& file, const store::NumberRange& range,

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 using namespace tv;
 using imports::SplitLine;
 using imports::SplitMovement;
@@ -224,6 +226,37 @@ TEST(CashflowImport, RefusalsChangeNothing)
         }
         EXPECT_EQ(state(f.s.db), before);
     }
+}
+
+// Text in a month the import takes refuses it, naming the cell; a row the
+// import does not take (a note, a row named like no cashflow row, a sales row
+// left out) is not read for numbers.
+TEST(CashflowImport, TextInATakenMonthIsRefusedAndRowsNotTakenAreNotRead)
+{
+    CashflowFixture f;
+    const QStringList before = state(f.s.db);
+    QVariantList wages = row("OVH", "Wages", {{1, -5000}});
+    wages[5] = QStringLiteral("a lot");
+    try {
+        imports::importCashflow(f.s.db, f.templ({wages}), {}, true);
+        ADD_FAILURE() << "a lot was read";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), "Cell F2 on the first sheet of cofa.xlsx reads \"a lot\", which is not a number Tillvane can read: "
+                            "write the number alone, with a point for decimals (thousands separators and a currency sign may "
+                            "stay). Nothing was imported.");
+    }
+    EXPECT_EQ(state(f.s.db), before);
+
+    QVariantList note = row("", "Prepared 30/06/2026", {});
+    note[3] = QDate(2026, 6, 30);
+    QVariantList other = row("OVH", "Not in this chart", {});
+    other[3] = QStringLiteral("see notes");
+    QVariantList sales = row("SAL", "Wool sales", {});
+    sales[3] = QStringLiteral("tbc");
+    const imports::CashflowImportResult r =
+        imports::importCashflow(f.s.db, f.templ({note, other, sales, row("OVH", "Wages", {{1, -5000}})}), {}, false);
+    EXPECT_TRUE(r.imported);
+    EXPECT_EQ(f.s.db.scalar("SELECT sum(amt) FROM items WHERE nglid=401").toDouble(), -5000);
 }
 
 // The question says how many lines and movements go and how many come; No

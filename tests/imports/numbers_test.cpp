@@ -35,6 +35,10 @@ const QList<NumberCase> kSheetCases = {
     {QStringLiteral(" -$1,250 "), -1250},
     {QStringLiteral("(1,200)"), -1200},
     {QStringLiteral("n/a"), 0},
+    {QStringLiteral("N/A"), 0},
+    {QStringLiteral(" - "), 0},
+    {QStringLiteral("lots"), std::nullopt, "reads \"lots\", which is not a number"},
+    {QStringLiteral("--"), std::nullopt, "reads \"--\", which is not a number"},
     {QStringLiteral("12.9 t"), std::nullopt, "reads \"12.9 t\", which is not a number"},
     {QStringLiteral("12,50"), std::nullopt, "reads \"12,50\", which is not a number"},
     {QStringLiteral("9.2e18"), std::nullopt, "9.2e+18 is outside the range of this field"},
@@ -85,7 +89,7 @@ TEST(ImportedNumbers, TheTemplateMonths)
         row.resize(15);
         row[3] = v;
         const imports::Template t = imports::templateFromSheet(sheetOf({{"Code", "Name", "Id"}, row}, 15), "cofa.xlsx", {});
-        return t.rows.value(0).months[0];
+        return t.rows.value(0).amounts()[0];
     }, "Cell D2 on the first sheet of cofa.xlsx");
 }
 

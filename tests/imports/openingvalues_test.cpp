@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -123,6 +124,42 @@ TEST(TrialBalance, HeadingsAreExactAndAHeadingOnlySheetChangesNothing)
     const auto r = imports::setOpeningValues(f.s.db, {});
     EXPECT_EQ(imports::openingValuesReport(r), "Data has been copied\n0 rows set.");
     EXPECT_EQ(openings(f.s.db), before);
+}
+
+// Text in a number cell refuses the sheet, naming the cell, and nothing
+// changes; a row without an id (a title holding a date) is not read.
+TEST(TrialBalance, TextInANumberCellIsRefusedAndARowWithoutAnIdIsNotRead)
+{
+    test::SessionFixture f;
+    store::Database& db = f.s.db;
+    const platform::Sheet shipped = platform::readWorkbook(f.pf.path("EXPORT/EXPTRIAL.xlsx"));
+    QStringList head;
+    for (const QVariant& c : shipped.rows[0])
+        head << platform::cellText(c);
+    QList<QVariantList> rows = shipped.rows.mid(1);
+    ASSERT_EQ(platform::cellText(rows[0][2]), "Debtors");
+    QVariantList title(7);
+    title[2] = QStringLiteral("Trial balance as at");
+    title[3] = QDate(2026, 6, 30);
+    rows.prepend(title);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("EXPTRIAL.xlsx");
+    platform::writeWorkbook(path, head, rows);
+    EXPECT_EQ(imports::importTrialBalance(db, path).set, 6);
+    EXPECT_EQ(opening(db, 601), 18500);
+
+    rows[1][3] = QStringLiteral("lots");
+    platform::writeWorkbook(path, head, rows);
+    const QString before = openings(db);
+    try {
+        imports::importTrialBalance(db, path);
+        ADD_FAILURE() << "lots was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().startsWith("Cell D3 on the first sheet of EXPTRIAL.xlsx reads \"lots\", which is not a number"))
+            << e.text().toStdString();
+    }
+    EXPECT_EQ(openings(db), before);
+    EXPECT_EQ(opening(db, 601), 18500);
 }
 
 TEST(TrialBalanceScreen, WalksFromNotFoundToCopied)

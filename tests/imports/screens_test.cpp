@@ -1,6 +1,7 @@
 #include "imports/screens/templatescreens.h"
 #include "platform/spreadsheet.h"
 #include "sessionfixture.h"
+#include "store/schema.h"
 #include "ui/pickers.h"
 #include "ui/registry.h"
 
@@ -80,27 +81,56 @@ TEST(ImportScreens, AWorkbookWithoutCodedRowsChangesNoByte)
     for (const QString& path : {f.pf.path("EXPORT/EXPTRIAL.xlsx"), notes}) {
         const std::string file = QFileInfo(path).fileName().toStdString();
         PickerAnswer pick(path);
-        auto refusedHere = [&](const char* where) {
+        auto refusedHere = [&](const char* where, const char* says = "no coded rows on the first sheet") {
             ASSERT_FALSE(messages.messages.isEmpty()) << where;
-            const QString said = messages.last();
+            const QString said = messages.messages.first().text;
             EXPECT_TRUE(said.contains(QFileInfo(path).fileName())) << where << ": " << said.toStdString();
-            EXPECT_TRUE(said.contains("no coded rows on the first sheet")) << where << ": " << said.toStdString();
+            EXPECT_TRUE(said.contains(QString::fromLatin1(says))) << where << ": " << said.toStdString();
             EXPECT_FALSE(said.contains("Go ahead")) << where; // refused before any question
             messages.messages.clear();
         };
+        // Refused as soon as it is picked; Browse stays for another choice.
         CofaScreen chart(f.s);
         chart.browse();
-        EXPECT_FALSE(chart.importChart());
         refusedHere("chart");
-        EXPECT_FALSE(chart.chartCreated->isVisibleTo(&chart));
+        EXPECT_TRUE(chart.browseButton->isEnabled());
+        EXPECT_FALSE(chart.importChartButton->isVisibleTo(&chart));
         Cofa2Screen cash(f.s);
         cash.browse();
-        EXPECT_FALSE(cash.importRecords());
         refusedHere("cashflow");
+        EXPECT_TRUE(cash.browseButton->isEnabled());
+        EXPECT_FALSE(cash.grid->isVisibleTo(&cash));
+        EXPECT_FALSE(cash.importButton->isVisibleTo(&cash));
         EXPECT_FALSE(oneStep(f.s));
         refusedHere("one-step cashflow");
         EXPECT_EQ(test::fileSha256(data), before) << file;
     }
+}
+
+// A workbook the program exported itself is said to be no template when it
+// is picked, before the cashflow screen shows its grid of rows.
+TEST(ImportScreens, AnExportedWorkbookIsRefusedBeforeTheGrid)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    QTemporaryDir dir;
+    const QString exported = dir.filePath("expPLsummary.xlsx");
+    QStringList fields;
+    for (const store::Column& c : store::businessTable("expbssumm").columns)
+        fields << c.name;
+    platform::writeWorkbook(exported, fields,
+                            {{"Trading Profit & Loss", "Trading Profit & Loss", 1}, {"Trading Profit & Loss", "Trading Profit & Loss", 2}});
+    PickerAnswer pick(exported);
+    Cofa2Screen cash(f.s);
+    cash.browse();
+    EXPECT_FALSE(cash.grid->isVisibleTo(&cash));
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.last().startsWith("The workbook expPLsummary.xlsx is a table Tillvane exported, not a chart-of-accounts "
+                                           "template"))
+        << messages.last().toStdString();
+    CofaScreen chart(f.s);
+    chart.browse();
+    EXPECT_TRUE(messages.last().contains("Choose the template cofa.xlsx")) << messages.last().toStdString();
 }
 
 // A template of another chart (no row named like this chart's) would only

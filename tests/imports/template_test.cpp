@@ -2,6 +2,7 @@
 #include "imports/templateimport.h"
 #include "sessionfixture.h"
 #include "store/error.h"
+#include "store/schema.h"
 
 #include <gtest/gtest.h>
 
@@ -143,11 +144,42 @@ TEST(TemplateChecks, RefusedSheetsNameTheRowAndField)
         EXPECT_NE(e.find("Nothing was imported"), std::string::npos) << e;
     }
     // Rows without a usable id take free ids above the sheet's and above 2.
-    const Template t = imports::templateFromSheet(sheetOf({head, {"SAL", "A", ""}, {"SAL", "B", "-4"}, {"SAL", "C", "x"}}),
+    const Template t = imports::templateFromSheet(sheetOf({head, {"SAL", "A", ""}, {"SAL", "B", "-4"}, {"SAL", "C", "n/a"}}),
                                                   QStringLiteral("cofa.xls"), kFixed);
     EXPECT_EQ(t.rows[0].id, 3);
     EXPECT_EQ(t.rows[1].id, 4);
     EXPECT_EQ(t.rows[2].id, 5);
+    // Text in the id of a coded row is no id left out: the sheet is refused.
+    const std::string e = refusal({head, {"SAL", "C", "x"}});
+    EXPECT_NE(e.find("Cell C2 on the first sheet of cofa.xls reads \"x\", which is not a number"), std::string::npos) << e;
+}
+
+// Names are told apart by the first 20 characters the chart keeps; a refusal
+// quotes the name as written, and says so when only the cut makes them one.
+TEST(TemplateChecks, NamesAlikeInTheirFirstTwentyCharacters)
+{
+    const QStringList head{"Code", "Name", "Id"};
+    const std::string e = refusal({head, {"OVH", "Repairs and maintenance - tractors", "8"}, {"OVH", "Repairs and maintenance - sheds", "9"}});
+    EXPECT_NE(e.find("Row 3 of the template cofa.xls is named \"Repairs and maintenance - sheds\", which begins with the same 20 "
+                     "characters as the name of row 2"),
+              std::string::npos)
+        << e;
+}
+
+// A workbook the program exported (a summary or budget, whose first row is a
+// table's field names) is said to be no template before any row is read.
+TEST(TemplateChecks, AnExportedWorkbookIsNoTemplate)
+{
+    QStringList fields;
+    for (const store::Column& c : store::businessTable("expbssumm").columns)
+        fields << c.name;
+    const QList<QStringList> exported{fields, {"Trading Profit & Loss", "Trading Profit & Loss", "1"},
+                                      {"Trading Profit & Loss", "Trading Profit & Loss", "2"}};
+    const std::string e = refusal(exported);
+    EXPECT_EQ(e, "The workbook cofa.xls is a table Tillvane exported, not a chart-of-accounts template, so nothing was imported. "
+                 "Choose the template cofa.xlsx in the EXPORT folder, or a copy of it.");
+    // A heading a person wrote with the same words in another order is a heading.
+    EXPECT_EQ(refusal({{"norder", "cname", "bandname"}, {"SAL", "Wool", "8"}}), "accepted");
 }
 
 TEST(TemplateImport, MakesTheChartAndTheBaseYearLines)

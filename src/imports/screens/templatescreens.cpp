@@ -51,6 +51,22 @@ QPushButton* hidden(QPushButton* b)
     return b;
 }
 
+// The workbook picked, read and checked as a template before the screen goes
+// on; a refusal leaves Browse to choose another. Empty when none was taken.
+QString pickCheckedTemplate(shell::Session& s, QWidget* parent)
+{
+    const QString path = pickTemplate(s, parent);
+    if (path.isEmpty())
+        return path; // cancelled: the user can browse again
+    try {
+        readTemplate(s.db, path);
+    } catch (const Error& e) {
+        ui::showError(parent, e);
+        return QString();
+    }
+    return path;
+}
+
 // The template's path, or a message when none was chosen.
 bool haveFile(QWidget* parent, const QString& title, const QString& path)
 {
@@ -86,9 +102,9 @@ CofaScreen::CofaScreen(shell::Session& s, QWidget* parent)
 
 void CofaScreen::browse()
 {
-    path_ = pickTemplate(s_, this);
+    path_ = pickCheckedTemplate(s_, this);
     if (path_.isEmpty())
-        return; // cancelled: the user can browse again
+        return;
     browseButton->setEnabled(false);
     importChartButton->setVisible(true);
 }
@@ -174,9 +190,9 @@ QComboBox* Cofa2Screen::choiceOf(int row) const { return qobject_cast<QComboBox*
 
 void Cofa2Screen::browse()
 {
-    path_ = pickTemplate(s_, this);
+    path_ = pickCheckedTemplate(s_, this);
     if (path_.isEmpty())
-        return; // cancelled: the user can browse again
+        return;
     browseButton->setEnabled(false);
     if (form_ == Form::OneStep) {
         runImport(choicesFromChart(s_.db)); // the window keeps its size
