@@ -194,6 +194,8 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
     refuseOutside(staged[Crops], "yield", 7, store::fieldRange(QStringLiteral("ent"), QStringLiteral("yield")).notNegative());
     refuseOutside(staged[Crops], "sprice", 8, store::fieldRange(QStringLiteral("ent"), QStringLiteral("avev")).notNegative());
     refuseOutside(staged[Ncl], "amount", 5, store::fieldRange(QStringLiteral("nominal"), QStringLiteral("bopenvm")));
+    // A land price below 0 would stand as a negative asset on every balance sheet.
+    refuseOutside(staged[Land], "perh", 5, store::fieldRange(QStringLiteral("assets"), QStringLiteral("purperha")).notNegative());
     QHash<int, QVariantMap> enterprises;
     for (const QVariantMap& r : db.rows(QStringLiteral("SELECT entid, cname, lorp FROM entone ORDER BY rid")))
         if (!enterprises.contains(r.value("entid").toInt()))

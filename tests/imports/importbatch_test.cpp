@@ -324,6 +324,8 @@ TEST(ImportBatch, BadInputChangesNothing)
          "-9,999,999,999,999.99 to 9,999,999,999,999.99."},
         {"crops.csv", "Wheat,1,0,0,0,C,2.5,-5,300\n", "Line 1 of crops.csv, field 8 (sprice): -5 is outside the range of this field: it takes a number from 0.00 to"},
         {"crops.csv", "Wheat,1,0,0,0,C,-1,300,300\n", "Line 1 of crops.csv, field 7 (yield): -1 is outside the range of this field: it takes a number from 0.000 to"},
+        {"land.csv", "Block,701,0,0,-5000,10,15/03/2020\n",
+         "Line 1 of land.csv, field 5 (perh): -5,000 is outside the range of this field: it takes a whole number from 0 to"},
         {"land.csv", "Block,701,0,0,2000000000,2000000,15/03/2020\n", "Line 1 of land.csv, field 5 (perh): the purchase value 4e+15 is outside"},
         // A cashflow file replaces every line: one with nothing in it would only delete.
         {"cashentry.csv", "", "cashentry.csv in the AUTOENTRY folder is empty: it holds no cashflow lines"},
