@@ -119,7 +119,7 @@ Sales code and Purchase code: the sales and purchases rows through which this st
 Enterprise: the enterprise that owns the account.
 Other income: for livestock, the row for other income of the enterprise (for example wool).
 Subclasses: the classes of stock or produce inside the account, for example ewes, rams, ewe hoggets, wether lambs; or wheat in store. For each give the opening Quantity and the management value per unit (Av.) or the Total; the other is worked out. The taxation value per unit and Total are entered the same way beside them (a new subclass starts at 0). Saving keeps a taxation closing average entered on the closing values screen.
-Save needs the type L or P. While you edit, the Trading account list is locked: Save or Reject first. Delete marks the subclass selected for deletion (the account''s first subclass cannot be deleted); it is final and is stored when you leave the screen, whether or not you save. Remove beside the sales or purchase row is stored at once.
+Save needs the type L or P. While you edit, the Trading account list is locked: Save or Reject first. Delete marks the subclass selected for deletion (the account''s first subclass cannot be deleted); it is final and is stored when you leave the screen, whether or not you save. Delete is offered while you edit too, in the place of Exit. A new subclass has taken its number for good, so Reject is hidden until you save it. Remove beside the sales or purchase row is stored at once.
 Leaving the screen moves each sale and purchase movement to its account''s present sales or purchase row; when an account has no such row, its movements keep their row and you are told how many and on which accounts.
 
 Watch for:
@@ -138,7 +138,7 @@ Date: the purchase date, which must lie before the start of the base year; a lat
 
 The parcel''s value is hectares times price per hectare. Land is not depreciated: it stays at this value until it is revalued on "Land revaluation" or sold on "Sale of land".
 
-Use the down arrow on the last row for a new parcel; Save keeps every parcel of the land row shown, Reject undoes the changes. Save refuses a parcel with 0 hectares, a price of 0 or no date and names it, so no parcel is dropped unseen. Delete (not offered for a parcel that has been sold) marks the parcel, which goes when you leave the screen; leaving also works out the depreciation figures again.
+Use the down arrow on the last row for a new parcel; Save keeps every parcel of the land row shown, Reject undoes the changes. Save refuses a parcel with 0 hectares, a price of 0 or no date and names it, so no parcel is dropped unseen. Delete (not offered for a parcel that has been sold, nor while a new parcel waits for Save or Reject) marks the parcel, which goes when you leave the screen; it is offered while you edit too. Leaving also works out the depreciation figures again.
 
 Watch for:
 - If the screen says land rows have not been set up, mark a non-current asset row as land first.
@@ -155,7 +155,7 @@ Date: the purchase date, before the start of the base year.
 Type, Years and Rate under "Management": the management depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. Years and rate go together: typing the years sets the rate to 100 divided by the years (8 years gives 12.5 %), typing a rate sets the years. The Type, Years and Rate under "Taxation" are entered the same way beside them; Save writes only the lines you changed, so taxation settings typed or imported stay as they are. Years take at most 99.
 
 Import data reads an asset register from a spreadsheet (see "Import asset register"), but only while no asset has been entered, and only while nothing typed waits for Save or Reject.
-Save refuses an asset without a purchase date; a date on or after the start of the base year is set back to the day before it. Reject gives a line never saved its new name and the default date again. Delete (not offered for an asset that has been sold) marks the asset; it is removed when you leave the screen, and leaving also works out the depreciation again.
+Save refuses an asset without a purchase date; a date on or after the start of the base year is set back to the day before it. Reject gives a line never saved its new name and the default date again. Delete (not offered for an asset that has been sold, nor while a new line waits for Save or Reject) marks the asset; it is removed when you leave the screen. While you edit, Delete stands in the place of Exit. Leaving also works out the depreciation again.
 
 Watch for:
 - The depreciation you set here is a cost in every year''s profit; a realistic life (for example 10 to 15 years for tractors) gives a realistic profit.
@@ -325,7 +325,7 @@ Hectares: whole hectares.
 Price per hectare: whole dollars, excluding GST.
 Date: the purchase date, from the first day of the base year to the last day of the last plan year. The payment falls in the plan year and month of that date (month 1 is the month the plan year starts).
 
-Save refuses a parcel with 0 hectares, a price of 0 or no date and names it. Delete (not offered for a parcel that has been sold) marks the parcel; it goes, with its cashflow payment, when you leave the screen.
+Save refuses a parcel with 0 hectares, a price of 0 or no date and names it. Delete (not offered for a parcel that has been sold, nor while a new parcel waits for Save or Reject) marks the parcel, while you edit too; it goes, with its cashflow payment, when you leave the screen.
 
 Each purchase also creates a capital payment in the cashflow of its month, so the bank balance and interest show the effect of the purchase. The parcel joins the balance sheet from its purchase date.
 
@@ -369,7 +369,7 @@ Price: in whole dollars, excluding GST.
 Date: the purchase date, from the first day of the base year to the last day of the last plan year. The payment falls in the plan year and month of that date (month 1 is the month the plan year starts), and the GST on it is claimed in the GST calculation. A new row starts on the first day of the base year; Save refuses a row without a date and names it.
 Type, Years and Rate, under "Management" and under "Taxation": the depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Typing the years sets the rate to 100 divided by the years, and the other way round.
 
-Use the down arrow on the last row for a new asset; Save keeps every row of the cashflow row shown, Reject undoes changes, Delete (not offered for an asset that has been sold) marks the asset, which goes with its cashflow payment when you leave the screen. A new row you never typed in is not kept.
+Use the down arrow on the last row for a new asset; Save keeps every row of the cashflow row shown, Reject undoes changes, Delete (not offered for an asset that has been sold) marks the asset, which goes with its cashflow payment when you leave the screen; while you edit, Delete stands in the place of Exit. A new row you never typed in is not kept.
 
 Watch for:
 - A trade-in is best entered as the sale of the old asset on "Non-current asset sales" plus the full price of the new one.
@@ -740,7 +740,7 @@ Sales code and Purchase code: the sales and purchases rows through which this st
 Enterprise: the enterprise that owns the account.
 Other income: for livestock, the row for other income of the enterprise (for example wool).
 Subclasses: the classes of stock or produce inside the account, for example ewes, rams, ewe hoggets, wether lambs; or wheat in store. For each give the opening Quantity and the management value per unit (Av.) or the Total; the other is worked out. The taxation value per unit and Total are entered the same way beside them (a new subclass starts at 0). Saving keeps a taxation closing average entered on the closing values screen.
-Save needs the type L or P. While you edit, the Trading account list is locked: Save or Reject first. Delete marks the subclass selected for deletion (the account''s first subclass cannot be deleted); it is final and is stored when you leave the screen, whether or not you save. Remove beside the sales or purchase row is stored at once.
+Save needs the type L or P. While you edit, the Trading account list is locked: Save or Reject first. Delete marks the subclass selected for deletion (the account''s first subclass cannot be deleted); it is final and is stored when you leave the screen, whether or not you save. Delete is offered while you edit too, in the place of Exit. A new subclass has taken its number for good, so Reject is hidden until you save it. Remove beside the sales or purchase row is stored at once.
 Leaving the screen moves each sale and purchase movement to its account''s present sales or purchase row; when an account has no such row, its movements keep their row and you are told how many and on which accounts.
 
 Watch for:
@@ -759,7 +759,7 @@ Date: the purchase date, which must lie before the start of the base year; a lat
 
 The parcel''s value is hectares times price per hectare. Land is not depreciated: it stays at this value until it is revalued on "Land revaluation" or sold on "Sale of land".
 
-Use the down arrow on the last row for a new parcel; Save keeps every parcel of the land row shown, Reject undoes the changes. Save refuses a parcel with 0 hectares, a price of 0 or no date and names it, so no parcel is dropped unseen. Delete (not offered for a parcel that has been sold) marks the parcel, which goes when you leave the screen; leaving also works out the depreciation figures again.
+Use the down arrow on the last row for a new parcel; Save keeps every parcel of the land row shown, Reject undoes the changes. Save refuses a parcel with 0 hectares, a price of 0 or no date and names it, so no parcel is dropped unseen. Delete (not offered for a parcel that has been sold, nor while a new parcel waits for Save or Reject) marks the parcel, which goes when you leave the screen; it is offered while you edit too. Leaving also works out the depreciation figures again.
 
 Watch for:
 - If the screen says land rows have not been set up, mark a non-current asset row as land first.
@@ -776,7 +776,7 @@ Date: the purchase date, before the start of the base year.
 Type, Years and Rate under "Management": the management depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Straight line writes off the same amount each year; diminishing value a percentage of the remaining value. Years and rate go together: typing the years sets the rate to 100 divided by the years (8 years gives 12.5 %), typing a rate sets the years. The Type, Years and Rate under "Taxation" are entered the same way beside them; Save writes only the lines you changed, so taxation settings typed or imported stay as they are. Years take at most 99.
 
 Import data reads an asset register from a spreadsheet (see "Import asset register"), but only while no asset has been entered, and only while nothing typed waits for Save or Reject.
-Save refuses an asset without a purchase date; a date on or after the start of the base year is set back to the day before it. Reject gives a line never saved its new name and the default date again. Delete (not offered for an asset that has been sold) marks the asset; it is removed when you leave the screen, and leaving also works out the depreciation again.
+Save refuses an asset without a purchase date; a date on or after the start of the base year is set back to the day before it. Reject gives a line never saved its new name and the default date again. Delete (not offered for an asset that has been sold, nor while a new line waits for Save or Reject) marks the asset; it is removed when you leave the screen. While you edit, Delete stands in the place of Exit. Leaving also works out the depreciation again.
 
 Watch for:
 - The depreciation you set here is a cost in every year''s profit; a realistic life (for example 10 to 15 years for tractors) gives a realistic profit.
@@ -946,7 +946,7 @@ Hectares: whole hectares.
 Price per hectare: whole pounds, excluding VAT.
 Date: the purchase date, from the first day of the base year to the last day of the last plan year. The payment falls in the plan year and month of that date (month 1 is the month the plan year starts).
 
-Save refuses a parcel with 0 hectares, a price of 0 or no date and names it. Delete (not offered for a parcel that has been sold) marks the parcel; it goes, with its cashflow payment, when you leave the screen.
+Save refuses a parcel with 0 hectares, a price of 0 or no date and names it. Delete (not offered for a parcel that has been sold, nor while a new parcel waits for Save or Reject) marks the parcel, while you edit too; it goes, with its cashflow payment, when you leave the screen.
 
 Each purchase also creates a capital payment in the cashflow of its month, so the bank balance and interest show the effect of the purchase. The parcel joins the balance sheet from its purchase date.
 
@@ -990,7 +990,7 @@ Price: in whole pounds, excluding VAT.
 Date: the purchase date, from the first day of the base year to the last day of the last plan year. The payment falls in the plan year and month of that date (month 1 is the month the plan year starts), and the VAT on it is claimed in the VAT calculation. A new row starts on the first day of the base year; Save refuses a row without a date and names it.
 Type, Years and Rate, under "Management" and under "Taxation": the depreciation method (S straight line, D diminishing value), the life in years and the yearly rate. Typing the years sets the rate to 100 divided by the years, and the other way round.
 
-Use the down arrow on the last row for a new asset; Save keeps every row of the cashflow row shown, Reject undoes changes, Delete (not offered for an asset that has been sold) marks the asset, which goes with its cashflow payment when you leave the screen. A new row you never typed in is not kept.
+Use the down arrow on the last row for a new asset; Save keeps every row of the cashflow row shown, Reject undoes changes, Delete (not offered for an asset that has been sold) marks the asset, which goes with its cashflow payment when you leave the screen; while you edit, Delete stands in the place of Exit. A new row you never typed in is not kept.
 
 Watch for:
 - A trade-in is best entered as the sale of the old asset on "Non-current asset sales" plus the full price of the new one.

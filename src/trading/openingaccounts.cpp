@@ -137,7 +137,7 @@ void removePurchaseRow(store::Database& db, int account)
 void saveOpeningAccount(store::Database& db, const AccountLinks& l, const QList<OpeningSubclass>& subclasses)
 {
     if (l.type != QLatin1String("L") && l.type != QLatin1String("P"))
-        throw Error(QStringLiteral("The type must be L or P"));
+        throw Refusal(QStringLiteral("Checking type"), QStringLiteral("The type must be L or P"));
     db.exec(QStringLiteral("UPDATE nominal SET nsc = ?, npc = ?, entid = ?, clps = ? WHERE nglid = ?"),
             {l.sales, l.purchases, l.enterprise, l.type, l.account});
     for (int row : {l.sales, l.purchases})

@@ -297,6 +297,20 @@ void EditScreen::offerDelete(bool on)
     setEditState(editing_);
 }
 
+void EditScreen::keepDeleteWhileEditing(bool on)
+{
+    deleteWhileEditing_ = on;
+    setEditState(editing_);
+}
+
+void EditScreen::withholdReject()
+{
+    if (!editing_)
+        return;
+    rejectWithheld_ = true;
+    reject_->setVisible(false);
+}
+
 void EditScreen::chedit()
 {
     if (!loading_ && !editing_)
@@ -306,10 +320,12 @@ void EditScreen::chedit()
 void EditScreen::setEditState(bool on)
 {
     editing_ = on;
+    if (!on)
+        rejectWithheld_ = false;
     save_->setVisible(on);
-    reject_->setVisible(on);
+    reject_->setVisible(on && !rejectWithheld_);
     exit_->setVisible(!on);
-    delete_->setVisible(!on && deleteOffered_);
+    delete_->setVisible(deleteOffered_ && (!on || deleteWhileEditing_));
     for (QWidget* c : choosers_)
         c->setEnabled(!on);
     for (QWidget* h : hidden_)

@@ -99,7 +99,8 @@ private:
 
 // An edit screen with optimistic buffering: the screen's controls are its
 // buffer; a change enters the edit state (chedit): Save and Reject shown,
-// Exit hidden, the choosers disabled, Delete hidden. Save commits the buffer
+// Exit hidden, the choosers disabled, Delete hidden unless the screen keeps it
+// (then it stands where Exit stood). Save commits the buffer
 // in one transaction; Reject reloads it. While editing, the screen cannot be
 // left: its close box answers "Save or reject changes before exiting".
 class EditScreen : public Screen {
@@ -127,8 +128,14 @@ public:
     void chooser(QWidget* w) { choosers_ << w; }
     // Controls hidden while editing, as Exit is (commands that start another entry).
     void hiddenWhileEditing(QWidget* w) { hidden_ << w; }
-    // Enables the Delete button (hidden while editing).
+    // Enables the Delete button (hidden while editing, unless kept).
     void offerDelete(bool on);
+    // A row-list screen whose Delete stays offered while editing: Exit is
+    // hidden then, so Delete stands in Exit's place.
+    void keepDeleteWhileEditing(bool on);
+    // Hides Reject until the edit state ends: a change Reject could not undo
+    // whole (a row set up with an id already used up) has to be saved.
+    void withholdReject();
     // A screen's own Delete: the question asked (title, text) and what Yes
     // does, for instance a mark kept until the screen is left. Without one,
     // Delete asks "Delete this entry ?" and Yes runs remove() in a transaction
@@ -168,6 +175,8 @@ private:
     bool editing_ = false;
     bool loading_ = false;
     bool deleteOffered_ = false;
+    bool deleteWhileEditing_ = false;
+    bool rejectWithheld_ = false;
     QWidget* commands_;
     QPushButton* save_;
     QPushButton* reject_;

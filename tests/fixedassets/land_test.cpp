@@ -175,6 +175,33 @@ TEST(OpeningLand, ANewLandRowOpensWithOneNewParcelAndASoldParcelOffersNoDelete)
     EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM assets").toInt(), assets);
 }
 
+TEST(LandScreens, DeleteStaysWhileEditingUnlessANewParcelWaits)
+{
+    for (auto kind : {LandPurchasesScreen::Kind::Opening, LandPurchasesScreen::Kind::Purchase}) {
+        test::SessionFixture f;
+        test::MessageRecorder msgs(true);
+        LandPurchasesScreen w(f.s, kind);
+        const char* which = kind == LandPurchasesScreen::Kind::Opening ? "opening land" : "land purchases";
+        w.grid->typeInto(0, LandGrid::Name, "Renamed");
+        ASSERT_TRUE(w.editing()) << which;
+        w.grid->focusCell(0, LandGrid::Hectares);
+        EXPECT_TRUE(w.deleteButton()->isVisibleTo(&w)) << which;
+        EXPECT_FALSE(w.exitButton()->isVisibleTo(&w)) << which;
+        w.grid->goToPosition(w.grid->shownCount() - 1, LandGrid::Name);
+        w.grid->downArrow(); // a new parcel waits for Save or Reject
+        w.grid->focusCell(0, LandGrid::Name);
+        EXPECT_FALSE(w.deleteButton()->isVisibleTo(&w)) << which;
+        w.doReject();
+        w.grid->typeInto(0, LandGrid::Name, "Renamed");
+        w.grid->focusCell(0, LandGrid::Name);
+        EXPECT_TRUE(w.deleteButton()->isVisibleTo(&w)) << which;
+        const int nnom = w.grid->value(w.grid->shownRow(0), "nnom").toInt();
+        w.deleteCurrent();
+        EXPECT_TRUE(w.editing()) << which;
+        EXPECT_FALSE(shownNumbers(w.grid).contains(nnom)) << which;
+    }
+}
+
 TEST(LandPurchases, APurchaseAndItsItemInThePlanYearOfItsDate)
 {
     test::SessionFixture f;

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 using namespace tv;
@@ -156,6 +157,58 @@ TEST(NcaPurchases, DeleteUntypedLinesAndUsedAssets)
     w.doExit();
     EXPECT_FALSE(findAsset(f.s.db, 8));
     EXPECT_FALSE(store::findBudgetLine(f.s.db, purnum));
+}
+
+TEST(AssetScreens, DeleteStaysInExitsPlaceWhileEditing)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(true);
+    NcaPurchasesScreen w(f.s);
+    w.show();
+    w.commandRow()->layout()->activate();
+    const int exitRight = w.exitButton()->geometry().right();
+    w.grid->typeInto(1, AssetGrid::Serial, "FD-1"); // the telehandler
+    ASSERT_TRUE(w.editing());
+    w.grid->focusCell(0, AssetGrid::Name);
+    w.commandRow()->layout()->activate();
+    EXPECT_FALSE(w.exitButton()->isVisible());
+    ASSERT_TRUE(w.deleteButton()->isVisible());
+    EXPECT_EQ(w.deleteButton()->geometry().right(), exitRight);
+    w.deleteCurrent(); // the chaser bin, while the edit goes on
+    EXPECT_EQ(shownNumbers(w.grid), QList<int>{9});
+    EXPECT_TRUE(w.editing());
+    ASSERT_TRUE(w.doSave());
+    w.doExit();
+    EXPECT_FALSE(findAsset(f.s.db, 8));
+    EXPECT_EQ(findAsset(f.s.db, 9)->cserial, "FD-1"); // the edit is saved beside the deletion
+}
+
+TEST(OpeningAssetsScreen, DeleteStaysWhileEditingUnlessANewLineWaits)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(true);
+    screens::OpeningAssetsScreen w(f.s);
+    ui::GridEditor* g = w.grid;
+    g->typeInto(2, AssetGrid::Price, "99000");
+    ASSERT_TRUE(w.editing());
+    g->focusCell(2, AssetGrid::Name);
+    EXPECT_TRUE(w.deleteButton()->isVisibleTo(&w));
+    EXPECT_FALSE(w.exitButton()->isVisibleTo(&w));
+    g->goToPosition(g->shownCount() - 1, AssetGrid::Name);
+    g->downArrow();
+    g->focusCell(g->shownCount() - 1, AssetGrid::Name); // a new line waits for Save or Reject
+    g->focusCell(2, AssetGrid::Name);
+    EXPECT_FALSE(w.deleteButton()->isVisibleTo(&w));
+    g->focusCell(2, AssetGrid::TypeMan); // the method cells do not look at a waiting line
+    EXPECT_TRUE(w.deleteButton()->isVisibleTo(&w));
+    w.doReject();
+    g->typeInto(2, AssetGrid::Price, "99000");
+    g->focusCell(2, AssetGrid::Name);
+    EXPECT_TRUE(w.deleteButton()->isVisibleTo(&w));
+    const int nnom = g->value(g->shownRow(2), "nnom").toInt();
+    w.doDelete();
+    EXPECT_TRUE(w.editing());
+    EXPECT_FALSE(shownNumbers(g).contains(nnom));
 }
 
 using tv::fixedassets::screens::NcaSalesScreen;

@@ -252,6 +252,47 @@ TEST(OpeningAccountsScreen, EnteringSavingDeletingAndARemoveThatSurvivesReject)
     EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM trad WHERE ntradno = ?", {id}).toInt(), 0);
 }
 
+TEST(OpeningAccountsScreen, ANewSubclassIsSavedNotRejectedAndDeleteStaysWhileEditing)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(true);
+    OpeningAccountsScreen w(f.s);
+    ui::GridEditor* g = w.grid;
+    g->goToPosition(g->shownCount() - 1, 0);
+    g->downArrow();
+    const int p = g->shownCount() - 1;
+    g->focusCell(p, OpeningAccountsScreen::Name);
+    ASSERT_TRUE(w.editing());
+    EXPECT_FALSE(w.rejectButton()->isVisibleTo(&w)); // the new subclass's id is used up
+    EXPECT_FALSE(w.deleteButton()->isVisibleTo(&w));
+    g->typeInto(p, OpeningAccountsScreen::Name, "Seed stock");
+    g->focusCell(p, OpeningAccountsScreen::Quantity);
+    EXPECT_FALSE(w.rejectButton()->isVisibleTo(&w)); // hidden until the edit ends
+    EXPECT_TRUE(w.deleteButton()->isVisibleTo(&w));  // an unprotected subclass, while editing too
+    EXPECT_FALSE(w.exitButton()->isVisibleTo(&w));
+    ASSERT_TRUE(w.doSave());
+    // A later edit offers Reject again, and Delete beside it.
+    g->typeInto(p, OpeningAccountsScreen::Quantity, "7");
+    ASSERT_TRUE(w.editing());
+    EXPECT_TRUE(w.rejectButton()->isVisibleTo(&w));
+    EXPECT_TRUE(w.deleteButton()->isVisibleTo(&w));
+    const int id = g->value(g->shownRow(p), "ntradno").toInt();
+    w.doDelete();
+    EXPECT_EQ(msgs.lastTitle(), "Deleting subclass");
+    EXPECT_TRUE(w.editing());
+    for (int r : g->shownRows())
+        EXPECT_NE(g->value(r, "ntradno").toInt(), id);
+
+    // A blank type is refused at Save as the type box refuses it, and the box takes the focus.
+    w.typeBox->setText(QString());
+    EXPECT_FALSE(w.doSave());
+    ASSERT_FALSE(msgs.messages.isEmpty());
+    EXPECT_EQ(msgs.messages.last().kind, ui::MessageKind::Warning);
+    EXPECT_EQ(msgs.lastTitle(), "Checking type");
+    EXPECT_EQ(msgs.last(), "The type must be L or P");
+    EXPECT_EQ(w.focusWidget(), w.typeBox);
+}
+
 TEST(OpeningAccounts, AFailedLeavingRollsBackWhole)
 {
     Opening f;

@@ -54,9 +54,12 @@ LandPurchasesScreen::LandPurchasesScreen(shell::Session& s, Kind kind, QWidget* 
         const ui::GridRow line = freshLine();
         for (int i = 0; i < line.size(); ++i)
             grid->setValue(r, grid->fields().at(i), line.at(i));
+        newPending_ = true;
+        offerDelete(false);
         return true;
     });
     grid->bindScreen(this);
+    keepDeleteWhileEditing(true);
     connect(grid, &ui::GridEditor::cellEntered, this, [this](int r, int) { offerDeleteFor(r); });
     setDeleteAction(
         QStringLiteral("Deleting asset"),
@@ -106,7 +109,11 @@ LandPurchasesScreen::LandPurchasesScreen(shell::Session& s, Kind kind, QWidget* 
 
 ui::GridRow LandPurchasesScreen::freshLine() { return grid->newLine(nextNew_--, chosen_, kind_ == Kind::Opening ? 0 : 1, newDate_); }
 
-void LandPurchasesScreen::offerDeleteFor(int r) { offerDelete(r >= 0 && !grid->value(r, "lused").toBool()); }
+void LandPurchasesScreen::offerDeleteFor(int r)
+{
+    // A sold parcel stays; while a new line waits for Save or Reject no line is deleted.
+    offerDelete(r >= 0 && !newPending_ && !grid->value(r, "lused").toBool());
+}
 
 bool LandPurchasesScreen::listed(const Asset& a) const
 {
@@ -117,6 +124,7 @@ bool LandPurchasesScreen::listed(const Asset& a) const
 
 void LandPurchasesScreen::load()
 {
+    newPending_ = false; // Save stores the new line, Reject empties it
     // Delete marks and new lines of other land rows live until leaving.
     const PendingLines pending = pendingLines(grid);
     QList<ui::GridRow> kept;
@@ -198,7 +206,7 @@ void LandPurchasesScreen::save()
 void LandPurchasesScreen::deleteCurrent()
 {
     const int r = grid->currentRow();
-    if (r < 0 || editing() || grid->value(r, "lused").toBool())
+    if (r < 0 || newPending_ || grid->value(r, "lused").toBool())
         return;
     doDelete();
 }
@@ -206,6 +214,7 @@ void LandPurchasesScreen::deleteCurrent()
 void LandPurchasesScreen::markCurrentDeleted()
 {
     markLineDeleted(grid, grid->currentRow(), LandGrid::Name);
+    newPending_ = false;
     offerDelete(false);
 }
 

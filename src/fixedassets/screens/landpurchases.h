@@ -47,6 +47,7 @@ private:
     QDate start_, last_, newDate_;
     int chosen_ = 0;
     int nextNew_ = -1;
+    bool newPending_ = false; // a line started from the down arrow, not saved or rejected yet
 };
 
 } // namespace tv::fixedassets::screens

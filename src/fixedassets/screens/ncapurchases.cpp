@@ -66,6 +66,7 @@ NcaPurchasesScreen::NcaPurchasesScreen(shell::Session& s, QWidget* parent)
         return true;
     });
     grid->bindScreen(this);
+    keepDeleteWhileEditing(true);
     connect(grid, &ui::GridEditor::cellEntered, this, [this](int r, int c) {
         if (c != AssetGrid::TypeMan && c != AssetGrid::TypeTax)
             offerDeleteFor(r);
@@ -186,7 +187,7 @@ void NcaPurchasesScreen::save()
 void NcaPurchasesScreen::deleteCurrent()
 {
     const int r = grid->currentRow();
-    if (r < 0 || editing() || grid->value(r, "lused").toBool())
+    if (r < 0 || grid->value(r, "lused").toBool())
         return;
     doDelete();
 }

@@ -62,10 +62,13 @@ OpeningAssetsScreen::OpeningAssetsScreen(shell::Session& s, QWidget* parent)
             grid->setValue(r, AssetGrid::lineFields().at(i), line.at(i));
         grid->setValue(r, "typed", true);
         chedit();
+        newPending_ = true;
+        offerDelete(false);
         return true;
     });
     grid->bindScreen(this);
-    connect(grid, &ui::GridEditor::cellEntered, this, [this](int r, int) { offerDeleteFor(r); });
+    keepDeleteWhileEditing(true);
+    connect(grid, &ui::GridEditor::cellEntered, this, [this](int r, int c) { offerDeleteFor(r, c); });
     setDeleteAction(
         QStringLiteral("Deleting asset"),
         [this] {
@@ -78,6 +81,7 @@ OpeningAssetsScreen::OpeningAssetsScreen(shell::Session& s, QWidget* parent)
                 return;
             deleted_ << grid->value(r, "nnom").toInt();
             markLineDeleted(grid, r, AssetGrid::Name);
+            newPending_ = false;
             offerDelete(false);
         });
 
@@ -127,15 +131,19 @@ ui::GridRow OpeningAssetsScreen::newLine()
     return grid->newLine(nnom, row_, lastDate());
 }
 
-void OpeningAssetsScreen::offerDeleteFor(int r)
+void OpeningAssetsScreen::offerDeleteFor(int r, int column)
 {
     // A sold asset stays; a line never saved is dropped by Reject instead.
-    offerDelete(r >= 0 && !grid->value(r, "lused").toBool() &&
+    // While a new line waits for Save or Reject no line is deleted, except
+    // from the method cells, which never start a line.
+    const bool typeCell = column == AssetGrid::TypeMan || column == AssetGrid::TypeTax;
+    offerDelete(r >= 0 && (typeCell || !newPending_) && !grid->value(r, "lused").toBool() &&
                 findAsset(s_.db, grid->value(r, "nnom").toInt()).has_value());
 }
 
 void OpeningAssetsScreen::load()
 {
+    newPending_ = false; // Save stores the new line, Reject empties it
     if (row_ == 0)
         return;
     QList<ui::GridRow> lines;

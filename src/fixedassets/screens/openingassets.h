@@ -37,11 +37,12 @@ protected:
 
 private:
     ui::GridRow newLine();
-    void offerDeleteFor(int row);
+    void offerDeleteFor(int row, int column);
     QDate lastDate() const { return firstDay_.addDays(-1); }
 
     QDate firstDay_;
     int row_ = 0;
+    bool newPending_ = false; // a line started from the down arrow, not saved or rejected yet
     QList<int> deleted_; // asset numbers deleted here, removed when the screen is left
 };
 

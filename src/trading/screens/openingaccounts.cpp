@@ -90,11 +90,18 @@ OpeningAccountsScreen::OpeningAccountsScreen(shell::Session& s, QWidget* parent)
         grid->setValue(r, "ldelete", false);
         grid->setValue(r, "chg", true);
         chedit();
+        // The new subclass has used up its id: it is kept by Save, never rejected.
+        withholdReject();
+        setUpCell_ = {r, c};
         return true;
     });
     grid->bindScreen(this);
-    connect(grid, &ui::GridEditor::cellEntered, this, [this](int r, int) {
-        offerDelete(grid->value(r, "ntradno").toInt() > 0 && !grid->value(r, "cused").toBool());
+    keepDeleteWhileEditing(true); // an unprotected subclass can be deleted in every state
+    connect(grid, &ui::GridEditor::cellEntered, this, [this](int r, int c) {
+        // The name cell that set a subclass up offers no Delete; its other cells do.
+        if (setUpCell_ != std::pair{r, c})
+            setUpCell_ = {-1, -1};
+        offerDelete(setUpCell_.first < 0 && grid->value(r, "ntradno").toInt() > 0 && !grid->value(r, "cused").toBool());
     });
     setDeleteAction(
         QStringLiteral("Deleting subclass"),
@@ -389,6 +396,8 @@ bool OpeningAccountsScreen::typeLeft()
     if (t == QLatin1String("L") || t == QLatin1String("P") || (t.isEmpty() && !editing()))
         return true;
     ui::warn(this, QStringLiteral("Checking type"), QStringLiteral("The type must be L or P"));
+    typeBox->setFocus();
+    typeBox->selectAll();
     return false;
 }
 
@@ -398,6 +407,10 @@ void OpeningAccountsScreen::save()
         return;
     AccountLinks l = links_;
     l.type = typeBox->text().trimmed().toUpper();
+    if (l.type != QLatin1String("L") && l.type != QLatin1String("P")) {
+        typeBox->setFocus();
+        throw Refusal(QStringLiteral("Checking type"), QStringLiteral("The type must be L or P"));
+    }
     QList<OpeningSubclass> subs;
     for (int r = 0; r < grid->rowCount(); ++r)
         if (grid->value(r, "nglid").toInt() == l.account && grid->value(r, "ntradno").toInt() > 0)

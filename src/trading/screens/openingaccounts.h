@@ -3,6 +3,8 @@
 #include "ui/grideditor.h"
 #include "ui/screen.h"
 
+#include <utility>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -74,6 +76,7 @@ private:
     QList<int> deleted_; // subclasses marked deleted, stored when the screen is left
     bool noAccounts_ = false;
     bool addedFirst_ = false;
+    std::pair<int, int> setUpCell_{-1, -1}; // the cell (row, column) that set the newest subclass up
 };
 
 } // namespace tv::trading::screens
