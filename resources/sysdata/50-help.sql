@@ -325,7 +325,7 @@ Hectares: whole hectares.
 Price per hectare: whole dollars, excluding GST.
 Date: the purchase date, from the first day of the base year to the last day of the last plan year. The payment falls in the plan year and month of that date (month 1 is the month the plan year starts).
 
-Save refuses a parcel with 0 hectares, a price of 0 or no date and names it. Delete (not offered for a parcel that has been sold, nor while a new parcel waits for Save or Reject) marks the parcel, while you edit too; it goes, with its cashflow payment, when you leave the screen.
+Save refuses a parcel with 0 hectares or no date and names it; a parcel bought for nothing is kept, with a cashflow payment of 0. Delete (not offered for a parcel that has been sold, nor while a new parcel waits for Save or Reject) marks the parcel, while you edit too; it goes, with its cashflow payment, when you leave the screen.
 
 Each purchase also creates a capital payment in the cashflow of its month, so the bank balance and interest show the effect of the purchase. The parcel joins the balance sheet from its purchase date.
 
@@ -946,7 +946,7 @@ Hectares: whole hectares.
 Price per hectare: whole pounds, excluding VAT.
 Date: the purchase date, from the first day of the base year to the last day of the last plan year. The payment falls in the plan year and month of that date (month 1 is the month the plan year starts).
 
-Save refuses a parcel with 0 hectares, a price of 0 or no date and names it. Delete (not offered for a parcel that has been sold, nor while a new parcel waits for Save or Reject) marks the parcel, while you edit too; it goes, with its cashflow payment, when you leave the screen.
+Save refuses a parcel with 0 hectares or no date and names it; a parcel bought for nothing is kept, with a cashflow payment of 0. Delete (not offered for a parcel that has been sold, nor while a new parcel waits for Save or Reject) marks the parcel, while you edit too; it goes, with its cashflow payment, when you leave the screen.
 
 Each purchase also creates a capital payment in the cashflow of its month, so the bank balance and interest show the effect of the purchase. The parcel joins the balance sheet from its purchase date.
 

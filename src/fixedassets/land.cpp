@@ -11,16 +11,16 @@ namespace tv::fixedassets {
 
 double landValue(int pricePerHa, int ha) { return double(qint64(pricePerHa) * qint64(ha)); }
 
-QString parcelError(const Asset& a)
+void checkParcel(const Asset& a, bool bought, const QString& dateTitle)
 {
     const QString who = a.cname.trimmed().isEmpty() ? QStringLiteral("The parcel") : QStringLiteral("\"%1\"").arg(a.cname.trimmed());
+    const QString entry = QStringLiteral("Checking data entry");
     if (a.ha <= 0)
-        return who + QStringLiteral(" has no hectares. Enter its area.");
-    if (a.purperha <= 0)
-        return who + QStringLiteral(" has no price. Enter its price per hectare.");
+        throw Refusal(entry, who + QStringLiteral(" has no hectares. Enter its area."));
+    if (a.purperha < 0 || (a.purperha == 0 && !bought))
+        throw Refusal(entry, who + QStringLiteral(" has no price. Enter its price per hectare."));
     if (!a.dpurdate.isValid())
-        return who + QStringLiteral(" has no purchase date. Enter the date it was bought.");
-    return {};
+        throw Refusal(dateTitle, who + QStringLiteral(" has no purchase date. Enter the date it was bought."));
 }
 
 void saveRevaluation(store::Database& db, const store::PlanCalendar& calendar, Asset& a, int pricePerHa, const QDate& date)

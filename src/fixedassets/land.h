@@ -15,10 +15,12 @@ namespace tv::fixedassets {
 // values are those prices times the hectares, exactly.
 double landValue(int pricePerHa, int ha);
 
-// What is wrong with a parcel before it is stored on the opening or the
-// purchase screen, or an empty text: a parcel needs hectares, a price and a
-// purchase date (a parcel of 0 would be worth nothing and be dropped unseen).
-QString parcelError(const Asset& a);
+// Refuses a parcel the opening or the purchase screen is about to store
+// (tv::Refusal: a missing date under `dateTitle`, the rest under "Checking
+// data entry"). Every parcel needs hectares and a purchase date. A parcel
+// held at the start needs a price as well, or it would be worth nothing; one
+// bought in the plan may cost nothing, and its payment is then 0.
+void checkParcel(const Asset& a, bool bought, const QString& dateTitle);
 
 // A revaluation of a parcel at `pricePerHa` on `date` (0 and an empty date:
 // no revaluation). The revalued value counts from the plan year of the date,

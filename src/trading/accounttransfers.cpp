@@ -96,10 +96,11 @@ void saveAccountTransfers(store::Database& db, const QList<AccountTransferLine>&
         if (l.deleted || l.isEmpty() || l.qnt <= 0)
             continue;
         const QString row = position ? QStringLiteral("Row %1: ").arg(position(l)) : QString();
+        const QString title = QStringLiteral("Checking data entry");
         if (!l.subf.isSet() || !l.subt.isSet())
-            throw Error(row + QStringLiteral("choose the subclass the head come from and the subclass they go to."));
+            throw Refusal(title, row + QStringLiteral("choose the subclass the head come from and the subclass they go to."));
         if (l.subf == l.subt)
-            throw Error(row + QStringLiteral("the head cannot go from a subclass to the same subclass."));
+            throw Refusal(title, row + QStringLiteral("the head cannot go from a subclass to the same subclass."));
     }
     const store::PlanCalendar cal = store::PlanCalendar::fromDatabase(db);
     const int first = cal.isValid() ? cal.firstYear() : db.scalar(QStringLiteral("SELECT firstyear FROM general")).toInt();

@@ -249,6 +249,27 @@ TEST(LandPurchases, APurchaseAndItsItemInThePlanYearOfItsDate)
     EXPECT_TRUE(store::findBudgetLine(f.s.db, zero.num));
 }
 
+TEST(LandPurchases, AParcelBoughtForNothingIsKeptWithAPaymentOf0)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    LandPurchasesScreen w(f.s, LandPurchasesScreen::Kind::Purchase);
+    addParcel(w.grid, "Gifted strip", "12", "0", "15/03/2027");
+    ASSERT_TRUE(w.doSave()) << msgs.last().toStdString();
+    const int nnom = f.s.db.scalar("SELECT nnom FROM assets WHERE cname = 'Gifted strip'").toInt();
+    ASSERT_GT(nnom, 0);
+    w.doExit();
+    const std::optional<Asset> a = findAsset(f.s.db, nnom); // still there after leaving
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->ha, 12);
+    EXPECT_EQ(a->bpurvalue, 0);
+    const std::optional<store::BudgetLine> l = store::findBudgetLine(f.s.db, a->purnum);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->amt, 0);
+    EXPECT_EQ(l->nyear, 2026);
+    EXPECT_EQ(l->nmth, 9);
+}
+
 TEST(LandSales, SalesInTwoPlanYearsClearingAndTheUsedFlags)
 {
     test::SessionFixture f;

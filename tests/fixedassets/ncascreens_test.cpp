@@ -1,6 +1,8 @@
 // The purchase and sale screens of non-current assets on the demonstration farm.
 #include "fixedassets/assetrecord.h"
 #include "fixedassets/screens/landevents.h"
+#include "fixedassets/screens/landgrid.h"
+#include "fixedassets/screens/landpurchases.h"
 #include "fixedassets/screens/ncapurchases.h"
 #include "fixedassets/screens/ncasales.h"
 #include "fixedassets/screens/openingassets.h"
@@ -15,6 +17,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+
+#include <functional>
+#include <memory>
 
 using namespace tv;
 using namespace tv::fixedassets;
@@ -209,6 +214,70 @@ TEST(OpeningAssetsScreen, DeleteStaysWhileEditingUnlessANewLineWaits)
     w.doDelete();
     EXPECT_TRUE(w.editing());
     EXPECT_FALSE(shownNumbers(g).contains(nnom));
+}
+
+TEST(AssetScreens, SaveRefusesAMissingDateAsAWarningUnderItsCheck)
+{
+    using screens::LandEventsScreen;
+    using screens::LandGrid;
+    using screens::LandPurchasesScreen;
+    using screens::NcaSalesScreen;
+    using Make = std::function<std::unique_ptr<ui::EditScreen>(shell::Session&)>;
+    // Each screen with a price on its first line and its date emptied, as a cleared cell leaves it.
+    auto dated = [](ui::GridEditor* g, int priceColumn, const char* price, const char* dateField) {
+        g->typeInto(0, priceColumn, price);
+        g->setValue(g->shownRow(0), dateField, QVariant());
+    };
+    struct Case {
+        const char* screen;
+        Make make;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"opening assets", [&](shell::Session& s) {
+             auto w = std::make_unique<screens::OpeningAssetsScreen>(s);
+             dated(w->grid, AssetGrid::Price, "5000", "dpurdate");
+             return w; }, "Checking purchase date", "has no purchase date. Enter the date it was bought."},
+        {"asset purchases", [&](shell::Session& s) {
+             auto w = std::make_unique<NcaPurchasesScreen>(s);
+             dated(w->grid, AssetGrid::Price, "5000", "dpurdate");
+             return w; }, "Checking date", "has no purchase date. Enter the date it was bought."},
+        {"asset sales", [&](shell::Session& s) {
+             auto w = std::make_unique<NcaSalesScreen>(s);
+             dated(w->grid, NcaSalesScreen::SalePrice, "5000", "dsaledate");
+             return w; }, "Checking sale date", "has a sale value but no sale date. Enter the date it was sold."},
+        {"opening land", [&](shell::Session& s) {
+             auto w = std::make_unique<LandPurchasesScreen>(s, LandPurchasesScreen::Kind::Opening);
+             dated(w->grid, LandGrid::Price, "5000", "dpurdate");
+             return w; }, "Checking purchase date", "has no purchase date. Enter the date it was bought."},
+        {"land purchases", [&](shell::Session& s) {
+             auto w = std::make_unique<LandPurchasesScreen>(s, LandPurchasesScreen::Kind::Purchase);
+             dated(w->grid, LandGrid::Price, "5000", "dpurdate");
+             return w; }, "Checking date", "has no purchase date. Enter the date it was bought."},
+        {"land sales", [&](shell::Session& s) {
+             auto w = std::make_unique<LandEventsScreen>(s, LandEventsScreen::Kind::Sale);
+             dated(w->grid, LandGrid::EventPrice, "5100", "edate");
+             return w; }, "Checking sale date", "has a price but no date. Enter the date."},
+        {"land revaluation", [&](shell::Session& s) {
+             auto w = std::make_unique<LandEventsScreen>(s, LandEventsScreen::Kind::Revaluation);
+             dated(w->grid, LandGrid::EventPrice, "5100", "edate");
+             return w; }, "Checking sale date", "has a price but no date. Enter the date."},
+    };
+    for (const Case& c : cases) {
+        test::SessionFixture f;
+        test::MessageRecorder msgs;
+        const QString before = snapshot(f.s.db);
+        std::unique_ptr<ui::EditScreen> w = c.make(f.s);
+        msgs.messages.clear();
+        EXPECT_FALSE(w->doSave()) << c.screen;
+        ASSERT_EQ(msgs.messages.size(), 1) << c.screen;
+        const ui::Message& m = msgs.messages.first();
+        EXPECT_EQ(m.kind, ui::MessageKind::Warning) << c.screen;
+        EXPECT_EQ(m.title, c.title) << c.screen;
+        EXPECT_TRUE(m.text.endsWith(c.text)) << c.screen << ": " << m.text.toStdString();
+        EXPECT_TRUE(w->editing()) << c.screen;
+        EXPECT_EQ(snapshot(f.s.db), before) << c.screen;
+    }
 }
 
 using tv::fixedassets::screens::NcaSalesScreen;

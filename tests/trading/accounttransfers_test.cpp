@@ -203,6 +203,8 @@ TEST(AccountTransfersScreen, AValueOnNoHeadIsRefusedAndABadLineKeepsTheEditState
     const QString before = tradingTables(f.s.db);
     EXPECT_FALSE(w.doSave());
     EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Row %1: choose the subclass").arg(p + 1))) << msgs.last().toStdString();
+    EXPECT_EQ(msgs.messages.last().kind, ui::MessageKind::Warning); // a refusal of the entry, not a failure
+    EXPECT_EQ(msgs.lastTitle(), "Checking data entry");
     EXPECT_TRUE(w.editing());
     EXPECT_FALSE(w.yearBox->isEnabled());
     EXPECT_EQ(tradingTables(f.s.db), before);

@@ -41,6 +41,8 @@ public:
     // A refused date is replaced by `d` rather than by what the cell held.
     void setRefusedDate(const QDate& d) { refused_ = d; }
     bool inDateWindow(const QDate& d) const;
+    // The title of the date check, for Save's refusal of a date.
+    const QString& dateTitle() const { return title_; }
     // The taxation Type, Years and Rate cannot be typed into (the opening screen).
     void lockTaxation(bool on);
 

@@ -127,9 +127,9 @@ void LandEventsScreen::save()
         const QDate date = price != 0 ? grid->value(r, "edate").toDate() : QDate();
         if (price != 0) {
             if (!date.isValid())
-                throw Error(QStringLiteral("\"%1\" has a price but no date. Enter the date.").arg(a.cname.trimmed()));
+                throw Refusal(grid->dateTitle(), QStringLiteral("\"%1\" has a price but no date. Enter the date.").arg(a.cname.trimmed()));
             if (const QString why = grid->dateRefusal(r, date); !why.isEmpty())
-                throw Error(QStringLiteral("\"%1\": %2.").arg(a.cname.trimmed(), why));
+                throw Refusal(grid->dateTitle(), QStringLiteral("\"%1\": %2.").arg(a.cname.trimmed(), why));
         }
         if (kind_ == Kind::Sale) {
             a.salperha = price;

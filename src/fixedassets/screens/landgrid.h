@@ -35,8 +35,10 @@ public:
     // when it took the focus.
     void setDateWindow(const QDate& first, const QDate& last, const QString& title, const QString& early, const QString& late,
                        const QDate& resetTo = {});
-    // The warning a date would get on line `row`, or an empty text.
+    // The warning a date would get on line `row`, or an empty text, and the
+    // title it stands under.
     QString dateRefusal(int row, const QDate& d) const;
+    const QString& dateTitle() const { return title_; }
 
     ui::GridRow lineOf(const Asset& a, int eventPrice, const QDate& eventDate, const QDate& earliest) const;
     ui::GridRow newLine(int nnom, int nglid, int ha, const QDate& date) const;

@@ -184,10 +184,9 @@ void LandPurchasesScreen::save()
         a.nyear = grid->value(r, "nyear").toInt();
         a.lused = grid->value(r, "lused").toBool();
         a.ldelete = false;
-        if (const QString err = parcelError(a); !err.isEmpty())
-            throw Error(err);
+        checkParcel(a, kind_ == Kind::Purchase, grid->dateTitle());
         if (const QString why = grid->dateRefusal(r, a.dpurdate); !why.isEmpty())
-            throw Error(QStringLiteral("\"%1\": %2.").arg(a.cname, why));
+            throw Refusal(grid->dateTitle(), QStringLiteral("\"%1\": %2.").arg(a.cname, why));
         if (a.rid == 0)
             a.nnom = 0; // numbered from the sequence, apart from every other asset
         if (kind_ == Kind::Purchase)

@@ -166,9 +166,9 @@ void NcaPurchasesScreen::save()
         grid->applyTo(r, a);
         const QString who = a.cname.isEmpty() ? QStringLiteral("The asset") : QStringLiteral("\"%1\"").arg(a.cname);
         if (!a.dpurdate.isValid())
-            throw Error(who + QStringLiteral(" has no purchase date. Enter the date it was bought."));
+            throw Refusal(grid->dateTitle(), who + QStringLiteral(" has no purchase date. Enter the date it was bought."));
         if (!grid->inDateWindow(a.dpurdate))
-            throw Error(who + QStringLiteral(": this date is not within the selected years."));
+            throw Refusal(grid->dateTitle(), who + QStringLiteral(": this date is not within the selected years."));
         a.nglidname = chartName;
         a.nyear = 0;
         a.ha = 0;

@@ -150,12 +150,13 @@ void NcaSalesScreen::save()
         a->dsaledate = a->bsalevalue == 0 ? QDate() : grid->value(r, "dsaledate").toDate();
         if (a->bsalevalue != 0) {
             const QString who = QStringLiteral("\"%1\"").arg(a->cname.trimmed());
+            const QString title = QStringLiteral("Checking sale date");
             if (!a->dsaledate.isValid())
-                throw Error(who + QStringLiteral(" has a sale value but no sale date. Enter the date it was sold."));
+                throw Refusal(title, who + QStringLiteral(" has a sale value but no sale date. Enter the date it was sold."));
             if (a->dsaledate < grid->value(r, "defdate").toDate())
-                throw Error(who + QStringLiteral(": this sale date is too early."));
+                throw Refusal(title, who + QStringLiteral(": this sale date is too early."));
             if (last_.isValid() && a->dsaledate > last_)
-                throw Error(who + QStringLiteral(": this sale date is too late."));
+                throw Refusal(title, who + QStringLiteral(": this sale date is too late."));
         }
         saveSale(s_.db, calendar_, *a);
     }

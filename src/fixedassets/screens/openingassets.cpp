@@ -181,7 +181,7 @@ void OpeningAssetsScreen::save()
         a.nnom = nnom;
         grid->applyTo(r, a);
         if (!a.dpurdate.isValid())
-            throw Error(QStringLiteral("Enter the purchase date of %1.").arg(a.cname));
+            throw Refusal(grid->dateTitle(), QStringLiteral("\"%1\" has no purchase date. Enter the date it was bought.").arg(a.cname));
         a.nyear = 0;
         a.ldelete = false;
         if (stored)
