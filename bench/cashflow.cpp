@@ -2,12 +2,15 @@
 // GST, the interest walk to its fixed point, store.
 // Also the demonstration farm's whole cashflow.
 #include "engine/cashflow.h"
+#include "figuresum.h"
 #include "largeplan.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using namespace tv;
 
@@ -26,13 +29,17 @@ void BM_LargePlanStoringEverything(benchmark::State& state)
 {
     Business& b = business();
     int passes = 0;
+    std::optional<engine::Cashflow> last;
     for (auto _ : state) {
         state.PauseTiming();
+        last.reset();
         b.forgetStored();
         state.ResumeTiming();
-        const engine::Cashflow c = engine::runCashflow(b.db, b.sys);
-        passes = c.walk.passes;
+        last = engine::runCashflow(b.db, b.sys);
+        passes = last->walk.passes;
     }
+    if (last)
+        bench::printFigures("large plan", *last);
     state.counters["walk passes"] = passes;
     state.counters["peak MiB"] = peakMiB();
 }
@@ -42,7 +49,7 @@ BENCHMARK(BM_LargePlanStoringEverything)->Unit(benchmark::kMillisecond);
 void BM_LargePlanNothingChanged(benchmark::State& state)
 {
     Business& b = business();
-    engine::runCashflow(b.db, b.sys);
+    bench::printFigures("large plan, nothing changed", engine::runCashflow(b.db, b.sys));
     for (auto _ : state)
         benchmark::DoNotOptimize(engine::runCashflow(b.db, b.sys).walk.passes);
     state.counters["peak MiB"] = peakMiB();
@@ -55,7 +62,7 @@ void BM_DemonstrationFarm(benchmark::State& state)
     DemoCopy demo;
     store::Database& db = demo.db;
     store::Database& sys = demo.sys;
-    engine::runCashflow(db, sys);
+    bench::printFigures("demonstration farm", engine::runCashflow(db, sys));
     for (auto _ : state) {
         const engine::Cashflow c = engine::runCashflow(db, sys);
         for (int y = c.plan.settings.firstYear; y <= c.plan.settings.lastYear; ++y)

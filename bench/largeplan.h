@@ -7,6 +7,7 @@
 #include "store/schema.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -29,12 +30,14 @@ struct Business {
     QTemporaryDir dir;
     store::Database db, sys;
 
-    explicit Business(int assets = 500)
+    // In a folder of its own that goes with it, or in `folder`, which stays.
+    explicit Business(int assets = 500, const QString& folder = {})
     {
-        sys.open(dir.filePath(QStringLiteral("sysdata.db")));
+        const QDir at(folder.isEmpty() ? dir.path() : folder);
+        sys.open(at.filePath(QStringLiteral("sysdata.db")));
         store::createSysdataSchema(sys);
         sys.exec(QStringLiteral("INSERT INTO country (country, gst, gstrate) VALUES ('AUS', 'GST', 10)"));
-        db.open(dir.filePath(QStringLiteral("data.db")));
+        db.open(at.filePath(QStringLiteral("data.db")));
         store::createBusinessSchema(db);
         store::Transaction tx(db);
         db.exec(QStringLiteral("INSERT INTO general (busname, yrstartdate, firstyear, lastyear, openbal, num1, num2, num3, num5, num6, "

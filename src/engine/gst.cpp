@@ -5,6 +5,9 @@
 #include "store/database.h"
 #include "store/numbers.h"
 
+#include <QSet>
+
+#include <array>
 #include <QSqlQuery>
 
 namespace tv::engine {
@@ -31,19 +34,44 @@ GstTable computeGst(const Plan& plan)
     auto post = [&](int year, int code, double tax) {
         if (tax == 0)
             return;
-        for (int m : store::timingMonths(code)) {
+        store::forEachTimingMonth(code, [&](int m) {
             auto it = g.find(gstKey(year, m));
             if (it != g.end())
                 *it += tax;
-        }
+        });
     };
-    for (const store::BudgetLine& l : plan.lines) {
-        if (!(l.nband < 5 || l.nband == 7))
-            continue;
-        const ChartRow* r = plan.row(l.nglid);
-        if (!r || !r->taxable())
-            continue;
-        post(l.nyear, l.nmth, -gstContent(l.amt * l.npr, plan.gstRate));
+    // Only the months of the table take tax: the lines of the years it holds,
+    // each year's in stored order as the plan holds them.
+    QSet<int> years;
+    for (auto it = g.cbegin(); it != g.cend(); ++it) {
+        // key = year x 100 + month 1-12, whatever the year's sign
+        const int k = it.key() - 1;
+        years.insert(k / 100 - (k % 100 < 0 ? 1 : 0));
+    }
+    for (int year : years) {
+        // The year's twelve months in hand while its lines are added up, each
+        // month taking its lines' tax in their order as the table would.
+        std::array<GstTable::iterator, 12> at;
+        for (int m = 1; m <= 12; ++m)
+            at[m - 1] = g.find(gstKey(year, m));
+        Months sum{};
+        for (int m = 1; m <= 12; ++m)
+            if (at[m - 1] != g.end())
+                sum[m - 1] = *at[m - 1];
+        for (const CashLine& l : plan.cashLinesOf(year)) {
+            if (!(l.nband < 5 || l.nband == 7))
+                continue;
+            const ChartRow* r = plan.row(l.nglid);
+            if (!r || !r->taxable())
+                continue;
+            const double tax = -gstContent(l.amt * l.npr, plan.gstRate);
+            if (tax == 0)
+                continue;
+            store::forEachTimingMonth(l.nmth, [&](int m) { sum[m - 1] += tax; });
+        }
+        for (int m = 1; m <= 12; ++m)
+            if (at[m - 1] != g.end())
+                *at[m - 1] = sum[m - 1];
     }
     for (const PlanMovement& mv : plan.movements) {
         if (mv.nglid <= 0)

@@ -21,8 +21,21 @@ QList<fixedassets::AssetFigures> assetFiguresOf(const Plan& plan, int year)
     return out;
 }
 
-Profit profitOf(const Plan& plan, int year, const QList<fixedassets::AssetFigures>& figures, const ProfitOptions& o,
-                const YearInterest* interest)
+namespace {
+
+// What a line adds to the profit: lines of bands 1-4 on a chart row, capital
+// lines left out, times their timing.
+void addLine(Profit& p, const Plan& plan, const CashLine& l)
+{
+    if (l.nca != 0 || l.nband >= 5 || !plan.row(l.nglid))
+        return;
+    p.lines += l.amt * store::timingMultiplier(l.nmth) * l.npr;
+}
+
+// Every part; the lines either all of them (`withoutComputed` false) or all
+// but the computed interest lines of a later year.
+Profit partsOf(const Plan& plan, int year, const QList<fixedassets::AssetFigures>& figures, const ProfitOptions& o,
+               bool withoutComputed)
 {
     Profit p;
     const bool man = o.basis == Basis::Management;
@@ -43,11 +56,9 @@ Profit profitOf(const Plan& plan, int year, const QList<fixedassets::AssetFigure
             p.losses += -b.profit;
     }
 
-    forEachLine(plan, year, interest, [&](const CashLine& l) {
-        if (l.nca != 0 || l.nband >= 5 || !plan.row(l.nglid))
-            return;
-        p.lines += l.amt * store::timingMultiplier(l.nmth) * l.npr;
-    });
+    for (const CashLine& l : plan.cashLinesOf(year))
+        if (!withoutComputed || !isComputedInterestLine(plan.settings, l.nglid, year, l.nmth))
+            addLine(p, plan, l);
 
     for (const PlanMovement& m : plan.movements) {
         if (m.nyear != year || m.nglid == -1 || m.nglid == -3)
@@ -60,6 +71,34 @@ Profit profitOf(const Plan& plan, int year, const QList<fixedassets::AssetFigure
             p.movements += m.amt * r->npr;
     }
     return p;
+}
+
+} // namespace
+
+Profit profitOf(const Plan& plan, int year, const QList<fixedassets::AssetFigures>& figures, const ProfitOptions& o,
+                const YearInterest* interest)
+{
+    // The lines as forEachLine gives them: with an estimate, the stored
+    // computed lines give way to the estimate's, which come last.
+    const bool replace = interest && plan.isLaterYear(year);
+    Profit p = partsOf(plan, year, figures, o, replace);
+    if (replace)
+        addInterestProfit(p, plan, year, *interest);
+    return p;
+}
+
+Profit profitBeforeInterest(const Plan& plan, int year, const QList<fixedassets::AssetFigures>& figures,
+                            const ProfitOptions& o)
+{
+    return partsOf(plan, year, figures, o, plan.isLaterYear(year));
+}
+
+void addInterestProfit(Profit& p, const Plan& plan, int year, const YearInterest& interest)
+{
+    if (!plan.isLaterYear(year))
+        return;
+    for (const store::BudgetLine& l : interestLinesOf(plan, year, interest))
+        addLine(p, plan, CashLine{l.nglid, l.nmth, l.nband, l.nca, l.amt, l.npr});
 }
 
 const ChartRow* chargedRow(const Plan& plan, const PlanMovement& m)

@@ -47,6 +47,14 @@ QList<fixedassets::AssetFigures> assetFiguresOf(const Plan& plan, int year);
 Profit profitOf(const Plan& plan, int year, const QList<fixedassets::AssetFigures>& figures,
                 const ProfitOptions& options = {}, const YearInterest* interest = nullptr);
 
+// The same in two steps, for a caller that tries many interest estimates on
+// one later year: the profit without any computed interest line, then the
+// lines of an estimate added to it. Together they give profitOf with that
+// estimate to the last bit, the interest lines being added last there too.
+Profit profitBeforeInterest(const Plan& plan, int year, const QList<fixedassets::AssetFigures>& figures,
+                            const ProfitOptions& options = {});
+void addInterestProfit(Profit& p, const Plan& plan, int year, const YearInterest& interest);
+
 // The chart row a movement is charged to: rations and seed the row they are
 // charged to, any other movement its own sales or purchase row; null when missing.
 const ChartRow* chargedRow(const Plan& plan, const PlanMovement& m);

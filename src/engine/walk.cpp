@@ -20,8 +20,14 @@ double monthlyReplacementCost(const Plan& plan, const QList<fixedassets::AssetFi
     return truncTo(total / 12.0, 0);
 }
 
-MonthTable fillYear(const Plan& plan, int year, const MonthOptions& o, double tax,
-                    const QList<fixedassets::AssetFigures>& figures, const YearInterest* interest, const GstTable* gst)
+namespace {
+
+// The fill of a year's month table; `spread` is told of every amount spread
+// over it, after the table has taken it.
+template <class Spread>
+MonthTable fillWith(const Plan& plan, int year, const MonthOptions& o, double tax,
+                    const QList<fixedassets::AssetFigures>& figures, const YearInterest* interest, const GstTable* gst,
+                    Spread&& spread)
 {
     const Settings& s = plan.settings;
     MonthTable t = emptyMonthTable(plan, year);
@@ -35,6 +41,10 @@ MonthTable fillYear(const Plan& plan, int year, const MonthOptions& o, double ta
             t.setMonth(s.taxRow, s.taxMonth, tax);
         }
     }
+    auto add = [&](int nglid, int code, double amount) {
+        t.spread(nglid, code, amount);
+        spread(nglid, code, amount);
+    };
     forEachLine(plan, year, interest, [&](const CashLine& l) {
         const MonthRow* r = t.row(l.nglid);
         if (!r)
@@ -42,12 +52,20 @@ MonthTable fillYear(const Plan& plan, int year, const MonthOptions& o, double ta
         // Unsigned on its row: a line whose own sign differs from its row's
         // enters the row negated, so the bank moves by amt x the line's npr.
         const double rowSign = r->npr < 0 ? -1.0 : 1.0;
-        t.spread(l.nglid, l.nmth, l.amt * l.npr * rowSign);
+        add(l.nglid, l.nmth, l.amt * l.npr * rowSign);
     });
     for (const PlanMovement& m : plan.movements)
         if (m.nyear == year && m.nglid > 0)
-            t.spread(m.nglid, m.mth, m.amt);
+            add(m.nglid, m.mth, m.amt);
     return t;
+}
+
+} // namespace
+
+MonthTable fillYear(const Plan& plan, int year, const MonthOptions& o, double tax,
+                    const QList<fixedassets::AssetFigures>& figures, const YearInterest* interest, const GstTable* gst)
+{
+    return fillWith(plan, year, o, tax, figures, interest, gst, [](int, int, double) {});
 }
 
 const YearWalk* Walk::year(int y) const
@@ -93,10 +111,56 @@ double monthInterest(double balance, int rate)
     return std::fabs(truncTo(balance * rate / 1200000.0, 0));
 }
 
+// What every pass of the walk over one year starts from: only the tax and
+// the interest differ between passes, so the year's month table and the
+// profit of its lines are worked out once. The tax enters one cell, the tax
+// month of the tax row, before the amounts spread over that cell; those
+// amounts are kept in order so that each pass adds them up as a fill of the
+// table with its tax would.
+struct YearStart {
+    MonthTable table; // as filled with a tax of 0
+    Profit profit;    // later years: without the computed interest lines
+    bool taxRow = false;
+    QList<double> taxCell; // the amounts spread over the tax cell, in order
+
+    YearStart(const Plan& plan, int year, const QList<fixedassets::AssetFigures>& figures)
+    {
+        const Settings& s = plan.settings;
+        const bool later = plan.isLaterYear(year);
+        const YearInterest none;
+        const bool taxed = later && s.taxRow > 0;
+        table = fillWith(plan, year, MonthOptions::report(), 0, figures, later ? &none : nullptr, nullptr,
+                         [&](int nglid, int code, double amount) {
+                             if (!taxed || nglid != s.taxRow)
+                                 return;
+                             store::forEachTimingMonth(code, [&](int m) {
+                                 if (m == s.taxMonth)
+                                     taxCell << amount;
+                             });
+                         });
+        if (taxed) {
+            profit = profitBeforeInterest(plan, year, figures);
+            taxRow = table.row(s.taxRow) != nullptr;
+        }
+    }
+
+    // The table of a pass: the tax in its cell, then what the cell holds.
+    MonthTable withTax(const Settings& s, double tax) const
+    {
+        MonthTable t = table;
+        if (taxRow) {
+            double v = tax;
+            for (double a : taxCell)
+                v += a;
+            t.row(s.taxRow)->m[s.taxMonth - 1] = v;
+        }
+        return t;
+    }
+};
+
 // One pass over every plan year; `estimate` is the interest the tax of each
 // later year is worked out with (the previous pass's).
-QList<YearWalk> onePass(const Plan& plan, const QList<YearInterest>& estimate,
-                        const QList<QList<fixedassets::AssetFigures>>& figures)
+QList<YearWalk> onePass(const Plan& plan, const QList<YearInterest>& estimate, const QList<YearStart>& starts)
 {
     const Settings& s = plan.settings;
     const bool overdraftOn = s.overdraftRow > 0 && plan.row(s.overdraftRow);
@@ -106,15 +170,16 @@ QList<YearWalk> onePass(const Plan& plan, const QList<YearInterest>& estimate,
     for (int q = 1; q <= plan.years(); ++q) {
         const int y = plan.settings.firstYear + q - 1;
         const bool later = q > 1;
+        const YearStart& start = starts[q - 1];
         YearWalk w;
         w.year = y;
         w.opening = opening;
-        const YearInterest none;
         if (later && s.taxRow > 0) {
-            const Profit p = profitOf(plan, y, figures[q - 1], {}, &estimate[q - 1]);
+            Profit p = start.profit;
+            addInterestProfit(p, plan, y, estimate[q - 1]);
             w.tax = taxOn(s, p.total());
         }
-        MonthTable t = fillYear(plan, y, MonthOptions::report(), w.tax, figures[q - 1], later ? &none : nullptr);
+        MonthTable t = start.withTax(s, w.tax);
         double bal = opening;
         for (int k = 1; k <= 12; ++k) {
             if (later) {
@@ -151,12 +216,15 @@ Walk walkInterest(const Plan& plan)
     const int n = plan.years();
     if (n <= 0)
         return walk;
-    QList<QList<fixedassets::AssetFigures>> figures;
-    for (int q = 1; q <= n; ++q)
-        figures << assetFiguresOf(plan, plan.settings.firstYear + q - 1);
+    QList<YearStart> starts;
+    starts.reserve(n);
+    for (int q = 1; q <= n; ++q) {
+        const int y = plan.settings.firstYear + q - 1;
+        starts.emplace_back(plan, y, assetFiguresOf(plan, y));
+    }
     QList<YearInterest> estimate(n);
     for (int pass = 1; pass <= kMaxWalkPasses; ++pass) {
-        walk.years = onePass(plan, estimate, figures);
+        walk.years = onePass(plan, estimate, starts);
         walk.passes = pass;
         bool same = true;
         for (int q = 0; q < n; ++q) {

@@ -17,7 +17,9 @@ namespace tv::store {
 namespace {
 const QString kFields = QStringLiteral("num, nglid, npr, nyear, entid, nband, descp, qnt, amt, nmth, paddid, nca, ldelete");
 
-BudgetLine lineFrom(const RowCursor& q)
+// Most lines of a plan repeat the description of the line before: the text
+// is shared with it rather than decoded and held again.
+BudgetLine lineFrom(const RowCursor& q, QByteArray& lastText, QString& lastDescp)
 {
     BudgetLine l;
     l.rid = q.integer(0);
@@ -27,7 +29,15 @@ BudgetLine lineFrom(const RowCursor& q)
     l.nyear = int(q.integer(4));
     l.entid = int(q.integer(5));
     l.nband = int(q.integer(6));
-    l.descp = q.text(7);
+    if (const QByteArrayView bytes = q.bytes(7); bytes.isNull()) {
+        l.descp = q.text(7);
+    } else if (!lastDescp.isNull() && bytes == QByteArrayView(lastText)) {
+        l.descp = lastDescp;
+    } else {
+        l.descp = q.text(7);
+        lastText = bytes.toByteArray();
+        lastDescp = l.descp;
+    }
     l.qnt = q.number(8);
     l.amt = q.number(9);
     l.nmth = int(q.integer(10));
@@ -43,8 +53,10 @@ QList<BudgetLine> load(Database& db, const QString& where, const QVariantList& b
     RowCursor q(db, QStringLiteral("SELECT rid, %1 FROM items %2 ORDER BY rid").arg(kFields, where), binds);
     QList<BudgetLine> out;
     out.reserve(db.scalar(QStringLiteral("SELECT count(*) FROM items %1").arg(where), binds).toInt());
+    QByteArray lastText;
+    QString lastDescp;
     while (q.next())
-        out.append(lineFrom(q));
+        out.append(lineFrom(q, lastText, lastDescp));
     return out;
 }
 

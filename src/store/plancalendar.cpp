@@ -71,8 +71,6 @@ QList<int> timingMonths(int code)
     return {};
 }
 
-int timingMultiplier(int code) { return static_cast<int>(timingMonths(code).size()); }
-
 QString monthName(int m)
 {
     static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

@@ -51,8 +51,24 @@ private:
 // 13 months 1,4,7,10; 14 months 2,5,8,11; 15 months 3,6,9,12; 16 every month.
 // Any other code falls in none.
 QList<int> timingMonths(int code);
+// The same months without a list, for the calculators that spread every line:
+// f(month) for each month of the code, in the order timingMonths gives them.
+template <class F>
+void forEachTimingMonth(int code, F&& f)
+{
+    if (code >= 1 && code <= 12) {
+        f(code);
+    } else if (code >= 13 && code <= 16) {
+        const int step = code == 16 ? 1 : 3;
+        for (int m = code == 16 ? 1 : code - 12; m <= 12; m += step)
+            f(m);
+    }
+}
 // How many times a line's amount counts in the year: 1, 4 or 12 (0 for a bad code).
-int timingMultiplier(int code);
+inline int timingMultiplier(int code)
+{
+    return code >= 1 && code <= 12 ? 1 : code >= 13 && code <= 15 ? 4 : code == 16 ? 12 : 0;
+}
 // Three-letter English month name, 1 = "Jan".
 QString monthName(int calendarMonth);
 

@@ -109,6 +109,12 @@ QString RowCursor::text(int column) const
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column)) : QString();
 }
 
+QByteArrayView RowCursor::bytes(int column) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
+}
+
 QVariant RowCursor::value(int column) const
 {
     switch (sqlite3_column_type(stmt_, column)) {

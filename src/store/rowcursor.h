@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -31,6 +32,8 @@ public:
     qint64 integer(int column) const;
     double number(int column) const;
     QString text(int column) const;
+    // The text's UTF-8 bytes as SQLite holds them, valid until the next row.
+    QByteArrayView bytes(int column) const;
     // The value as the Qt driver gives it: whole number, double, text, bytes
     // or null; for readers that convert as they did through a query.
     QVariant value(int column) const;

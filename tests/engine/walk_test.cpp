@@ -185,3 +185,66 @@ TEST(InterestWalk, IncomeOfTheYear)
     addLine(p, Purchases, 100, 2, 2027);
     EXPECT_DOUBLE_EQ(walkInterest(p).year(2027)->income, 12000 + 50 - 200);
 }
+
+TEST(InterestWalk, EveryPassAddsUpTheTaxMonthAsAFillWithItsTaxDoes)
+{
+    // Two lines on the tax row in the tax month that cancel, so large that
+    // the tax added to the first loses its units below 8: a walk that reuses
+    // what its passes share must still add the tax first and the lines after,
+    // as the one-year report does.
+    const double big = 36028797018963968.0; // 2^55
+    Plan p = smallPlan();
+    p.gstRate = 0;
+    p.settings.openbal = -300.07;
+    p.settings.overdraftRate = 9500;
+    p.settings.creditRate = 1500;
+    p.settings.company = true; // tax on any profit
+    p.settings.companyRate = 3000;
+    for (int y : {2026, 2027, 2028}) {
+        addLine(p, Sales, 1234.37 + 10 * y, 5, y);
+        addLine(p, TaxPaid, big, 9, y);
+        addLine(p, TaxPaid, -big, 9, y);
+        addLine(p, Drawings, 77.77, 13, y);
+        addLine(p, Overdraft, 0.35, 14, y);
+    }
+    const Cashflow c = cashOf(p);
+    ASSERT_GT(c.walk.passes, 1);
+    int lost = 0;
+    for (int y : {2027, 2028}) {
+        const YearWalk* w = c.walk.year(y);
+        ASSERT_TRUE(w);
+        const double cell = (w->tax + big) - big;
+        lost += cell != w->tax ? 1 : 0;
+        const YearCash yc = cashOfYear(c, y);
+        EXPECT_EQ(yc.table.row(TaxPaid)->m[8], cell) << y;
+        EXPECT_EQ(yc.balance, w->balance) << y;
+    }
+    EXPECT_GT(lost, 0) << "the case shows nothing unless the tax loses units";
+}
+
+TEST(ProfitOfAYear, InTwoStepsAsInOne)
+{
+    Plan p = smallPlan();
+    for (int y : {2026, 2027, 2028}) {
+        addLine(p, Sales, 1000.1, 16, y);
+        addLine(p, Repairs, 33.33, 13, y);
+        addLine(p, Overdraft, 12.5, 3, y); // a stored computed line: the estimate's stand for it
+        addLine(p, InterestIn, 0.07, 15, y);
+    }
+    YearInterest estimate;
+    for (int m = 0; m < 12; ++m) {
+        estimate.overdraft[m] = 10.01 * m;
+        estimate.credit[m] = 0.03 * m;
+    }
+    for (int y : {2026, 2027, 2028})
+        for (Basis basis : {Basis::Management, Basis::Taxation}) {
+            const ProfitOptions o{basis, AssetPart::ReplacementVariant};
+            const Profit one = profitOf(p, y, {}, o, &estimate);
+            Profit two = profitBeforeInterest(p, y, {}, o);
+            addInterestProfit(two, p, y, estimate);
+            EXPECT_EQ(two.lines, one.lines) << y;
+            EXPECT_EQ(two.total(), one.total()) << y;
+        }
+    // Without an estimate the stored lines count, the computed one too.
+    EXPECT_EQ(profitOf(p, 2027, {}).lines, 1000.1 * 12 - 33.33 * 4 - 12.5 + 0.07 * 4);
+}

@@ -61,4 +61,12 @@ TEST(PlanCalendar, TimingCodesExpand)
     EXPECT_EQ(timingMultiplier(3), 1);
     EXPECT_EQ(timingMultiplier(14), 4);
     EXPECT_EQ(timingMultiplier(16), 12);
+    // The list-free walk over a code's months gives the same months in the
+    // same order, and the multiplier their number, for every code.
+    for (int code = -2; code <= 18; ++code) {
+        QList<int> walked;
+        tv::store::forEachTimingMonth(code, [&](int m) { walked << m; });
+        EXPECT_EQ(walked, timingMonths(code)) << code;
+        EXPECT_EQ(timingMultiplier(code), timingMonths(code).size()) << code;
+    }
 }
