@@ -60,22 +60,26 @@ const QStringList& fixedInPlaceScreens()
     static const QStringList names{
         // shell and set-up
         QStringLiteral("bkupcheck"), QStringLiteral("suent"),
+        // trading reports
+        QStringLiteral("tradreport"), QStringLiteral("tradreport2"), QStringLiteral("tradreport3"),
         // assets
         QStringLiteral("ncabuy"), QStringLiteral("ncasell"), QStringLiteral("openbal"),
         // margins and the cashflow
         QStringLiteral("suproducts"), QStringLiteral("inventory"), QStringLiteral("gmreport"), QStringLiteral("cashflow"),
+        QStringLiteral("recalc"),
         // statements
-        QStringLiteral("pl"), QStringLiteral("balsheet"), QStringLiteral("balsheet2"), QStringLiteral("ratios"),
+        QStringLiteral("pl"), QStringLiteral("pl2"), QStringLiteral("balsheet"), QStringLiteral("balsheet2"), QStringLiteral("ratios"),
+        QStringLiteral("ratiossum"),
         // imports and exports
-        QStringLiteral("importtb"), QStringLiteral("exportpl2"),
+        QStringLiteral("importtb"), QStringLiteral("exportpl2"), QStringLiteral("exportpl3"),
         // backups
-        QStringLiteral("backup"), QStringLiteral("createfolder"), QStringLiteral("folderbackup"), QStringLiteral("delfolder"),
+        QStringLiteral("backup"), QStringLiteral("restor"), QStringLiteral("createfolder"), QStringLiteral("folderbackup"), QStringLiteral("delfolder"),
         QStringLiteral("backuptoa"), QStringLiteral("restora"),
         // risk-analysis input
         QStringLiteral("getsheep2"), QStringLiteral("getsheep4"), QStringLiteral("percentiles"), QStringLiteral("sheepvalues"),
         QStringLiteral("newscreen"),
         // help
-        QStringLiteral("docu3"), QStringLiteral("concept3"), QStringLiteral("help"), QStringLiteral("utils"),
+        QStringLiteral("docu3"), QStringLiteral("concept3"), QStringLiteral("help"), QStringLiteral("utils"), QStringLiteral("concept"),
     };
     return names;
 }

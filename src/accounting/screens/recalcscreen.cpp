@@ -35,7 +35,7 @@ DemoRecalcScreen::DemoRecalcScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("recalc"), QStringLiteral("Recalculate totals"))
 {
     // No close box, no moving, minimising or maximising.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setCloseBox(false);
     tick_ = picture(s, QStringLiteral("tick.bmp"));
     cross_ = picture(s, QStringLiteral("cross.bmp"));
 

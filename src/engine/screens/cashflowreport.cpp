@@ -17,6 +17,7 @@ ui::ReportScreen::Options optionsFor(shell::Session& s)
 {
     ui::ReportScreen::Options o;
     o.reuseFill = true;
+    o.closeBox = true;
     o.scenario = businesssetup::currentScenarioName(s.db);
     return o;
 }

@@ -130,6 +130,7 @@ ProfitLossSummaryCsvScreen::ProfitLossSummaryCsvScreen(shell::Session& s, QWidge
     : UnattendedExportScreen(s, parent, QStringLiteral("exportpl3"), QStringLiteral("Profit and Loss summary export"),
                              QStringLiteral("Exporting the profit and loss summary..."))
 {
+    setCloseBox(false); // the window of the profit and loss summary export
 }
 
 void ProfitLossSummaryCsvScreen::work()

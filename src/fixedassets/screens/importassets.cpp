@@ -29,6 +29,7 @@ const char* kRule = "File to import must be called \"expassets.xls\"";
 ImportAssetsScreen::ImportAssetsScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("importassets"), QStringLiteral("Import asset register"))
 {
+    setCloseBox(false);
     fileBox = new QLineEdit(defaultRegisterPath(s.folder.exportDir()), this);
     fileBox->setObjectName("file");
     fileBox->setMinimumWidth(420);

@@ -70,7 +70,7 @@ HelpAuthoringScreen::HelpAuthoringScreen(shell::Session& s, Kind kind, QWidget* 
                  titleOf(kind)),
       kind_(kind), table_(tableOf(kind))
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setCloseBox(false);
     auto box = [this](const char* name, int width) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));

@@ -30,7 +30,7 @@ const ui::TargetRegistration reg(QStringLiteral("assetallocation"), [](shell::Se
 AllocationScreen::AllocationScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("assetallocation"), QStringLiteral("Allocation of costs to enterprise Net margins"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     sheet_ = loadAllocations(s.db);
 
     auto* pages = new QHBoxLayout;

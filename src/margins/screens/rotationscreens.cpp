@@ -40,7 +40,7 @@ QColor colourOf(int c) { return QColor(shell::redOf(c), shell::greenOf(c), shell
 ExportRotationsScreen::ExportRotationsScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("exprotations"), QStringLiteral("Export rotations to Excel"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     pathBox = new QLineEdit(defaultRotationExportPath(s.folder.exportDir()), this);
     exportButton = commandButton(QStringLiteral("   Export data"), QStringLiteral("export"));
     notice = new QLabel(QStringLiteral("Data has been exported"), this);
@@ -87,7 +87,7 @@ void ExportRotationsScreen::exportData()
 RotationColoursScreen::RotationColoursScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("colour"), QStringLiteral("Rotation colours"))
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setCloseBox(false);
     auto makeGrid = [this] {
         auto* g = new QTableWidget(0, 2, this);
         g->setHorizontalHeaderLabels({QStringLiteral(" Enterprise"), QStringLiteral(" Select")});

@@ -92,7 +92,7 @@ Getprices2Screen::Getprices2Screen(shell::Session& s, QWidget* parent, std::uniq
     : ui::Screen(s, parent, QStringLiteral("getprices2"), QStringLiteral("Retrieve historic price data")),
       random_(random ? std::move(random) : std::make_unique<ClockRandom>())
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     auto* title = new QLabel(QStringLiteral("Map historic price names to enterprise names in database"), this);
     grid = new MappingGrid(MappingScreen::Prices2, this);
     result = new QLabel(QStringLiteral("Historic prices have been saved"), this);

@@ -34,7 +34,7 @@ QPushButton* exitWithPicture(ui::Screen& w, shell::Session& s)
 PercentilesScreen::PercentilesScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("percentiles"), QStringLiteral("Add percentiles to records"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     auto* where = new QLabel(QStringLiteral("Reads woolpercentile, sheeppercentile and croppercentile (.xls or .xlsx) from the EXPORT folder."), this);
     saveButton = commandButton(QStringLiteral("Save percentiles to database"), QStringLiteral("save"));
     saved = new QLabel(QStringLiteral("Percentiles saved to database"), this);
@@ -65,7 +65,7 @@ bool PercentilesScreen::save()
 SheepValuesScreen::SheepValuesScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("sheepvalues"), QStringLiteral("Sheep values for Risk Analysis"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     auto box = [this] {
         auto* b = new ui::NumberEdit(2, false, this);
         b->setMaxLength(6); // 999.99

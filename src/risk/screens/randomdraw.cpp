@@ -45,7 +45,7 @@ RandomDrawScreen::RandomDrawScreen(shell::Session& s, QWidget* parent, std::uniq
     : ui::Screen(s, parent, QStringLiteral("newscreen"), QStringLiteral("Ratios report")),
       random_(random ? std::move(random) : std::make_unique<ClockRandom>())
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     pause = [this] {
         KeyPause p(this);
         p.exec();

@@ -19,7 +19,7 @@ SheepBookScreen::SheepBookScreen(shell::Session& s, Layout layout, QWidget* pare
     : ui::Screen(s, parent, layout == Fixed ? QStringLiteral("getsheep3") : QStringLiteral("getsheep"), QStringLiteral("Retrieve sheep data")),
       layout_(layout)
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     browseButton = commandButton(QStringLiteral("Browse for Ausfarm sheep data file"), QStringLiteral("browse"));
     hint = new QLabel(QStringLiteral("( File named \"importsheep.xls\" )"), this);
     saveButton = commandButton(QStringLiteral("Save sheep data to database"), QStringLiteral("save"));

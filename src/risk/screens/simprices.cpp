@@ -81,7 +81,7 @@ BaseYear baseYearOf(store::Database& db, int entone)
 GetpricesScreen::GetpricesScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("getprices"), QStringLiteral("Retrieve price data"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     auto* title = new QLabel(QStringLiteral("Map price names to enterprise names in database"), this);
     grid = new MappingGrid(MappingScreen::Prices, this);
     result = new QLabel(QStringLiteral("Prices have been saved"), this);
@@ -149,7 +149,7 @@ bool GetpricesScreen::save()
 GetpricescsiroScreen::GetpricescsiroScreen(shell::Session& s, QWidget* parent)
     : GeneratorScreen(s, parent, QStringLiteral("getpricescsiro"), QStringLiteral("Retrieve foreward price data"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     auto* title = new QLabel(QStringLiteral("Map CSIRO forward price names to enterprise names in database"), this);
     grid = new MappingGrid(MappingScreen::PricesCsiro, this);
     runButton = commandButton(QStringLiteral("Run simulator"), QStringLiteral("run"));
@@ -282,7 +282,7 @@ void GeneratorScreen::done(int r)
 GetyieldsScreen::GetyieldsScreen(shell::Session& s, QWidget* parent)
     : GeneratorScreen(s, parent, QStringLiteral("getyields"), QStringLiteral("Retrieve yield data"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     auto* title = new QLabel(QStringLiteral("Map enterprise names in database to Ausfarm names"), this);
     browseButton = commandButton(QStringLiteral("Browse for Ausfarm yield data file"), QStringLiteral("browse"));
     auto* hint = new QLabel(QStringLiteral("( File named \"importyields.xls\" )"), this);

@@ -27,7 +27,7 @@ UnattendedScreen::UnattendedScreen(shell::Session& s, const QString& name, const
     : ui::Screen(s, parent, name, caption), work_(std::move(work))
 {
     // No close box, no minimise or maximise: the screen closes itself.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setCloseBox(false);
     label = new QLabel(text, this);
     progress = new QLineEdit(QStringLiteral("0"), this);
     progress->setReadOnly(true);
@@ -109,11 +109,15 @@ std::unique_ptr<UnattendedScreen> makeUnattended(shell::Session& s, const QStrin
             w.setProgress(n / 100 + 1);
             return StepOutcome{true, QStringLiteral("Sheep data: %1 derived values added.").arg(n)};
         });
-    if (name == QLatin1String("getsheep2"))
-        return make(QStringLiteral("Get Sheep data"), QStringLiteral("Combining numbers and weights"), [&s](UnattendedScreen&) {
+    if (name == QLatin1String("getsheep2")) {
+        auto w = make(QStringLiteral("Get Sheep data"), QStringLiteral("Combining numbers and weights"), [&s](UnattendedScreen&) {
             const int n = appendDerivedValues(s.db, selfDescribingDerivedPairs());
             return StepOutcome{true, QStringLiteral("Sheep data: %1 derived values added.").arg(n)};
         });
+        // This one has a close box, which closes it only once its work is done.
+        w->setCloseBox(true);
+        return w;
+    }
     if (name == QLatin1String("getyields2"))
         return make(QStringLiteral("Retrieve yield data"), QString(), [&s, folder](UnattendedScreen& w) {
             return loadYieldFile(s.db, folder, [&w](int n) { w.setProgress(n); });

@@ -39,7 +39,7 @@ const ui::TargetRegistration reg(QStringLiteral("suadjust"), [](shell::Session& 
 AdjustmentEntryScreen::AdjustmentEntryScreen(shell::Session& s, QWidget* parent)
     : ui::EditScreen(s, parent, QStringLiteral("suadjust"), QStringLiteral("Adjustments on Base Year values"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     notice = new QLabel(QStringLiteral("Select enterprises for years"), this);
     notice->setStyleSheet(QStringLiteral("color: rgb(0,128,0); font-weight: bold;"));
     yearLabel = new QLabel(QStringLiteral("Year"), this);

@@ -48,7 +48,7 @@ QString shown(double v, int decimals) { return ui::formatNumber(v, decimals); }
 AdjustmentScreen::AdjustmentScreen(shell::Session& s, QWidget* parent)
     : ui::EditScreen(s, parent, QStringLiteral("suadjust2"), QStringLiteral("Adjustments on Base Year values"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     const int firstYear = s.db.scalar(QStringLiteral("SELECT firstyear FROM general ORDER BY rid LIMIT 1")).toInt();
     heading = new QLabel(QStringLiteral("Adjustments as a percentage of the Base Year - %1").arg(firstYear, 4, 10, QChar('0')), this);
     heading->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 13pt;"));

@@ -39,7 +39,7 @@ CopyYearScreen::CopyYearScreen(shell::Session& s, Form form, QWidget* parent)
                                                : QStringLiteral("Copy base year")),
       form_(form)
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     const bool adjusted = form == Form::WithAdjustments;
     yearLabel = new QLabel(QStringLiteral("Select year to copy into"), this);
     yearList = new QComboBox(this);

@@ -31,7 +31,7 @@ const ui::TargetRegistration reg(QStringLiteral("scenario"), [](shell::Session& 
 ScenarioScreen::ScenarioScreen(shell::Session& s, QWidget* parent)
     : ui::Screen(s, parent, QStringLiteral("scenario"), QStringLiteral("Scenarios"))
 {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setCloseBox(true);
     scenarioList = new QComboBox(this);
     scenarioList->setObjectName("scenarioList");
     description = new QPlainTextEdit(this);

@@ -33,6 +33,7 @@ enum Field { FNum, FTradf, FTfname, FTradt, FTtname, FSubf, FFname, FSubt, FTnam
 AccountTransfersScreen::AccountTransfersScreen(shell::Session& s, QWidget* parent)
     : ui::EditScreen(s, parent, QStringLiteral("transfers"), QStringLiteral("Transfers between trading accounts"))
 {
+    setCloseBox(false); // left only through Exit
     yearBox = new QComboBox(this);
     yearBox->setObjectName("year");
     chooser(yearBox);

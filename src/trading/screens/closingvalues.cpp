@@ -46,6 +46,7 @@ ClosingValuesScreen::ClosingValuesScreen(shell::Session& s, QWidget* parent)
 {
     const bool produce = isProduceType(type_);
     setWindowTitle(produce ? QStringLiteral("Produce trading account closing values") : QStringLiteral("Livestock trading account closing values"));
+    setCloseBox(false); // left only through Exit
     yearBox = new QComboBox(this);
     yearBox->setObjectName("year");
     enterpriseBox = new QComboBox(this);

@@ -84,6 +84,7 @@ MovementsScreen::MovementsScreen(shell::Session& s, QWidget* parent)
 {
     setObjectName(produce() ? QStringLiteral("livemovec") : QStringLiteral("livemove2"));
     setWindowTitle(titleOf(type_));
+    setCloseBox(false); // left only through Exit, shown outside the edit state
     rationsWord_ = s.g.gblrations.isEmpty() ? QStringLiteral("Rations") : s.g.gblrations;
 
     heading = new QLabel(headingOf(type_), this);
