@@ -84,28 +84,28 @@ void leaveOpeningQuantity(OpeningSubclass& s)
     s.tv = roundTo(s.ta * s.qty, 0);
 }
 
-void leaveOpeningAverage(OpeningSubclass& s, bool)
+void leaveOpeningAverage(OpeningSubclass& s, bool taxation)
 {
     if (s.qty == 0) {
         s.ma = s.mv = s.ta = s.tv = 0;
         return;
     }
-    s.ma = std::abs(s.ma);
-    s.ta = std::abs(s.ta);
-    s.mv = roundTo(s.ma * s.qty, 0);
-    s.tv = roundTo(s.ta * s.qty, 0);
+    // Only the basis typed into: the other basis keeps the total it holds,
+    // which its rounded value per unit need not give back.
+    double& average = taxation ? s.ta : s.ma;
+    average = std::abs(average);
+    (taxation ? s.tv : s.mv) = roundTo(average * s.qty, 0);
 }
 
-void leaveOpeningTotal(OpeningSubclass& s, bool)
+void leaveOpeningTotal(OpeningSubclass& s, bool taxation)
 {
     if (s.qty == 0) {
         s.ma = s.mv = s.ta = s.tv = 0;
         return;
     }
-    s.mv = std::abs(s.mv);
-    s.tv = std::abs(s.tv);
-    s.ma = per(s.mv, s.qty);
-    s.ta = per(s.tv, s.qty);
+    double& total = taxation ? s.tv : s.mv;
+    total = std::abs(total);
+    (taxation ? s.ta : s.ma) = per(total, s.qty);
 }
 
 } // namespace cells

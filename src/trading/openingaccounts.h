@@ -39,8 +39,9 @@ AccountLinks loadAccountLinks(store::Database& db, int account);
 QList<OpeningSubclass> loadOpeningSubclasses(store::Database& db);
 
 // The cell rules: a negative quantity is made positive; no quantity clears the
-// values; totals are whole units, values per unit two decimals. The taxation
-// columns follow the management columns' rules.
+// values; totals are whole units, values per unit two decimals. A quantity
+// revalues both bases; a value per unit or a total changes only its own
+// basis, so a total typed on the other basis stays as typed.
 namespace cells {
 void leaveOpeningQuantity(OpeningSubclass& s);
 void leaveOpeningAverage(OpeningSubclass& s, bool taxation);

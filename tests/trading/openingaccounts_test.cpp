@@ -41,6 +41,9 @@ TEST(OpeningCells, QuantityAverageAndTotal)
         {"a taxation total follows the same rule", s(4, 10, 40, 0, 90), TaxTotal, 4, 10, 40, 22.5, 90},
         {"a taxation average", s(4, 10, 40, 7.25, 0), TaxAverage, 4, 10, 40, 7.25, 29},
         {"an average on no quantity", s(0, 12, 0, 3, 0), Average, 0, 0, 0, 0, 0},
+        {"an average leaves the other basis's typed total", s(1900, 125, 228000, 40.18, 76333), Average, 1900, 125, 237500, 40.18, 76333},
+        {"a taxation average leaves the management total", s(3, 333.33, 1000, 7, 0), TaxAverage, 3, 333.33, 1000, 7, 21},
+        {"a total leaves the other basis's value per unit", s(1900, 125, 237500, 40.17, 76333), Total, 1900, 125, 237500, 40.17, 76333},
     };
     for (const Case& c : cases) {
         OpeningSubclass o = c.in;
@@ -291,6 +294,28 @@ TEST(OpeningAccountsScreen, ANewSubclassIsSavedNotRejectedAndDeleteStaysWhileEdi
     EXPECT_EQ(msgs.lastTitle(), "Checking type");
     EXPECT_EQ(msgs.last(), "The type must be L or P");
     EXPECT_EQ(w.focusWidget(), w.typeBox);
+}
+
+// A typed taxation total survives a later management value per unit: each
+// basis keeps the figure typed into it.
+TEST(OpeningAccountsScreen, AValuePerUnitRewritesOnlyItsOwnBasis)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(true);
+    OpeningAccountsScreen w(f.s);
+    w.chooseAccount(503); // Merino ewes
+    ui::GridEditor* g = w.grid;
+    int p = -1;
+    for (int i = 0; i < g->shownCount(); ++i)
+        if (g->value(g->shownRow(i), "hname").toString() == "Ewes")
+            p = i;
+    ASSERT_GE(p, 0);
+    ASSERT_DOUBLE_EQ(g->value(g->shownRow(p), "qty").toDouble(), 1900);
+    g->typeInto(p, OpeningAccountsScreen::TTotal, "76333");
+    g->typeInto(p, OpeningAccountsScreen::MAverage, "125");
+    ASSERT_TRUE(w.doSave());
+    EXPECT_DOUBLE_EQ(f.s.db.scalar("SELECT bopenvt FROM trad WHERE ntradno = 3 AND nyear = 2026").toDouble(), 76333);
+    EXPECT_DOUBLE_EQ(f.s.db.scalar("SELECT bopenvm FROM trad WHERE ntradno = 3 AND nyear = 2026").toDouble(), 237500);
 }
 
 TEST(OpeningAccounts, AFailedLeavingRollsBackWhole)
