@@ -228,7 +228,7 @@ Year and Enterprise: the plan year and the crop shown.
 Movements: sales, purchases, wastage and seed used. Enter a yield per hectare and a price per unit; the value is yield x price x the enterprise''s hectares for the year. Seed used is charged to a cashflow row you choose; charged to a private expense row (for example drawings) it is no cost in profit but one of the private expenses on the balance sheet. Sales and purchases are also cash in their month. A typed value stays when you pass through the other cells with Tab: a cell works the line out again only when you change it.
 Fed out: produce fed to a livestock enterprise (for example barley to a feedlot); it leaves the crop''s account at its value.
 Transfers: allocate the year''s harvest to subclasses (for example grain to store) or move produce between subclasses.
-Save writes the lines you changed on the page shown; while you edit, the Year and Enterprise lists and the page buttons are locked, so Save or Reject first. A Save refused because a line has no subclass keeps your lines. Right-click the first cell of a line to delete it; the delete is stored at once. Month offers the twelve months; a seed-used line keeps the row it is charged to unless you pick another.
+Save writes the lines you changed on the page shown; while you edit, the Year and Enterprise lists and the page buttons are locked, so Save or Reject first. Save refuses a movement line without a subclass, a fed-out quantity without the subclass it is fed from or the livestock enterprise it goes to, and a transfer without its FROM or its TO, naming the line; your lines stay on the screen. Right-click the first cell of a line to delete it; the delete is stored at once. Month offers the twelve months; a seed-used line keeps the row it is charged to unless you pick another.
 The quantities use the hectares to two decimals, as the values do (3 t/ha on 40.6 ha is 121.8 t). Leaving the screen recalculates every trading account; if that fails you are told why, your saved lines stay and the next exit tries again.
 Watch for: set up the trading account and its subclasses first; check the enterprise''s area for the year.
 
@@ -404,7 +404,7 @@ Transfers page: allocate the year''s births to subclasses (FROM "Births" TO, for
 Watch for:
 - Enter the births on the closing values screen and allocate all of them here; the trading account report warns when the numbers differ.
 - Culls for age are sales of the older class; keep the flock structure realistic (replacement rate, mortality, weaning %).
-- While you edit, the Year and Enterprise lists and the page buttons are locked: Save or Reject first. A Save refused because a line has no subclass keeps your lines on the screen to finish.
+- While you edit, the Year and Enterprise lists and the page buttons are locked: Save or Reject first. Save refuses a movement line without a subclass and a transfer of head without its FROM or its TO, naming the line; your lines stay on the screen to finish.
 - Right-click a movement''s Ledger to delete it; the delete is stored at once. Set a transfer''s number to 0 to delete it: the value goes with it and the line is removed when you leave.
 - Month offers the twelve months. A rations line keeps the row it is charged to unless you pick another from the list.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (26, 'Movements: trading livestock', 250, 'Livestock movements: trading', 190, 0,
@@ -418,7 +418,7 @@ Movements page, one line per movement:
 - Subclass: the class of stock, for example store steers and finished steers.
 - Description, No. animals, $/unit and Total: head and price per head; the total follows (or type the total and the price per head is worked out). A cell you pass through without changing it leaves the line as it is.
 - Month: when the stock move (one of the twelve months); it also sets the month of the payment or receipt in the cashflow.
-Transfers page: move stock from one subclass to another within the account, for example from store to finished as they gain weight. Set a transfer''s number to 0 to delete it.
+Transfers page: move stock from one subclass to another within the account, for example from store to finished as they gain weight. Save refuses a transfer of head without its FROM or its TO, naming the line. Set a transfer''s number to 0 to delete it.
 While you edit, the Year and Enterprise lists and the page buttons are locked: Save or Reject first. Right-click a movement''s Ledger to delete it; the delete is stored at once.
 
 Watch for:
@@ -849,7 +849,7 @@ Year and Enterprise: the plan year and the crop shown.
 Movements: sales, purchases, wastage and seed used. Enter a yield per hectare and a price per unit; the value is yield x price x the enterprise''s hectares for the year. Seed used is charged to a cashflow row you choose; charged to a private expense row (for example drawings) it is no cost in profit but one of the private expenses on the balance sheet. Sales and purchases are also cash in their month. A typed value stays when you pass through the other cells with Tab: a cell works the line out again only when you change it.
 Fed out: produce fed to a livestock enterprise (for example barley to a feedlot); it leaves the crop''s account at its value.
 Transfers: allocate the year''s harvest to subclasses (for example grain to store) or move produce between subclasses.
-Save writes the lines you changed on the page shown; while you edit, the Year and Enterprise lists and the page buttons are locked, so Save or Reject first. A Save refused because a line has no subclass keeps your lines. Right-click the first cell of a line to delete it; the delete is stored at once. Month offers the twelve months; a seed-used line keeps the row it is charged to unless you pick another.
+Save writes the lines you changed on the page shown; while you edit, the Year and Enterprise lists and the page buttons are locked, so Save or Reject first. Save refuses a movement line without a subclass, a fed-out quantity without the subclass it is fed from or the livestock enterprise it goes to, and a transfer without its FROM or its TO, naming the line; your lines stay on the screen. Right-click the first cell of a line to delete it; the delete is stored at once. Month offers the twelve months; a seed-used line keeps the row it is charged to unless you pick another.
 The quantities use the hectares to two decimals, as the values do (3 t/ha on 40.6 ha is 121.8 t). Leaving the screen recalculates every trading account; if that fails you are told why, your saved lines stay and the next exit tries again.
 Watch for: set up the trading account and its subclasses first; check the enterprise''s area for the year.
 
@@ -1025,7 +1025,7 @@ Transfers page: allocate the year''s births to subclasses (FROM "Births" TO, for
 Watch for:
 - Enter the births on the closing values screen and allocate all of them here; the trading account report warns when the numbers differ.
 - Culls for age are sales of the older class; keep the flock structure realistic (replacement rate, mortality, weaning %).
-- While you edit, the Year and Enterprise lists and the page buttons are locked: Save or Reject first. A Save refused because a line has no subclass keeps your lines on the screen to finish.
+- While you edit, the Year and Enterprise lists and the page buttons are locked: Save or Reject first. Save refuses a movement line without a subclass and a transfer of head without its FROM or its TO, naming the line; your lines stay on the screen to finish.
 - Right-click a movement''s Ledger to delete it; the delete is stored at once. Set a transfer''s number to 0 to delete it: the value goes with it and the line is removed when you leave.
 - Month offers the twelve months. A rations line keeps the row it is charged to unless you pick another from the list.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (26, 'Movements: trading livestock', 250, 'Livestock movements: trading', 190, 0,
@@ -1039,7 +1039,7 @@ Movements page, one line per movement:
 - Subclass: the class of stock, for example store steers and finished steers.
 - Description, No. animals, $/unit and Total: head and price per head; the total follows (or type the total and the price per head is worked out). A cell you pass through without changing it leaves the line as it is.
 - Month: when the stock move (one of the twelve months); it also sets the month of the payment or receipt in the cashflow.
-Transfers page: move stock from one subclass to another within the account, for example from store to finished as they gain weight. Set a transfer''s number to 0 to delete it.
+Transfers page: move stock from one subclass to another within the account, for example from store to finished as they gain weight. Save refuses a transfer of head without its FROM or its TO, naming the line. Set a transfer''s number to 0 to delete it.
 While you edit, the Year and Enterprise lists and the page buttons are locked: Save or Reject first. Right-click a movement''s Ledger to delete it; the delete is stored at once.
 
 Watch for:

@@ -326,8 +326,23 @@ void saveMoveLines(store::Database& db, QChar type, const QList<MoveLine>& lines
     }
 }
 
-void saveFedLines(store::Database& db, const QList<FedLine>& lines)
+namespace {
+
+// A line that would move a quantity out of one place and into none.
+[[noreturn]] void refuseLine(int position, const QString& what)
 {
+    const QString row = position > 0 ? QStringLiteral("Row %1: ").arg(position) : QString();
+    throw Refusal(QStringLiteral("Checking data entry"), row + what);
+}
+
+} // namespace
+
+void saveFedLines(store::Database& db, const QList<FedLine>& lines, const std::function<int(int num)>& position)
+{
+    for (const FedLine& l : lines)
+        if (!l.deleted && l.qnt > 0 && (!l.source.isSet() || !l.receiver.isSet()))
+            refuseLine(position ? position(l.num) : 0,
+                       QStringLiteral("choose the subclass the produce is fed from and the livestock enterprise it is fed to."));
     const int first = firstYear(db);
     for (const FedLine& l : lines) {
         Movement m = storedMovement(db, l.num);
@@ -350,8 +365,14 @@ void saveFedLines(store::Database& db, const QList<FedLine>& lines)
     }
 }
 
-void saveTransferLines(store::Database& db, QChar type, const QList<TransferLine>& lines)
+void saveTransferLines(store::Database& db, QChar type, const QList<TransferLine>& lines, const std::function<int(int num)>& position)
 {
+    // Births or harvest count as a source; an unchosen side does not.
+    for (const TransferLine& l : lines)
+        if (!l.deleted && l.qnt > 0 && (l.from.value == 0 || l.to.value == 0))
+            refuseLine(position ? position(l.num) : 0,
+                       isProduceType(type) ? QStringLiteral("choose where the produce comes from and the subclass it goes to.")
+                                           : QStringLiteral("choose where the head come from and the subclass they go to."));
     const int first = firstYear(db);
     for (const TransferLine& l : lines) {
         Transfer t = storedRow<Transfer>(db, QStringLiteral("transfers"), io::transferFields(), l.num, io::transferFrom);

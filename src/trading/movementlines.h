@@ -2,6 +2,7 @@
 #include "trading/ids.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 
 namespace tv::store {
@@ -106,10 +107,14 @@ QList<TransferLine> loadTransferLines(store::Database& db, QChar type);
 // seed the charged row), `yrno`, and `nsize`: the hectares to two decimals on
 // produce lines, 1 on livestock lines. A fed-out line is stored with code -3,
 // the receiving enterprise-year in `mth`, its account in `trad` and type "C".
-// Throws tv::Error when a line is refused (a movement line without subclass).
+// Throws tv::Refusal, writing nothing, when a line is refused: a movement line
+// without subclass; a fed-out line of a quantity without its source subclass
+// or its receiving enterprise; a transfer of a quantity without its FROM or
+// its TO. `position` gives a line's number, by its id, as the user sees it.
 void saveMoveLines(store::Database& db, QChar type, const QList<MoveLine>& lines, double hectares);
-void saveFedLines(store::Database& db, const QList<FedLine>& lines);
-void saveTransferLines(store::Database& db, QChar type, const QList<TransferLine>& lines);
+void saveFedLines(store::Database& db, const QList<FedLine>& lines, const std::function<int(int num)>& position = {});
+void saveTransferLines(store::Database& db, QChar type, const QList<TransferLine>& lines,
+                       const std::function<int(int num)>& position = {});
 
 // Marks a stored movement (movement or fed-out line) or transfer deleted, in a
 // transaction of its own; nothing happens when no row has the id.

@@ -152,6 +152,56 @@ TEST(MovementsScreen, ARefusedSaveKeepsTheLinesAndTheEditState)
     EXPECT_FALSE(w.editing());
 }
 
+// A transfer without its TO, or produce fed out without its source, would take
+// the quantity out of one place and put it nowhere: Save refuses such a line,
+// names it and keeps the lines on screen.
+TEST(MovementsScreen, SaveRefusesALineThatWouldLoseItsQuantity)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    shell::handOverType(f.s.db, 'B');
+    {
+        MovementsScreen w(f.s);
+        w.chooseEnterprise("Merino ewes");
+        w.showPage(MovementsScreen::Transfers);
+        ui::GridEditor* g = w.transfers;
+        const int p = newLine(g);
+        ASSERT_TRUE(g->pick(p, MovementsScreen::TFrom, "Ewes"));
+        g->typeInto(p, MovementsScreen::TNumber, "10");
+        const QString before = tradingTables(f.s.db);
+        EXPECT_FALSE(w.doSave());
+        EXPECT_EQ(msgs.lastTitle(), "Checking data entry");
+        EXPECT_EQ(msgs.last(), QStringLiteral("Row %1: choose where the head come from and the subclass they go to.").arg(p + 1));
+        EXPECT_TRUE(w.editing());
+        EXPECT_EQ(g->text(p, MovementsScreen::TFrom), "Ewes");
+        EXPECT_EQ(tradingTables(f.s.db), before);
+        ASSERT_TRUE(g->pick(p, MovementsScreen::TTo, "Rams"));
+        EXPECT_TRUE(w.doSave());
+        w.doExit();
+    }
+    // The head moved between subclasses: the account closes on as many.
+    EXPECT_DOUBLE_EQ(f.s.db.scalar("SELECT bclosn FROM tradpl WHERE nglid = 503 AND nyear = 2026").toDouble(), 2320);
+
+    shell::handOverType(f.s.db, 'C');
+    MovementsScreen w(f.s);
+    w.showPage(MovementsScreen::Fed);
+    ui::GridEditor* g = w.fed;
+    const int p = newLine(g);
+    ASSERT_FALSE(g->column(MovementsScreen::FReceiver).mask.choices().isEmpty());
+    ASSERT_TRUE(g->pick(p, MovementsScreen::FReceiver, g->column(MovementsScreen::FReceiver).mask.choices().first().text));
+    g->typeInto(p, MovementsScreen::FNumber, "100");
+    g->typeInto(p, MovementsScreen::FPerUnit, "2.50");
+    EXPECT_DOUBLE_EQ(g->value(g->shownRow(p), "tamt").toDouble(), 250);
+    const QString before = tradingTables(f.s.db);
+    EXPECT_FALSE(w.doSave());
+    EXPECT_EQ(msgs.last(),
+              QStringLiteral("Row %1: choose the subclass the produce is fed from and the livestock enterprise it is fed to.").arg(p + 1));
+    EXPECT_TRUE(w.editing());
+    EXPECT_EQ(tradingTables(f.s.db), before);
+    ASSERT_TRUE(g->pick(p, MovementsScreen::FSource, g->column(MovementsScreen::FSource).mask.choices().first().text));
+    EXPECT_TRUE(w.doSave());
+}
+
 TEST(MovementsScreen, RationsListKeepsTheLinesChargedRowUnlessOneIsPicked)
 {
     test::SessionFixture f;

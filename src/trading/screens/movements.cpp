@@ -77,6 +77,17 @@ QString properCase(const QString& w) { return w.isEmpty() ? w : w.left(1).toUppe
 
 int toInt(const QVariant& v) { return v.toInt(); }
 
+// Where the line with this id stands among the lines shown, counted from 1.
+std::function<int(int)> shownPosition(const ui::GridEditor* g, const QString& idField)
+{
+    return [g, idField](int num) {
+        for (int p = 0; p < g->shownCount(); ++p)
+            if (g->value(g->shownRow(p), idField).toInt() == num)
+                return p + 1;
+        return 0;
+    };
+}
+
 } // namespace
 
 MovementsScreen::MovementsScreen(shell::Session& s, QWidget* parent)
@@ -369,13 +380,13 @@ void MovementsScreen::save()
         for (int r = 0; r < fed->rowCount(); ++r)
             if (fed->value(r, "chg").toBool())
                 lines << fedLine(r);
-        saveFedLines(s_.db, lines);
+        saveFedLines(s_.db, lines, shownPosition(fed, QStringLiteral("tnum")));
     } else {
         QList<TransferLine> lines;
         for (int r = 0; r < transfers->rowCount(); ++r)
             if (transfers->value(r, "chg").toBool())
                 lines << transferLine(r);
-        saveTransferLines(s_.db, type_, lines);
+        saveTransferLines(s_.db, type_, lines, shownPosition(transfers, QStringLiteral("tnum")));
     }
 }
 
