@@ -169,7 +169,7 @@ This screen holds the value at the start of the base year of every balance sheet
 Choose the band, then enter each row''s opening value in whole dollars. Enter assets at their value and liabilities at the amount owed, both as positive figures: the band decides which side of the balance sheet they fall on.
 
 Import data reads the values from a trial balance workbook (see "Import opening balance sheet values") and then shows the stored values of all four bands. It is offered only while no typed amount waits for Save or Reject, so nothing you typed is replaced unseen.
-Save writes the band shown, the same amount on the management and the taxation basis. The capital account and the row nominated for the yearly increase in replacement costs are not listed.
+Save writes the band shown, the same amount on the management and the taxation basis. The capital account is not listed, nor, while replacement costs are included in the cashflow, the row nominated for the yearly increase in replacement costs (the program keeps that fund itself); otherwise that row is an ordinary current asset and is listed.
 
 Watch for:
 - Land, plant and machinery, and livestock and produce on hand have their own opening screens; the opening bank balance is on Business details.
@@ -790,7 +790,7 @@ This screen holds the value at the start of the base year of every balance sheet
 Choose the band, then enter each row''s opening value in whole pounds. Enter assets at their value and liabilities at the amount owed, both as positive figures: the band decides which side of the balance sheet they fall on.
 
 Import data reads the values from a trial balance workbook (see "Import opening balance sheet values") and then shows the stored values of all four bands. It is offered only while no typed amount waits for Save or Reject, so nothing you typed is replaced unseen.
-Save writes the band shown, the same amount on the management and the taxation basis. The capital account and the row nominated for the yearly increase in replacement costs are not listed.
+Save writes the band shown, the same amount on the management and the taxation basis. The capital account is not listed, nor, while replacement costs are included in the cashflow, the row nominated for the yearly increase in replacement costs (the program keeps that fund itself); otherwise that row is an ordinary current asset and is listed.
 
 Watch for:
 - Land, plant and machinery, and livestock and produce on hand have their own opening screens; the opening bank balance is on Business details.

@@ -10,7 +10,11 @@ namespace tv::fixedassets {
 
 QList<OpeningBalance> loadOpeningBalances(store::Database& db)
 {
-    const int replacement = DepnSettings::fromDatabase(db).replacementRow;
+    // The nominated row is the replacement fund, kept by the walk, only while
+    // replacement costs are in use; otherwise it is an ordinary current asset
+    // whose opening value every balance sheet shows, so it is listed here.
+    const bool fund = db.scalar(QStringLiteral("SELECT num17 FROM general ORDER BY rid LIMIT 1")).toInt() == 2;
+    const int replacement = fund ? DepnSettings::fromDatabase(db).replacementRow : 0;
     QList<OpeningBalance> rows;
     QSqlQuery q = db.exec(QStringLiteral("SELECT nglid, nband, norder, cname, bopenvm FROM nominal "
                                          "WHERE (nband = 6 AND (? = 0 OR nglid <> ?)) OR (nband IN (8, 9, 10) AND nglid > 1) "

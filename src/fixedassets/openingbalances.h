@@ -22,7 +22,8 @@ struct OpeningBalance {
 };
 
 // The rows in chart order: band 6 without the row nominated for the yearly
-// increase in replacement costs (as the depreciation engine reads it), and
+// increase in replacement costs (as the depreciation engine reads it) while
+// replacement costs are in use (`num17` 2), and
 // the rows of bands 8, 9 and 10 numbered above 1, so the capital account is
 // never listed.
 QList<OpeningBalance> loadOpeningBalances(store::Database& db);

@@ -33,11 +33,11 @@ QList<int> shownRows(const OpeningBalancesScreen& w)
 TEST(OpeningBalances, TheRowsOfEachBand)
 {
     test::SessionFixture f;
-    f.s.db.exec("UPDATE general SET num9 = 602");
+    f.s.db.exec("UPDATE general SET num9 = 602, num17 = 2");
     OpeningBalancesScreen w(f.s);
     EXPECT_EQ(w.windowTitle(), "Opening balances");
     EXPECT_EQ(w.band(), 6);
-    EXPECT_EQ(shownRows(w), QList<int>{601}); // the replacement-cost row is left out
+    EXPECT_EQ(shownRows(w), QList<int>{601}); // the replacement fund is left out
     EXPECT_EQ(w.grid->text(0, OpeningBalancesScreen::Amount), "18,500");
     w.showBand(8);
     EXPECT_EQ(shownRows(w), (QList<int>{2, 801})); // the GST account is listed
@@ -47,6 +47,21 @@ TEST(OpeningBalances, TheRowsOfEachBand)
     f.s.db.exec("UPDATE general SET num9 = 0");
     OpeningBalancesScreen all(f.s);
     EXPECT_EQ(shownRows(all), (QList<int>{601, 602}));
+}
+
+// While replacement costs are not in use the nominated row is an ordinary
+// current asset: its opening value, which every balance sheet shows, is listed.
+TEST(OpeningBalances, TheNominatedReplacementRowIsListedWhileReplacementCostsAreNotInUse)
+{
+    test::SessionFixture f;
+    f.s.db.exec("UPDATE nominal SET bopenvm = 5000, bopenvt = 5000 WHERE nglid = 602");
+    ASSERT_EQ(f.s.db.scalar("SELECT num9 FROM general").toInt(), 602);
+    for (int num17 : {0, 1}) {
+        f.s.db.exec("UPDATE general SET num17 = ?", {num17});
+        OpeningBalancesScreen w(f.s);
+        ASSERT_EQ(shownRows(w), (QList<int>{601, 602})) << num17;
+        EXPECT_EQ(w.grid->text(1, OpeningBalancesScreen::Amount), "5,000");
+    }
 }
 
 TEST(OpeningBalances, SavingABandWritesItsRowsOnBothBasesOnly)
