@@ -227,11 +227,18 @@ int storedYears(store::Database& db)
 
 void storeRunSettings(store::Database& db, int iterations, int years)
 {
-    // The boxes show a stored 0 as its default: leaving them as shown is no change.
-    if (iterations == storedIterations(db) && std::min(10, years) == storedYears(db))
+    years = std::min(10, years);
+    const QList<QVariantMap> g = db.rows(QStringLiteral("SELECT rid, num19, num20 FROM general ORDER BY rid LIMIT 1"));
+    if (g.isEmpty())
         return;
-    store::Transaction t(db);
-    db.exec(QStringLiteral("UPDATE general SET num19 = ?, num20 = ?"), {iterations, std::min(10, years)});
+    if (g.front().value(QStringLiteral("num19")).toInt() == iterations && g.front().value(QStringLiteral("num20")).toInt() == years)
+        return;
+    // The boxes as they opened (a stored 0 shown as its default) are stored as
+    // shown, so the random draw reads what these screens showed; that is the
+    // program keeping its setting, not a change of the user's that wants a backup.
+    const bool asShown = iterations == storedIterations(db) && years == storedYears(db);
+    store::Transaction t(db, asShown ? store::Transaction::LeavesChangeFlag : store::Transaction::MarksChange);
+    db.update(QStringLiteral("general"), g.front().value(QStringLiteral("rid")).toLongLong(), {{"num19", iterations}, {"num20", years}});
     t.commit();
 }
 

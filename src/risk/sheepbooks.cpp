@@ -130,9 +130,15 @@ const QList<DerivedPair>& selfDescribingDerivedPairs()
 
 void storeSheepLayout(store::Database& db, const SheepLayout& l)
 {
+    // Only counts that differ are written: a workbook of the layout already
+    // kept changes nothing and makes no backup due.
+    const QVariant rid = db.scalar(QStringLiteral("SELECT rid FROM general ORDER BY rid LIMIT 1"));
+    if (!rid.isValid())
+        return;
     store::Transaction t(db);
-    db.exec(QStringLiteral("UPDATE general SET num26 = ?, num27 = ?, num28 = ?, num29 = ?, num30 = ?, num31 = ?, num32 = ?"),
-            {l.enterprises, l.classes, l.bounds[0], l.bounds[1], l.bounds[2], l.bounds[3], l.values});
+    db.update(QStringLiteral("general"), rid.toLongLong(),
+              {{"num26", l.enterprises}, {"num27", l.classes}, {"num28", l.bounds[0]}, {"num29", l.bounds[1]}, {"num30", l.bounds[2]},
+               {"num31", l.bounds[3]}, {"num32", l.values}});
     t.commit();
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -174,6 +176,20 @@ TEST(ZipBackupScreen, TheBoxesFollowTheDefaultNameAndRefuseBadNames)
     ZipBackupScreen again(f.s, kDay);
     EXPECT_EQ(again.zipName->text(), "SMITH2026_03_05");
     EXPECT_EQ(again.cursor(), again.zipName);
+}
+
+// Escape leaves the screen as Exit and the close box do: the default name
+// shown is kept.
+TEST(ZipBackupScreen, EscapeKeepsTheDefaultNameAsTheOtherWaysOutDo)
+{
+    test::SessionFixture f;
+    ZipBackupScreen w(f.s, kDay);
+    w.defaultName->setText("JONES");
+    emit w.defaultName->textEdited("JONES");
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(f.s.db.scalar("SELECT backupname FROM general").toString(), "JONES");
 }
 
 TEST(ZipBackupScreen, TheTargetFolderIsCheckedAndAnArchiveReplacedOnlyOnYes)

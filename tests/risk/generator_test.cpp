@@ -2,6 +2,7 @@
 // program, and the two screens that read its series back.
 #include "platform/spreadsheet.h"
 #include "risk/generator.h"
+#include "risk/randomdraw.h"
 #include "risk/screens/simprices.h"
 #include "sessionfixture.h"
 #include "store/error.h"
@@ -292,4 +293,36 @@ TEST_F(GeneratorRunTest, IterationsPastTheirRangeAreRefused)
     }
     ui::setPickerHook(nullptr);
     EXPECT_EQ(storedIterations(f.s.db), before);
+}
+
+// Leaving stores the two boxes as they were shown, defaults included, so the
+// random draw reads the years these screens showed; storing what the program
+// showed makes no backup due, and a second visit writes nothing.
+TEST_F(GeneratorRunTest, LeavingStoresTheDefaultsTheBoxesShow)
+{
+    f.s.db.exec("UPDATE general SET num19 = 0, num20 = 0, num46 = 0");
+    {
+        risk::screens::GetyieldsScreen w(f.s);
+        EXPECT_EQ(w.iterations->value().value_or(0), 1000);
+        EXPECT_EQ(w.years->value().value_or(0), 8);
+        w.leave();
+    }
+    EXPECT_EQ(f.s.db.scalar("SELECT num19 FROM general").toInt(), 1000);
+    EXPECT_EQ(f.s.db.scalar("SELECT num20 FROM general").toInt(), 8);
+    EXPECT_EQ(drawBounds(f.s.db).years, 8);
+    EXPECT_EQ(f.s.db.scalar("SELECT num46 FROM general").toInt(), 0);
+    const quint64 seen = f.s.db.changeCount();
+    {
+        risk::screens::GetpricescsiroScreen w(f.s);
+        w.leave();
+    }
+    EXPECT_EQ(f.s.db.changeCount(), seen);
+    // A number the user typed is a change of theirs.
+    {
+        risk::screens::GetpricescsiroScreen w(f.s);
+        w.years->setText("5");
+        w.leave();
+    }
+    EXPECT_EQ(f.s.db.scalar("SELECT num20 FROM general").toInt(), 5);
+    EXPECT_EQ(f.s.db.scalar("SELECT num46 FROM general").toInt(), 1);
 }

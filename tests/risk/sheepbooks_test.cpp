@@ -181,6 +181,18 @@ TEST_F(SheepScreens, TheSelfDescribingScreenKeepsItsCountsWhenLeftAndRefusesABad
     EXPECT_EQ(g["num31"].toInt(), 8);
     EXPECT_EQ(g["num32"].toInt(), 2);
 
+    // The same workbook browsed again and left without Save: the counts kept
+    // are the ones read, so nothing is written and no backup falls due.
+    f.s.db.exec("UPDATE general SET num46 = 0");
+    const quint64 seen = f.s.db.changeCount();
+    {
+        risk::screens::SheepBookScreen w(f.s, risk::screens::SheepBookScreen::SelfDescribing);
+        ASSERT_TRUE(w.browse());
+        w.accept();
+    }
+    EXPECT_EQ(f.s.db.changeCount(), seen);
+    EXPECT_EQ(count("SELECT num46 FROM general"), 0);
+
     risk::screens::SheepBookScreen w(f.s, risk::screens::SheepBookScreen::SelfDescribing);
     pick(fixture("sheepfixed.xls")); // no marker records
     EXPECT_FALSE(w.browse());

@@ -12,7 +12,6 @@
 #include "ui/pickers.h"
 #include "ui/registry.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -237,19 +236,19 @@ bool ZipBackupScreen::backupToDisk()
     return true;
 }
 
-void ZipBackupScreen::closeEvent(QCloseEvent* e)
+void ZipBackupScreen::done(int r)
 {
-    if (busy()) {
-        e->ignore();
+    // Every way out (Exit, the close box, Escape) keeps the default name
+    // shown, whether or not a backup was made.
+    if (busy())
         return;
-    }
     try {
         writeSetting(s_.db, QStringLiteral("backupname"), cleanBackupName(defaultName->text()));
     } catch (const Error& err) {
         ui::showError(this, err);
     }
     archive_.reset();
-    ui::Screen::closeEvent(e);
+    ui::Screen::done(r);
 }
 
 ZipRetrieveScreen::ZipRetrieveScreen(shell::Session& s, QWidget* parent)

@@ -46,8 +46,7 @@ public:
     // Where the keyboard focus is meant to be (the cursor of the Part).
     QWidget* cursor() const { return cursor_; }
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
 
 private:
     void setCursorTo(QWidget* w);
