@@ -15,7 +15,7 @@ Start of base year: the first day of the first plan year. Every plan year starts
 Opening bank balance: the balance of the farm working account on the start date, in whole dollars. Enter an overdrawn account as a negative amount. The cashflow of the base year runs from this figure, and the interest calculation charges or pays on it.
 
 Watch for:
-- The start date can be changed only while nothing is entered for any plan year: no enterprises, budget lines, trading entries or paddock use, and no land, assets, loans or adjustments. After that the plan years are fixed; check the date before you go on.
+- The start date can be changed only while nothing is entered for any plan year: no enterprises, budget lines, trading entries or paddock use, and no land, assets, loans or adjustments. Only figures count: opening the set-up screens without entering any leaves the date free. After that the plan years are fixed; check the date before you go on.
 - An empty or impossible start date is refused when you leave; correct it first.
 - The base year is the calendar year in which the start date falls; it is set again every time you leave this screen.
 - There is no Save button: what you type is kept when you leave with Exit or the close box.');
@@ -636,7 +636,7 @@ Start of base year: the first day of the first plan year. Every plan year starts
 Opening bank balance: the balance of the farm working account on the start date, in whole pounds. Enter an overdrawn account as a negative amount. The cashflow of the base year runs from this figure, and the interest calculation charges or pays on it.
 
 Watch for:
-- The start date can be changed only while nothing is entered for any plan year: no enterprises, budget lines, trading entries or paddock use, and no land, assets, loans or adjustments. After that the plan years are fixed; check the date before you go on.
+- The start date can be changed only while nothing is entered for any plan year: no enterprises, budget lines, trading entries or paddock use, and no land, assets, loans or adjustments. Only figures count: opening the set-up screens without entering any leaves the date free. After that the plan years are fixed; check the date before you go on.
 - An empty or impossible start date is refused when you leave; correct it first.
 - The base year is the calendar year in which the start date falls; it is set again every time you leave this screen.
 - There is no Save button: what you type is kept when you leave with Exit or the close box.');

@@ -40,8 +40,15 @@ void saveBusinessDetails(store::Database& db, const BusinessDetails& d)
     if (!(std::fabs(d.openbal) <= kMaxOpeningBalance))
         throw Error(QStringLiteral("The opening bank balance must lie between -999,999,999 and 999,999,999."));
     const BusinessDetails old = loadBusinessDetails(db);
-    if (old.yrstartdate != d.yrstartdate && startDateLocked(db))
-        throw Error(QStringLiteral("The start of the base year cannot be changed once plan years hold data."));
+    if (old.yrstartdate != d.yrstartdate) {
+        if (startDateLocked(db))
+            throw Error(QStringLiteral("The start of the base year cannot be changed once plan years hold data."));
+        // Rows without a figure (the empty account-years of the chart, areas
+        // of 0) go with the plan years they belong to, and so does the last year.
+        const int firstYear = db.scalar(QStringLiteral("SELECT firstyear FROM general LIMIT 1")).toInt();
+        if (firstYear > 0 && firstYear != d.yrstartdate.year())
+            store::shiftPlanYears(db, d.yrstartdate.year() - firstYear);
+    }
     const QVariant rid = db.scalar(QStringLiteral("SELECT rid FROM general LIMIT 1"));
     db.update(QStringLiteral("general"), rid.toLongLong(),
               {{"busname", d.busname}, {"add1", d.add1}, {"add2", d.add2}, {"add3", d.add3}, {"add4", d.add4},

@@ -386,7 +386,8 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
             const int shift = newFirstYear - firstYear;
             db.exec(QStringLiteral("UPDATE general SET firstyear=?, lastyear=? WHERE rid=?"),
                     {newFirstYear, lastYear >= firstYear && lastYear > 0 ? lastYear + shift : lastYear, general.value("rid")});
-            db.exec(QStringLiteral("UPDATE nominal SET nyear=?"), {newFirstYear});
+            // Rows that hold no figure move with their plan years; the chart's stamp follows the new base year.
+            store::shiftPlanYears(db, shift, {QStringLiteral("general")});
             s.report.notes << QStringLiteral("the base year is now %1").arg(newFirstYear);
         }
     }

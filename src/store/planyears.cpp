@@ -1,6 +1,9 @@
 #include "store/planyears.h"
 
 #include "store/database.h"
+#include "store/schema.h"
+
+#include <QHash>
 
 namespace tv::store {
 
@@ -41,27 +44,59 @@ const QStringList& notPlanYearFields()
     return f;
 }
 
+const QHash<QString, QStringList>& planFigureColumns()
+{
+    // A table's amounts (its B columns), and the figures some tables keep in
+    // whole-number columns.
+    static const QHash<QString, QStringList> f = [] {
+        const QList<std::pair<QString, QStringList>> tables{
+            {"tradpl", {}}, {"trad", {}}, {"loan", {}}, {"loansched", {}}, {"adjustyear", {}}, {"area", {"area"}}, {"entsize", {"nsize"}},
+        };
+        QHash<QString, QStringList> out;
+        for (const auto& [table, whole] : tables) {
+            QStringList columns = whole;
+            for (const Column& c : businessTable(table).columns)
+                if (c.type == ColType::B)
+                    columns << c.name;
+            out.insert(table, columns);
+        }
+        return out;
+    }();
+    return f;
+}
+
 bool planDataExists(Database& db, const QStringList& except)
 {
     for (const PlanYearField& f : planYearFields()) {
         const QString table = QString::fromLatin1(f.table), column = QString::fromLatin1(f.column);
         if (f.result || table == QLatin1String("general") || except.contains(table))
             continue;
-        if (!db.tableExists(table) || !db.columnNames(table).contains(column))
+        if (!db.tableExists(table))
             continue;
-        const QString held = f.kind == PlanYearKind::Date ? QStringLiteral("%1 IS NOT NULL AND %1<>''").arg(column)
-                                                          : QStringLiteral("%1<>0").arg(column);
+        const QStringList columns = db.columnNames(table);
+        if (!columns.contains(column))
+            continue;
+        QString held = f.kind == PlanYearKind::Date ? QStringLiteral("%1 IS NOT NULL AND %1<>''").arg(column)
+                                                    : QStringLiteral("%1<>0").arg(column);
+        if (planFigureColumns().contains(table)) {
+            QStringList figures;
+            for (const QString& c : planFigureColumns().value(table))
+                if (columns.contains(c))
+                    figures << QStringLiteral("%1<>0").arg(c);
+            if (!figures.isEmpty())
+                held += QStringLiteral(" AND (%1)").arg(figures.join(QStringLiteral(" OR ")));
+        }
         if (db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(table, held)).toBool())
             return true;
     }
     return false;
 }
 
-void shiftPlanYears(Database& db, int years)
+void shiftPlanYears(Database& db, int years, const QStringList& except)
 {
     for (const PlanYearField& f : planYearFields()) {
         const QString table = QString::fromLatin1(f.table), column = QString::fromLatin1(f.column);
-        if (!db.tableExists(table) || !db.columnNames(table).contains(column))
+        if (except.contains(table) || !db.tableExists(table) || !db.columnNames(table).contains(column))
             continue;
         switch (f.kind) {
         case PlanYearKind::Year:

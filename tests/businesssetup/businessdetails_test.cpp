@@ -1,4 +1,6 @@
 #include "businesssetup/business.h"
+#include "businesssetup/chart.h"
+#include "businesssetup/paddockuse.h"
 #include "businesssetup/newbusiness.h"
 #include "businesssetup/screens/businessdetails.h"
 #include "sessionfixture.h"
@@ -127,8 +129,10 @@ TEST(BusinessDetails, StartDateIsFixedByAssetsLandLoansAndAdjustments)
     const QList<std::pair<const char*, const char*>> cases{
         {"land and a ute", "INSERT INTO assets (nnom, cname, dpurdate) VALUES (1, 'Land', '2026-06-30'), (2, 'Ute', '2026-03-01')"},
         {"an asset sold", "INSERT INTO assets (nnom, cname, dsaledate) VALUES (1, 'Header', '2027-02-01')"},
-        {"a loan", "INSERT INTO loan (startyear) VALUES (2026)"},
-        {"an adjustment", "INSERT INTO adjustyear (nyear) VALUES (2027)"},
+        {"a loan", "INSERT INTO loan (startyear, nvalue) VALUES (2026, 50000)"},
+        {"an adjustment", "INSERT INTO adjustyear (nyear, nchange) VALUES (2027, 5)"},
+        {"an opening stock", "INSERT INTO trad (ntradno, nglid, nyear, yrno, bopenn) VALUES (1, 501, 2026, 10001, 40)"},
+        {"an area", "INSERT INTO area (num, nyear, area) VALUES (1, 2026, 120)"},
     };
     for (const auto& [what, sql] : cases) {
         SCOPED_TRACE(what);
@@ -143,6 +147,40 @@ TEST(BusinessDetails, StartDateIsFixedByAssetsLandLoansAndAdjustments)
         EXPECT_THROW(businesssetup::saveBusinessDetails(f.s.db, d), Error);
         EXPECT_EQ(f.s.db.scalar("SELECT yrstartdate FROM general").toString(), "2026-07-01");
     }
+}
+
+// The rows the set-up screens make before anything is planned hold no figure:
+// the chart's exit gives every trading account an empty base-year row, Select
+// paddocks an area of 0 for every plan year. They do not hold the start, and
+// a new start takes them along to its plan years.
+TEST(BusinessDetails, RowsWithoutAFigureDoNotHoldTheStartAndMoveWithIt)
+{
+    test::SessionFixture f;
+    businesssetup::resetBusiness(f.s.db, {true, QDate(2026, 8, 1), {}});
+    businesssetup::processChartExit(f.s.db);
+    businesssetup::prepareYearRows(f.s.db);
+    const int accounts = f.s.db.scalar("SELECT count(*) FROM nominal WHERE nband = 5").toInt();
+    ASSERT_GT(accounts, 0);
+    ASSERT_EQ(f.s.db.scalar("SELECT count(*) FROM tradpl WHERE nyear = 2026").toInt(), accounts);
+    ASSERT_EQ(f.s.db.scalar("SELECT count(*) FROM area WHERE nyear = 2026").toInt(), 1);
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM ent").toInt(), 0);
+    {
+        BusinessDetailsScreen w(f.s);
+        EXPECT_TRUE(w.startDate->isEnabled());
+    }
+    businesssetup::BusinessDetails d = businesssetup::loadBusinessDetails(f.s.db);
+    d.yrstartdate = QDate(2025, 4, 1);
+    businesssetup::saveBusinessDetails(f.s.db, d);
+    EXPECT_EQ(f.s.db.scalar("SELECT firstyear FROM general").toInt(), 2025);
+    EXPECT_EQ(f.s.db.scalar("SELECT lastyear FROM general").toInt(), 2025);
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM tradpl WHERE nyear = 2025").toInt(), accounts);
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM area WHERE nyear = 2025").toInt(), 1);
+    EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM nominal WHERE nyear <> 2025").toInt(), 0);
+
+    // Any figure holds it.
+    f.s.db.exec("UPDATE tradpl SET bopenn = 10 WHERE rid = (SELECT min(rid) FROM tradpl)");
+    BusinessDetailsScreen w(f.s);
+    EXPECT_FALSE(w.startDate->isEnabled());
 }
 
 TEST(BusinessRecord, RatesAreStoredRoundedToTheNearest)

@@ -1,3 +1,6 @@
+#include "businesssetup/chart.h"
+#include "businesssetup/newbusiness.h"
+#include "businesssetup/paddockuse.h"
 #include "imports/importbatch.h"
 #include "sessionfixture.h"
 #include "store/error.h"
@@ -407,6 +410,25 @@ TEST(ImportBatch, BaseYearFollowsTheStartDateOfAnEmptyPlan)
     EXPECT_EQ(f.one("SELECT firstyear FROM general").toInt(), 2030);
     EXPECT_EQ(f.one("SELECT lastyear FROM general").toInt(), 2032);
     EXPECT_EQ(f.one("SELECT yrstartdate FROM general").toString(), "2030-07-01");
+}
+
+// A new business keeping its chart, seen on the set-up screens, holds no
+// figure yet: its empty trading-account rows and areas of 0 take the new start
+// along rather than refusing it.
+TEST(ImportBatch, RowsWithoutAFigureFollowTheNewStart)
+{
+    BatchFixture f;
+    businesssetup::resetBusiness(f.s.db, {true, QDate(2026, 8, 1), {}});
+    businesssetup::processChartExit(f.s.db);
+    businesssetup::prepareYearRows(f.s.db);
+    ASSERT_GT(f.one("SELECT count(*) FROM tradpl WHERE nyear = 2026").toInt(), 0);
+    f.write("busname.csv", "Farm,01/07/2030,100,18\n");
+    f.run();
+    EXPECT_EQ(f.one("SELECT firstyear FROM general").toInt(), 2030);
+    EXPECT_EQ(f.one("SELECT lastyear FROM general").toInt(), 2030);
+    EXPECT_EQ(f.one("SELECT count(*) FROM tradpl WHERE nyear <> 2030").toInt(), 0); // none left behind in 2026
+    EXPECT_EQ(f.one("SELECT count(*) FROM area WHERE nyear = 2030").toInt(), 1);
+    EXPECT_EQ(f.one("SELECT count(*) FROM nominal WHERE nyear <> 2030").toInt(), 0);
 }
 
 // The shipped AUTOENTRY files fill the demonstration farm: every file found,

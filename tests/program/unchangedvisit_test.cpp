@@ -2,6 +2,8 @@
 // made: the exit does not ask for a backup afterwards, and once every screen
 // has been seen a second visit to each writes not a byte of the business
 // database.
+#include "businesssetup/business.h"
+#include "businesssetup/newbusiness.h"
 #include "sessionfixture.h"
 #include "ui/messages.h"
 #include "ui/pickers.h"
@@ -144,4 +146,21 @@ TEST(UnchangedVisit, EveryScreenOpenedAndLeftLeavesTheBackupFlagAndTheDatabaseAs
     EXPECT_TRUE(wrote.isEmpty()) << "a second visit wrote the business database: " << qPrintable(wrote.join(' '));
     ui::setPickerHook(nullptr);
     std::cerr << "visited " << targets.size() << " targets twice in " << clock.elapsed() << " ms\n";
+}
+
+// A new business keeping its chart, with every screen opened and left
+// without typing, holds no figure: its start date can still be changed.
+TEST(UnchangedVisit, EveryScreenVisitedOnANewBusinessLeavesItsStartFree)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(false);
+    ui::setPickerHook([](const QString&) { return QString(); });
+    businesssetup::resetBusiness(f.s.db, {true, QDate(2026, 8, 1), {}});
+    for (const QString& t : ui::targetNames())
+        if (!kNotScreens.contains(t))
+            visit(t, f.s);
+    visit(QStringLiteral("ledgers"), f.s); // the chart's exit last: its empty account rows stay
+    ui::setPickerHook(nullptr);
+    ASSERT_GT(f.s.db.scalar(QStringLiteral("SELECT count(*) FROM tradpl")).toInt(), 0);
+    EXPECT_FALSE(businesssetup::startDateLocked(f.s.db));
 }
