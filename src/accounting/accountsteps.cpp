@@ -3,6 +3,7 @@
 #include "accounting/run.h"
 
 #include "store/numbers.h"
+#include "store/tabledef.h"
 
 #include <QLocale>
 
@@ -283,7 +284,7 @@ void Run::pays()
                 w.super = true;
             if (k >= 5 || special)
                 continue;
-            w.slot[k] = WageSlot{l.nglid, l.cdescript.left(25), l.calloc, l.bamount};
+            w.slot[k] = WageSlot{l.nglid, store::cutText(l.cdescript, 25), l.calloc, l.bamount};
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "store/error.h"
 #include "store/schema.h"
 #include "store/sequence.h"
+#include "store/tabledef.h"
 
 #include <QHash>
 #include <QVariantMap>
@@ -146,7 +147,7 @@ Refusal ChartEditor::setName(int num, const QString& typed)
     ChartRow& r = row(num);
     if (r.nglid == 1 || r.nglid == 2)
         return {}; // the fixed rows keep their names
-    const QString name = typed.left(20);
+    const QString name = store::cutText(typed, 20);
     if (name.trimmed().isEmpty()) {
         if (r.name.trimmed().isEmpty())
             r.name = QString::fromLatin1(kNewRowName);

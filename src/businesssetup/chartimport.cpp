@@ -8,6 +8,7 @@
 #include "store/messagetext.h"
 #include "store/numberrange.h"
 #include "store/numbers.h"
+#include "store/tabledef.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,7 +99,7 @@ QList<LedgerRow> readLedgerRows(const platform::Sheet& sheet, const QList<QPair<
         if (r.nband < 1 || r.nband > kBands)
             throw Error(QStringLiteral("%1 cannot be imported: its band in column C (\"%2\") must be from 1 to 12. Nothing was imported.")
                             .arg(where(sheetRow), text(cells, C)));
-        r.cname = text(cells, D).left(kNameWidth).trimmed();
+        r.cname = store::cutText(text(cells, D), kNameWidth).trimmed();
         if (r.cname.isEmpty())
             throw Error(QStringLiteral("%1 cannot be imported: it has no name in column D. Nothing was imported.").arg(where(sheetRow)));
         r.sht = text(cells, E);

@@ -5,6 +5,7 @@
 #include "statements/balancesheet.h"
 #include "statements/summary.h"
 #include "store/numbers.h"
+#include "store/tabledef.h"
 
 #include <QHash>
 
@@ -58,7 +59,7 @@ QList<QVariantList> balanceSheetSummaryRows(const engine::Cashflow& c, engine::B
         const bool bank = r.key < 0;
         const QString name = bank ? QStringLiteral("Bank Account") : r.cname;
         const int band = r.band >= 10 ? 10 : r.band;
-        const engine::ChartRow* row = byName.value(name.left(20).trimmed());
+        const engine::ChartRow* row = byName.value(store::cutText(name, 20).trimmed());
         rows << sheetRow(r, name, bands.value(band), row ? row->nglid : 0, row ? int(row->npr) : 0, row ? row->band : 0,
                          r.m0);
     }

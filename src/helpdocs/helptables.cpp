@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/schema.h"
+#include "store/tabledef.h"
 
 namespace tv::helpdocs {
 
@@ -131,7 +132,7 @@ QList<OrderEntry> buildOrder(store::Database& sys, const QString& t, const QStri
     const auto rows = sys.rows(QStringLiteral("SELECT docid, %1 AS title, %2 AS pos FROM %3 ORDER BY %2, rid")
                                    .arg(field(titleField), field(orderField), table(t)));
     for (const QVariantMap& r : rows)
-        out << OrderEntry{r.value("docid").toInt(), r.value("pos").toInt(), r.value("title").toString().left(40)};
+        out << OrderEntry{r.value("docid").toInt(), r.value("pos").toInt(), store::cutText(r.value("title").toString(), 40)};
     return out;
 }
 

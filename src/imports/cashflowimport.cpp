@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/numbers.h"
+#include "store/tabledef.h"
 #include "trading/recalc.h"
 #include "trading/records.h"
 
@@ -402,7 +403,7 @@ void writeRouted(store::Database& db, int year, const QList<PlannedLine>& lines,
         trading::Movement m;
         m.num = num++;
         m.nglid = p.row.nglid;
-        m.descp = p.row.cname.trimmed().left(20);
+        m.descp = store::cutText(p.row.cname.trimmed(), 20);
         m.npr = int(p.row.npr);
         m.ntradno = trading::SubclassId(p.mv.ntradno);
         m.qnt = p.mv.qnt;

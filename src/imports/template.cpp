@@ -6,6 +6,7 @@
 #include "store/numberrange.h"
 #include "store/numbers.h"
 #include "store/schema.h"
+#include "store/tabledef.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -63,7 +64,7 @@ QString exportedTable(const QVariantList& heading)
 
 QString templateName(const QString& cell)
 {
-    QString n = cell.trimmed().left(kNameWidth);
+    QString n = store::cutText(cell.trimmed(), kNameWidth);
     while (!n.isEmpty() && n.back().isSpace())
         n.chop(1);
     return n;

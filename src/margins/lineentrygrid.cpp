@@ -5,6 +5,7 @@
 #include "store/error.h"
 #include "store/numbers.h"
 #include "store/plancalendar.h"
+#include "store/tabledef.h"
 
 #include <QSqlQuery>
 
@@ -274,7 +275,7 @@ void LineEntryGrid::chooseTiming(int index, int code) { lines_[index].nmth = sto
 void LineEntryGrid::pickValue(int index, const PickValue& v, double quantityWhenOpened)
 {
     GridLine& l = lines_[index];
-    l.descp = v.name.left(20);
+    l.descp = store::cutText(v.name, 20);
     l.ave = v.amt;
     l.qnt = quantityWhenOpened;
     l.amt = roundTo(quantityWhenOpened * v.amt * lineMultiplier(index), 0);

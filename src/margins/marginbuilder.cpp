@@ -5,6 +5,7 @@
 #include "store/database.h"
 #include "store/numbers.h"
 #include "store/plancalendar.h"
+#include "store/tabledef.h"
 
 #include <QSqlQuery>
 
@@ -329,16 +330,16 @@ QList<ComparisonRow> compareEnterprises(const MarginYear& year, Basis basis, con
         const Margin m = year.build(o);
         ComparisonRow r;
         r.num = ++num;
-        r.entname = e.cname.left(20);
+        r.entname = store::cutText(e.cname, 20);
         r.nsize = e.size();
         r.lorp = e.lorp == QLatin1String("B") ? 1 : e.lorp == QLatin1String("T") ? 2 : e.lorp == QLatin1String("C") ? 3
             : e.lorp == QLatin1String("P")                                                                   ? 4
             : e.lorp == QLatin1String("O")                                                                   ? 5
                                                                                                              : 0;
         if (e.isCrop())
-            r.typeName = QStringLiteral("%1 %2").arg(e.area, 10, 'f', 3).arg(areaWord.trimmed()).left(20);
+            r.typeName = store::cutText(QStringLiteral("%1 %2").arg(e.area, 10, 'f', 3).arg(areaWord.trimmed()), 20);
         else if (e.isLivestock())
-            r.typeName = QStringLiteral("%1 animals").arg(e.head, 10, 'f', 0).left(20);
+            r.typeName = store::cutText(QStringLiteral("%1 animals").arg(e.head, 10, 'f', 0), 20);
         r.gm = roundTo(m.gross, 0);
         r.income = roundTo(m.income, 0);
         r.income2 = m.grossPercentOfIncome;

@@ -5,6 +5,7 @@
 #include "session/typedpaths.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/tabledef.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,10 +42,10 @@ int exportRotations(store::Database& db, const shell::ProgramFolder& folder, con
              "FROM padd p ORDER BY p.rid")))
         rows << QVariantList{++num,
                              r.value("paddid"),
-                             r.value("cname").toString().trimmed().left(20),
+                             store::cutText(r.value("cname").toString().trimmed(), 20),
                              r.value("nyear"),
                              r.value("entid"),
-                             r.value("entname").toString().trimmed().left(20),
+                             store::cutText(r.value("entname").toString().trimmed(), 20),
                              r.value("lorp").toString().trimmed()};
     platform::writeWorkbook(f.absoluteFilePath(), {"num", "paddid", "cname", "nyear", "entid", "entname", "lorp"}, rows,
                             QStringLiteral("exprotations"));

@@ -1,6 +1,7 @@
 #include "margins/rotations.h"
 
 #include "store/database.h"
+#include "store/tabledef.h"
 
 #include <QHash>
 
@@ -15,7 +16,7 @@ QList<RotationRow> buildRotations(store::Database& db, int startYear, int column
     for (const QVariantMap& p : db.rows(QStringLiteral("SELECT paddid, cname FROM paddock ORDER BY rid"))) {
         RotationRow r;
         r.num = p.value("paddid").toInt();
-        r.paddockname = p.value("cname").toString().trimmed().left(20);
+        r.paddockname = store::cutText(p.value("cname").toString().trimmed(), 20);
         if (!at.contains(r.num))
             at.insert(r.num, int(rows.size()));
         rows << r;
@@ -23,7 +24,7 @@ QList<RotationRow> buildRotations(store::Database& db, int startYear, int column
     QHash<int, QString> names;
     for (const QVariantMap& e : db.rows(QStringLiteral("SELECT entid, cname FROM ent ORDER BY rid")))
         if (!names.contains(e.value("entid").toInt()))
-            names.insert(e.value("entid").toInt(), e.value("cname").toString().trimmed().left(20));
+            names.insert(e.value("entid").toInt(), store::cutText(e.value("cname").toString().trimmed(), 20));
     const int filled = std::clamp(columns, 0, kRotationColumns);
     for (int i = 0; i < filled; ++i) {
         for (const QVariantMap& u : db.rows(QStringLiteral("SELECT paddid, entid FROM padd WHERE nyear = ? ORDER BY rid"),

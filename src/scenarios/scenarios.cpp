@@ -3,6 +3,7 @@
 #include "store/database.h"
 #include "store/error.h"
 #include "store/sequence.h"
+#include "store/tabledef.h"
 
 namespace tv::scenarios {
 
@@ -68,7 +69,7 @@ int createScenario(store::Database& db, const QString& name, const QString& desc
         id = store::nextId(db, QStringLiteral("scenario"), QStringLiteral("scenario"), QStringLiteral("scenid"));
     }
     db.insert(QStringLiteral("scenario"),
-              {{"scenid", id}, {"scenname", name.left(30)}, {"scendesc", description.isNull() ? QStringLiteral("") : description}, {"ldelete", false}});
+              {{"scenid", id}, {"scenname", store::cutText(name, 30)}, {"scendesc", description.isNull() ? QStringLiteral("") : description}, {"ldelete", false}});
     t.commit();
     return id;
 }
@@ -76,7 +77,7 @@ int createScenario(store::Database& db, const QString& name, const QString& desc
 void renameScenario(store::Database& db, int scenid, const QString& name)
 {
     store::Transaction t(db);
-    db.update(QStringLiteral("scenario"), liveRid(db, scenid), {{"scenname", name.left(30)}});
+    db.update(QStringLiteral("scenario"), liveRid(db, scenid), {{"scenname", store::cutText(name, 30)}});
     t.commit();
 }
 

@@ -4,6 +4,9 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace tv::store {
 
@@ -68,6 +71,18 @@ Column D(const QString& n) { return {n, ColType::D, 8, 0}; }
 Column M(const QString& n) { return {n, ColType::M, 0, 0}; }
 Column I(const QString& n) { return {n, ColType::I, 4, 0}; }
 
+QString cutText(const QString& text, int width)
+{
+    if (text.size() <= width)
+        return text;
+    if (width <= 0)
+        return QString();
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(width);
+    const qsizetype end = characters.isAtBoundary() ? width : characters.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(end, 0));
+}
+
 QVariant normalise(const Column& c, const QVariant& v)
 {
     switch (c.type) {
@@ -75,8 +90,8 @@ QVariant normalise(const Column& c, const QVariant& v)
         QString s = v.isNull() ? QString() : v.toString();
         while (!s.isEmpty() && s.back().isSpace())
             s.chop(1);
-        if (c.width > 0 && s.size() > c.width)
-            s.truncate(c.width);
+        if (c.width > 0)
+            s = cutText(s, c.width);
         while (!s.isEmpty() && s.back().isSpace())
             s.chop(1);
         return s.isNull() ? QStringLiteral("") : s; // empty text, never NULL

@@ -62,6 +62,12 @@ QString sqlType(ColType t);
 // The column's definition as CREATE TABLE and ALTER TABLE ADD COLUMN write it.
 QString columnSql(const Column& c);
 
+// Text cut to at most width UTF-16 units, on a character boundary: never
+// between the two halves of a character outside the basic plane, nor between
+// a letter and the accents or joiners that belong to it, so what is kept is
+// whole characters. Every stored text cut to its field's width is cut here.
+QString cutText(const QString& text, int width);
+
 // The value a column stores for v under its kind's rule.
 QVariant normalise(const Column& c, const QVariant& v);
 

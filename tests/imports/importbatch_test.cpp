@@ -533,3 +533,14 @@ TEST(ImportBatch, NumbersAreReadWithSeparatorsAndCurrency)
         EXPECT_EQ(f.one("SELECT openbal FROM general").toDouble(), reads) << written;
     }
 }
+
+// The farm name is cut to its 30 characters between characters: a character
+// of two UTF-16 units at the cut is left out whole, never stored as half.
+TEST(ImportBatch, TheFarmNameIsCutBetweenCharacters)
+{
+    BatchFixture f;
+    const QString name = QString(29, u'A') + QString::fromUtf8("\U0001F33E") + QStringLiteral(" Farm");
+    f.write("busname.csv", QStringLiteral("\"%1\",01/07/2026,100,18\n").arg(name));
+    ASSERT_TRUE(f.run().imported);
+    EXPECT_EQ(f.one("SELECT busname FROM general").toString(), QString(29, u'A'));
+}

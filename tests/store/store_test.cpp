@@ -47,6 +47,34 @@ TEST(ColumnRules, EachKindNormalisesOnWrite)
     EXPECT_TRUE(normalise(D("x"), QVariant()).isNull());
 }
 
+// A text is cut to its field's width between characters, never inside one:
+// a character outside the basic plane is two UTF-16 units, an accent or a
+// joiner belongs with the letter before it.
+TEST(ColumnRules, TextIsCutBetweenCharacters)
+{
+    const QString wheat = QString::fromUtf8("\U0001F33E");        // two units
+    const QString accent = QString::fromUtf8("e\u0301");          // e and its combining accent
+    const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469"); // one character of five units
+    const struct {
+        QString text;
+        int width;
+        QString kept;
+    } cases[] = {
+        {QString(29, u'A') + wheat + "BBB", 30, QString(29, u'A')},
+        {QString(28, u'A') + wheat + "BBB", 30, QString(28, u'A') + wheat},
+        {QStringLiteral("Caf") + accent + "s", 4, QStringLiteral("Caf")},
+        {QStringLiteral("Caf") + accent + "s", 5, QStringLiteral("Caf") + accent},
+        {QString::fromUtf8("Crème brûlée"), 5, QString::fromUtf8("Crème")},
+        {QStringLiteral("AB") + family, 4, QStringLiteral("AB")},
+        {wheat, 1, QString()},
+        {QStringLiteral("short"), 20, QStringLiteral("short")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(store::cutText(c.text, c.width), c.kept) << c.text.toStdString() << " to " << c.width;
+        EXPECT_EQ(normalise(C("x", c.width), c.text).toString(), c.kept) << c.text.toStdString();
+    }
+}
+
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -4,6 +4,7 @@
 #include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/tabledef.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
 
@@ -219,7 +220,7 @@ void ScenarioScreen::confirmNewName()
     pending_ = true;
     currentIsNew_ = true;
     beforeNew_ = current_;
-    pendingName_ = newName->text().left(30);
+    pendingName_ = store::cutText(newName->text(), 30);
     showCurrent();
     setEditing(true);
 }
@@ -246,7 +247,7 @@ void ScenarioScreen::confirmRename()
 {
     if (!renameTyped_)
         return;
-    const QString name = renameBox->text().left(30);
+    const QString name = store::cutText(renameBox->text(), 30);
     try {
         if (currentIsNew_) {
             pendingName_ = name;
