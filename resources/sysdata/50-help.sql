@@ -245,7 +245,7 @@ Sets the value of the produce on hand at the end of a plan year for a crop or pa
 Year and Enterprise: the account-year shown.
 The screen shows the year''s trading schedule: opening stock, purchases, transfers in, harvest, sales, wastage, seed used, transfers out and closing stock.
 Average closing value: for each subclass, the value per unit of the produce on hand at the end of the year, on the management basis (market value) and the taxation basis. From these the closing value and the trading profit of the account are worked out. A later year left without an average of its own takes the year before''s when the movements are next recalculated, and keeps it as its own from then on: change it there if that year''s prices differ.
-Harvest and its average value are held here too. When the harvest is allocated to subclasses by transfers on the movements screen, the harvest shown is the quantity allocated and cannot be typed.
+Harvest and its average value are held here too. The harvest takes three decimals, up to 9,999,999.999. When the harvest is allocated to subclasses by transfers on the movements screen, the harvest shown is the quantity allocated and cannot be typed.
 Save stores the averages of the basis shown (Management values or Taxation values) and the account''s average of that basis, shown in the "Ave closing value" boxes (management, taxation) below; the other basis keeps its stored average. The average closing value takes two decimals. While you edit, the Year and Enterprise lists and the two basis buttons are locked: Save or Reject first.
 Watch for: a high closing value flatters the year''s profit and lowers the next year''s; value stock on hand at a realistic net price. Later years take up new values when the movements are next recalculated.
 
@@ -260,7 +260,7 @@ Sets the value of the livestock on hand at the end of a plan year for a breeding
 Year and Enterprise: the account-year shown.
 The screen shows the year''s numbers: opening, purchases, transfers in, births, sales, deaths, rations, transfers out and closing.
 Average closing value: for each subclass (ewes, lambs, steers ...) the value per head at the end of the year, on the management basis (market value less selling costs) and the taxation basis. A later year left without an average of its own takes the year before''s when the movements are next recalculated, and keeps it as its own from then on: change it there if that year''s prices differ.
-Births and their average value are entered here; the births must also be allocated to subclasses on the movements screen. Once they are allocated by transfers, the births shown are the number allocated and cannot be typed.
+Births and their average value are entered here, births in whole head up to 9,999,999; the births must also be allocated to subclasses on the movements screen. Once they are allocated by transfers, the births shown are the number allocated and cannot be typed.
 Save stores the averages of the basis shown (Management values or Taxation values) and the account''s average of that basis, shown in the "Ave closing value" boxes (management, taxation) below; the other basis keeps its stored average. The average closing value takes two decimals. While you edit, the Year and Enterprise lists and the two basis buttons are locked: Save or Reject first.
 Watch for: the trading profit is closing value minus opening value plus sales minus purchases; an optimistic closing value overstates profit. Use the same basis every year.
 
@@ -866,7 +866,7 @@ Sets the value of the produce on hand at the end of a plan year for a crop or pa
 Year and Enterprise: the account-year shown.
 The screen shows the year''s trading schedule: opening stock, purchases, transfers in, harvest, sales, wastage, seed used, transfers out and closing stock.
 Average closing value: for each subclass, the value per unit of the produce on hand at the end of the year, on the management basis (market value) and the taxation basis. From these the closing value and the trading profit of the account are worked out. A later year left without an average of its own takes the year before''s when the movements are next recalculated, and keeps it as its own from then on: change it there if that year''s prices differ.
-Harvest and its average value are held here too. When the harvest is allocated to subclasses by transfers on the movements screen, the harvest shown is the quantity allocated and cannot be typed.
+Harvest and its average value are held here too. The harvest takes three decimals, up to 9,999,999.999. When the harvest is allocated to subclasses by transfers on the movements screen, the harvest shown is the quantity allocated and cannot be typed.
 Save stores the averages of the basis shown (Management values or Taxation values) and the account''s average of that basis, shown in the "Ave closing value" boxes (management, taxation) below; the other basis keeps its stored average. The average closing value takes two decimals. While you edit, the Year and Enterprise lists and the two basis buttons are locked: Save or Reject first.
 Watch for: a high closing value flatters the year''s profit and lowers the next year''s; value stock on hand at a realistic net price. Later years take up new values when the movements are next recalculated.
 
@@ -881,7 +881,7 @@ Sets the value of the livestock on hand at the end of a plan year for a breeding
 Year and Enterprise: the account-year shown.
 The screen shows the year''s numbers: opening, purchases, transfers in, births, sales, deaths, feed, transfers out and closing.
 Average closing value: for each subclass (ewes, lambs, steers ...) the value per head at the end of the year, on the management basis (market value less selling costs) and the taxation basis. A later year left without an average of its own takes the year before''s when the movements are next recalculated, and keeps it as its own from then on: change it there if that year''s prices differ.
-Births and their average value are entered here; the births must also be allocated to subclasses on the movements screen. Once they are allocated by transfers, the births shown are the number allocated and cannot be typed.
+Births and their average value are entered here, births in whole head up to 9,999,999; the births must also be allocated to subclasses on the movements screen. Once they are allocated by transfers, the births shown are the number allocated and cannot be typed.
 Save stores the averages of the basis shown (Management values or Taxation values) and the account''s average of that basis, shown in the "Ave closing value" boxes (management, taxation) below; the other basis keeps its stored average. The average closing value takes two decimals. While you edit, the Year and Enterprise lists and the two basis buttons are locked: Save or Reject first.
 Watch for: the trading profit is closing value minus opening value plus sales minus purchases; an optimistic closing value overstates profit. Use the same basis every year.
 

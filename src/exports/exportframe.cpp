@@ -22,7 +22,7 @@ Target resolveTarget(const QString& programRoot, const QString& exportDir, const
     QString folder = cut < 0 ? QString() : name.left(cut + 1);
     QString file = cut < 0 ? name : name.mid(cut + 1);
     if (file.trimmed().isEmpty())
-        throw Error(QStringLiteral("Please enter a file name to export to."));
+        throw Refusal(QString::fromLatin1(shell::kOutputPathTitle), QStringLiteral("Please enter a file name to export to."));
     if (workbook && file.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         file += u'x';
     Target t;
@@ -33,8 +33,7 @@ Target resolveTarget(const QString& programRoot, const QString& exportDir, const
     else
         t.folder = QDir::cleanPath(folder);
     t.path = t.folder + u'/' + file;
-    if (const QString why = shell::outputPathProblem(shell::ProgramFolder(programRoot), t.path, extension); !why.isEmpty())
-        throw Error(why);
+    shell::refuseOutputPath(shell::ProgramFolder(programRoot), t.path, extension);
     // The box keeps the user's own form, with only the extension mended.
     t.shown = text.trimmed();
     if (workbook && t.shown.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))

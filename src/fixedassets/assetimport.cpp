@@ -109,11 +109,18 @@ AssetImportResult importAssetRegister(store::Database& db, const platform::Sheet
         if (price < 0)
             throw Error(where + QStringLiteral("the price cannot be negative."));
         a.bpurvalue = roundTo(price, 0);
-        a.ctypeman = text(line, 7).toUpper().left(1);
-        a.ctypetax = text(line, 8).toUpper().left(1);
-        for (const QString& m : {a.ctypeman, a.ctypetax})
+        // A blank method is straight line, as the engine counts it; any
+        // other letter but S or D stops the import.
+        auto method = [&](int c) {
+            const QString m = text(line, c).toUpper().left(1);
+            if (m.isEmpty())
+                return QStringLiteral("S");
             if (m != QLatin1String("S") && m != QLatin1String("D"))
                 throw Error(where + QStringLiteral("the depreciation methods must be S or D."));
+            return m;
+        };
+        a.ctypeman = method(7);
+        a.ctypetax = method(8);
         a.nyrman = whole(num(9, nullptr));
         a.nyrtax = whole(num(10, nullptr));
         if (a.nyrman < 0 || a.nyrman > 99 || a.nyrtax < 0 || a.nyrtax > 99)

@@ -36,10 +36,10 @@ struct AssetImportResult {
     QDate lastDate;
 };
 
-// Checks every line first (a real date with a four-digit year, methods S or D,
-// a band-7 chart row that is not land, a price that is a number and not
-// negative, years 0 to 99, a number above 0 used by no other line and by no
-// asset) and throws tv::Error naming the sheet row of the first bad one,
+// Checks every line first (a real date with a four-digit year, methods S or D
+// or blank, which is S, a band-7 chart row that is not land, a price that is a
+// number and not negative, years 0 to 99, a number above 0 used by no other
+// line and by no asset) and throws tv::Error naming the sheet row of the first bad one,
 // storing nothing. Then stores the lines in one transaction and sets the
 // "assets" counter to the highest number + 1. A header line (A is "nglid")
 // and empty lines are passed over.

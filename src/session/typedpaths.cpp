@@ -90,6 +90,14 @@ QString outputPathProblem(const ProgramFolder& folder, const QString& path, cons
     if (listed(sub, std::begin(kExchangeFolders), std::end(kExchangeFolders)))
         return QString();
     const QString shown = native(QDir(folder.root()).filePath(sub));
+    if (!QFileInfo(QDir(root).filePath(sub)).isDir()) {
+        // A new folder there would be taken for a backup folder.
+        const QString what = extension.compare(QLatin1String(".pdf"), Qt::CaseInsensitive) == 0 ? QStringLiteral("A PDF")
+                                                                                              : QStringLiteral("An export");
+        return QStringLiteral("%1 cannot be written there. %2 goes into the EXPORT folder or a folder outside the program "
+                              "folder.")
+            .arg(native(path), what);
+    }
     if (listed(sub, std::begin(kDataSetFolders), std::end(kDataSetFolders)))
         return QStringLiteral("%1 cannot be written: the folder %2 holds a data set. Choose the EXPORT folder or a folder "
                               "outside the program folder.")
@@ -103,13 +111,18 @@ QString outputPathProblem(const ProgramFolder& folder, const QString& path, cons
         .arg(native(path), shown);
 }
 
+void refuseOutputPath(const ProgramFolder& folder, const QString& path, const QString& extension)
+{
+    if (const QString why = outputPathProblem(folder, path, extension); !why.isEmpty())
+        throw Refusal(QString::fromLatin1(kOutputPathTitle), why);
+}
+
 QString requireOutputPath(const ProgramFolder& folder, const QString& typed, const QString& extension)
 {
     const QString path = resolveTypedPath(folder, typed);
     if (path.isEmpty())
-        throw Error(QStringLiteral("Please enter a file name to export to."));
-    if (const QString why = outputPathProblem(folder, path, extension); !why.isEmpty())
-        throw Error(why);
+        throw Refusal(QString::fromLatin1(kOutputPathTitle), QStringLiteral("Please enter a file name to export to."));
+    refuseOutputPath(folder, path, extension);
     return path;
 }
 

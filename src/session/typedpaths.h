@@ -21,7 +21,13 @@ QString resolveTypedPath(const ProgramFolder& folder, const QString& typed);
 // letter case, so no spelling of a path gets round the check.
 QString outputPathProblem(const ProgramFolder& folder, const QString& path, const QString& extension);
 
-// resolveTypedPath, then outputPathProblem as tv::Error.
+// The title a refused output path stands under.
+inline constexpr const char* kOutputPathTitle = "Checking file name";
+
+// outputPathProblem as a tv::Refusal of what the user typed or picked.
+void refuseOutputPath(const ProgramFolder& folder, const QString& path, const QString& extension);
+
+// resolveTypedPath, then refuseOutputPath; an empty name is refused too.
 QString requireOutputPath(const ProgramFolder& folder, const QString& typed, const QString& extension);
 
 } // namespace tv::shell

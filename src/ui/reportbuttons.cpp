@@ -9,6 +9,7 @@
 #include "ui/messages.h"
 
 #include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -188,6 +189,10 @@ QString choosePrinter(QWidget* parent, const QString& current)
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
     dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // The picker chooses a printer and prints nothing, so its button says so.
+    if (auto* buttons = dlg.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("&Select"));
     if (dlg.exec() != QDialog::Accepted)
         return QString();
     if (printer.outputFormat() == QPrinter::PdfFormat || printer.printerName().isEmpty())

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -157,6 +158,33 @@ TEST(BudgetExportScreen, NeverWritesOverTheDataSetOrIntoABackup)
     EXPECT_TRUE(QDir(f.s.folder.data()).entryList({"*.xlsx", "*.csv"}, QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(f.pf.path("FARM1")).isEmpty());
     EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM nominal").toInt() > 0, true) << "the database still reads";
+}
+
+TEST(BudgetExportScreen, AFolderOfTheProgramFolderIsAWarningSayingWhereExportsGo)
+{
+    test::SessionFixture f;
+    test::MessageRecorder m;
+    QDir(f.pf.root()).mkpath("FARM1");
+    BudgetExportScreen w(f.s);
+    struct Case {
+        const char* typed;
+        const char* says;
+    } cases[] = {
+        // A folder that does not exist yet is named as no backup folder.
+        {"Backups 2026/budget.xlsx", "cannot be written there. An export goes into the EXPORT folder or a folder outside the program folder."},
+        {"FARM1/budget.xlsx", "is a backup folder. Choose the EXPORT folder or a folder outside the program folder."},
+        {"", "Please enter a file name to export to."},
+    };
+    for (const Case& c : cases) {
+        m.messages.clear();
+        w.pathBox()->setText(QString::fromLatin1(c.typed));
+        EXPECT_FALSE(w.exportNow()) << c.typed;
+        ASSERT_EQ(m.messages.size(), 1) << c.typed;
+        EXPECT_EQ(m.messages.first().kind, ui::MessageKind::Warning) << c.typed;
+        EXPECT_EQ(m.lastTitle(), "Checking file name") << c.typed;
+        EXPECT_TRUE(m.last().endsWith(QLatin1String(c.says))) << m.last().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(f.pf.path("Backups 2026")));
 }
 
 TEST(BudgetExportScreen, NoPlanYearMeansNothingToExport)

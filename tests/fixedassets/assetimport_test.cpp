@@ -60,6 +60,19 @@ TEST(AssetImport, TheRegisterFixtureInBothFormats)
     }
 }
 
+TEST(AssetImport, ABlankMethodIsStraightLine)
+{
+    Empty f;
+    QVariantList blankTax = line(702, 2, 100, "D", 5, 1, 1, 2020);
+    blankTax[8] = "  ";
+    const AssetImportResult r = importAssetRegister(f.s.db, sheetOf({line(702, 1, 100, QVariant(), 5, 1, 1, 2020), blankTax}));
+    EXPECT_EQ(r.imported, 2);
+    EXPECT_EQ(findAsset(f.s.db, 1)->ctypeman, "S");
+    EXPECT_EQ(findAsset(f.s.db, 1)->ctypetax, "S");
+    EXPECT_EQ(findAsset(f.s.db, 2)->ctypeman, "D");
+    EXPECT_EQ(findAsset(f.s.db, 2)->ctypetax, "S");
+}
+
 TEST(AssetImport, ABadLineStopsTheImportNamingItsRow)
 {
     struct Case {

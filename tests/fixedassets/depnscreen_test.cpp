@@ -34,6 +34,7 @@ TEST(DepnScheduleScreen, RunsTheEngineForTheChosenYearAndPrintsEitherBasis)
     ASSERT_EQ(w.buttons()->pdf(), path);
     const QString t = test::pdfText(path);
     for (const char* s : {"Wattle Creek Farm", "Taxation Depreciation Schedule 2026", "For the period 01/07/2026 to 30/06/2027",
-                          "Scenario: Original", "Tractor JD 6155R", "Start value", "Total ("})
+                          "Scenario: Original", "Tractor JD 6155R", "Start value", "Total (",
+                          "22.500", "2.500"}) // rates with the three decimals they are kept to
         EXPECT_TRUE(t.contains(QLatin1String(s))) << s;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -165,11 +166,19 @@ TEST(ReportButtons, PreviewPaintsTheReport)
 
 TEST(PrinterPicker, CancelGivesNoNameAndFileOutputIsTheOwnPdfWriter)
 {
-    QTimer::singleShot(0, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+    // The picker's button says what it does: it selects, it prints nothing.
+    QStringList captions;
+    QTimer::singleShot(0, [&captions] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            for (const QAbstractButton* b : d->findChildren<QAbstractButton*>())
+                if (b->isVisible())
+                    captions << b->text().remove(u'&');
             d->reject();
+        }
     });
     EXPECT_EQ(ui::choosePrinter(nullptr), QString());
+    EXPECT_TRUE(captions.contains("Select")) << captions.join(", ").toStdString();
+    EXPECT_FALSE(captions.contains("Print")) << captions.join(", ").toStdString();
     if (!platform::systemPrinters().installed.isEmpty())
         GTEST_SKIP() << "printers are installed here; the accepted choice depends on them";
     QTimer::singleShot(0, [] {

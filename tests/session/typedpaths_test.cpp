@@ -70,7 +70,11 @@ TEST(TypedPaths, AnOutputNeverLandsOnTheDataSetTheProgramOrABackup)
         const QString why = shell::outputPathProblem(folder, path, QString::fromLatin1(c.extension));
         EXPECT_EQ(why.isEmpty(), c.ok) << c.typed.toStdString() << ": " << why.toStdString();
     }
-    EXPECT_THROW(shell::requireOutputPath(folder, "data/data.db", ".xlsx"), Error);
+    EXPECT_THROW(shell::requireOutputPath(folder, "data/data.db", ".xlsx"), Refusal);
+    // A folder that is not there yet is not called a backup folder.
+    const QString fresh = shell::outputPathProblem(folder, shell::resolveTypedPath(folder, "NEWFOLDER/x.pdf"), ".pdf");
+    EXPECT_FALSE(fresh.contains("backup")) << fresh.toStdString();
+    EXPECT_TRUE(fresh.endsWith("A PDF goes into the EXPORT folder or a folder outside the program folder.")) << fresh.toStdString();
     EXPECT_EQ(shell::requireOutputPath(folder, "EXPORT/a.csv", ".csv"), root + "/EXPORT/a.csv");
     EXPECT_EQ(test::readText(root + "/data/data.db"), "the business");
 }

@@ -4,6 +4,7 @@
 #include "trading/closingvalues.h"
 #include "trading/screens/closingvalues.h"
 #include "tradingfixture.h"
+#include "ui/fields.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,47 @@ TEST(ClosingValuesScreen, RejectDropsATypedBirthsTaxValueAndBirthsFollowTheirTra
     w.birthsBox->setText("12");
     emit w.birthsBox->editingFinished();
     EXPECT_DOUBLE_EQ(w.figures().closN, closing + 12);
+}
+
+TEST(ClosingValuesScreen, BirthsAreWholeHeadAndAHarvestThreeDecimalsWithinTheirRange)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    shell::handOverType(f.s.db, 'B');
+    {
+        ClosingValuesScreen w(f.s);
+        f.s.db.exec("DELETE FROM transfers WHERE subfrom < 0 AND tradfrom = ?", {w.shownAccount().value});
+        w.reload();
+        ASSERT_FALSE(w.birthsBox->isReadOnly());
+        const double births = w.figures().birthsN;
+        w.birthsBox->selectAll();
+        QTest::keyClicks(w.birthsBox, "12.5"); // head are whole: the point is not taken
+        EXPECT_EQ(w.birthsBox->text(), "125");
+        auto stored = [&] { return f.s.db.rows("SELECT * FROM tradpl ORDER BY rid"); };
+        const QList<QVariantMap> before = stored();
+        w.birthsBox->selectAll();
+        QTest::keyClicks(w.birthsBox, "12345678"); // eight digits: more head than the figure holds
+        ASSERT_TRUE(w.editing());
+        msgs.messages.clear();
+        EXPECT_FALSE(w.doSave());
+        ASSERT_EQ(msgs.messages.size(), 1);
+        EXPECT_EQ(msgs.lastTitle(), "Checking number");
+        EXPECT_EQ(msgs.messages.last().kind, ui::MessageKind::Warning);
+        EXPECT_EQ(msgs.last(), "The number of births must be a whole number from 0 to 9,999,999.");
+        EXPECT_EQ(stored(), before);
+        emit w.birthsBox->editingFinished(); // leaving the box refuses it too, and shows the figure again
+        EXPECT_EQ(msgs.messages.size(), 2);
+        EXPECT_DOUBLE_EQ(w.figures().birthsN, births);
+        EXPECT_EQ(ui::parseNumber(w.birthsBox->text()), births);
+    }
+    shell::handOverType(f.s.db, 'C');
+    ClosingValuesScreen w(f.s);
+    f.s.db.exec("DELETE FROM transfers WHERE subfrom < 0 AND tradfrom = ?", {w.shownAccount().value});
+    w.reload();
+    ASSERT_FALSE(w.birthsBox->isReadOnly());
+    w.birthsBox->clear();
+    QTest::keyClicks(w.birthsBox, "12.125"); // a harvest keeps three decimals
+    EXPECT_EQ(w.birthsBox->text(), "12.125");
 }
 
 TEST(ClosingValuesScreen, NoticesAndWhatEachTypeShows)

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -39,6 +40,9 @@ protected:
 };
 
 bool havePdfText() { return !QStandardPaths::findExecutable("pdftotext").isEmpty(); }
+
+// A number as a report prints it with three decimals: 1,234.500.
+QString threeDecimals(double v) { return QLocale(QLocale::English).toString(v, 'f', 3); }
 
 } // namespace
 
@@ -108,6 +112,9 @@ TEST_F(DemoReports, TradingAccountOfEachKind)
         const QString p = pdfOf(w, "tradp2");
         for (const char* s : {"Produce Trading Account - Wheat - 2026", "Taxation basis", "Harvest", "Hectares ="})
             EXPECT_TRUE(p.contains(QLatin1String(s))) << s;
+        // Produce numbers print with the three decimals they are kept to.
+        const QString harvest = threeDecimals(w.job().data.params.value("totb").toDouble());
+        EXPECT_TRUE(p.contains(harvest)) << harvest.toStdString();
     }
     w.show();
     w.exitButton()->click();
@@ -143,7 +150,10 @@ TEST_F(DemoReports, TradingSchedulesOfEveryYear)
         for (const char* s : {"Trading schedules summary - Merino ewes", "Plan year 2026", "Plan year 2028", "Ewes", "Births", "Total 2027"})
             EXPECT_TRUE(t.contains(QLatin1String(s))) << s;
         w.chooseEnterprise(indexOf(w, "Wheat"));
-        EXPECT_TRUE(pdfOf(w, "tradp22").contains("Harvest : Ha ="));
+        const QString p = pdfOf(w, "tradp22");
+        EXPECT_TRUE(p.contains("Harvest : Ha ="));
+        const QString harvest = threeDecimals(w.job().data.rows.last().value("bthsn").toDouble());
+        EXPECT_TRUE(p.contains(harvest)) << harvest.toStdString();
     }
     w.show();
     w.exitButton()->click();

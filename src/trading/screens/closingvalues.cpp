@@ -38,6 +38,8 @@ QChar handedType(store::Database& db)
 
 QString money(double v) { return ui::CellMask::number("999,999,999").show(v); }
 QString average(double v) { return ui::CellMask::number("999,999.99").show(v); }
+// Closing numbers and births or harvest: whole head, or produce to three decimals.
+ui::CellMask countMask(bool produce) { return ui::CellMask::number(produce ? "9,999,999.999" : "9,999,999"); }
 double per(double value, double n) { return n == 0 ? 0 : roundTo(value / n, 2); }
 } // namespace
 
@@ -94,7 +96,10 @@ ClosingValuesScreen::ClosingValuesScreen(shell::Session& s, QWidget* parent)
         const QString k = QString::fromLatin1(l.key);
         schedule->addWidget(new QLabel(QString::fromLatin1(l.caption), this), row, 0);
         if (k == QLatin1String("births")) {
-            birthsBox = new ui::NumberEdit(3, false, this);
+            // Livestock are born in whole head; a harvest is kept to three decimals.
+            const int decimals = produce ? 3 : 0;
+            birthsBox = new ui::NumberEdit(decimals, false, this);
+            birthsBox->setRange({0, countMask(produce).largest(), decimals, !produce});
             birthsBox->setObjectName("birthsN");
             birthsBox->setAlignment(Qt::AlignRight);
             birthsBox->setMaximumWidth(110);
@@ -306,7 +311,7 @@ void ClosingValuesScreen::showFigures()
     set("tinN", money(f.tinN));
     set("tinVM", money(f.tinV));
     set("tinAM", average(per(f.tinV, f.tinN)));
-    const ui::CellMask count = ui::CellMask::number(isProduceType(type_) ? "9,999,999.999" : "9,999,999");
+    const ui::CellMask count = countMask(isProduceType(type_));
     birthsBox->setText(count.show(f.birthsN));
     set("birthsAveM", average(f.birthsAveM));
     set("birthsAveT", average(f.birthsAveT));
@@ -333,10 +338,26 @@ void ClosingValuesScreen::showFigures()
     calculatedBox->setText(average(f.calculatedTaxAve));
 }
 
+QString ClosingValuesScreen::birthsRefusal() const
+{
+    if (birthsBox->isReadOnly() || birthsBox->value())
+        return {};
+    return isProduceType(type_) ? QStringLiteral("The harvest must be %1.").arg(birthsBox->rangeText())
+                                : QStringLiteral("The number of births must be %1.").arg(birthsBox->rangeText());
+}
+
 void ClosingValuesScreen::birthsLeft()
 {
+    if (const QString why = birthsRefusal(); !why.isEmpty()) {
+        // The figure shown before comes back, and the box keeps the focus.
+        ui::warn(this, QStringLiteral("Checking number"), why);
+        showFigures();
+        birthsBox->setFocus();
+        birthsBox->selectAll();
+        return;
+    }
     if (!birthsBox->isReadOnly())
-        f_.birthsN = ui::parseNumber(birthsBox->text()).value_or(f_.birthsN);
+        f_.birthsN = birthsBox->value().value_or(f_.birthsN);
     f_.birthsAveT = ui::parseNumber(birthsTaxBox->text()).value_or(f_.birthsAveT);
     recomputeClosing(f_);
     showFigures();
@@ -344,6 +365,10 @@ void ClosingValuesScreen::birthsLeft()
 
 void ClosingValuesScreen::save()
 {
+    if (const QString why = birthsRefusal(); !why.isEmpty()) {
+        birthsBox->setFocus();
+        throw Refusal(QStringLiteral("Checking number"), why);
+    }
     birthsLeft();
     QList<SubclassValue> subs;
     for (int r : grid->shownRows()) {

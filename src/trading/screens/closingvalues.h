@@ -1,5 +1,6 @@
 #pragma once
 #include "trading/closingvalues.h"
+#include "ui/fields.h"
 #include "ui/grideditor.h"
 #include "ui/screen.h"
 
@@ -37,7 +38,7 @@ public:
     QComboBox* enterpriseBox;
     QLabel* notice;
     QLabel* gridCaption;
-    QLineEdit* birthsBox;    // the births or harvest number
+    ui::NumberEdit* birthsBox; // the births or harvest number
     QLineEdit* birthsTaxBox; // their average tax value
     QLineEdit* calculatedBox;
     QPushButton* managementButton;
@@ -61,6 +62,8 @@ private:
     void readBasisRows();
     void showFigures();
     void birthsLeft();
+    // Why the typed births or harvest cannot be taken, or an empty text.
+    QString birthsRefusal() const;
 
     QChar type_;
     bool stripped_ = false;
