@@ -329,6 +329,9 @@ void ZipRetrieveScreen::pickArchive()
     p.button = QStringLiteral("Select");
     p.start = QFileInfo(location->text()).isDir() ? location->text() : QDir::homePath();
     archive_ = ui::pickFile(this, p);
+    // The location is where the picked backup lies, not where the picker opened.
+    if (!archive_.isEmpty())
+        location->setText(withSeparator(QFileInfo(archive_).absolutePath()));
 }
 
 bool ZipRetrieveScreen::retrieveNow()
