@@ -42,6 +42,15 @@ QString visibleFolderOf(const QString& file)
     return dir;
 }
 
+// A retrieve of the backup folder `name` that found the disk holding folder
+// full; nothing has been changed by then.
+QString fullDiskMessage(const QString& folder, const QString& name)
+{
+    return QStringLiteral("The disk holding %1 is full, so %2 has not been retrieved and the current data are unchanged. "
+                          "Free some space on that disk, then try again.")
+        .arg(native(folder), name);
+}
+
 void removeWithJournal(const QString& path)
 {
     QFile::remove(path);
@@ -82,8 +91,12 @@ DataSetInfo checkSourceDatabase(const QString& dbFile, const QString& shownAs)
         c.open(dbFile, true);
         const QList<QVariantMap> report = c.rows(QStringLiteral("PRAGMA integrity_check"));
         const QString first = report.isEmpty() ? QString() : report.first().value(report.first().firstKey()).toString();
-        if (first != QLatin1String("ok"))
-            throw Error(QStringLiteral("The data in %1 are damaged (%2).").arg(shown, first.isEmpty() ? QStringLiteral("no report") : first));
+        if (first != QLatin1String("ok")) {
+            QStringList lines;
+            for (const QVariantMap& r : report)
+                lines << r.value(r.firstKey()).toString();
+            throw DamagedDataSet(QStringLiteral("The data in %1 are damaged.").arg(shown), lines.join(u'\n'));
+        }
         if (!c.tableExists(QStringLiteral("general")) || c.scalar(QStringLiteral("SELECT count(*) FROM general")).toInt() < 1)
             throw Error(QStringLiteral("The data in %1 hold no business record, so they are not a Tillvane data set.").arg(shown));
         DataSetInfo info;
@@ -102,7 +115,8 @@ DataSetInfo checkSourceDatabase(const QString& dbFile, const QString& shownAs)
                                        ENOSPC, technical(e));
         if (e.text().contains(shown))
             throw;
-        throw Error(QStringLiteral("The data in %1 cannot be read: they are damaged or not a Tillvane data set.").arg(shown), technical(e));
+        throw DamagedDataSet(QStringLiteral("The data in %1 cannot be read: they are damaged or not a Tillvane data set.").arg(shown),
+                             technical(e));
     }
 }
 
@@ -130,9 +144,7 @@ RetrieveSource checkRetrieveFolder(shell::Session& s, const QString& name)
     // A hidden folder of the program folder: never listed as a backup folder,
     // on the same disk as data/ so the copy can later be moved there.
     out.staged_ = std::make_unique<QTemporaryDir>(shell::workFolderTemplate(s.folder.root(), shell::kRetrieveWorkPrefix));
-    const QString noRoom = QStringLiteral("The disk holding the program folder %1 is full, so no working copy of its data can be "
-                                          "made. The backup itself is not affected. Free some space on that disk, then try again.")
-                               .arg(native(s.folder.root()));
+    const QString noRoom = fullDiskMessage(s.folder.root(), out.name_);
     if (!out.staged_->isValid())
         throw Error(refused.arg(out.name_, QStringLiteral("No working copy of its data can be made in the program folder %1. Check "
                                                           "that the disk has room and that Tillvane may write there, then try again.")
@@ -140,20 +152,22 @@ RetrieveSource checkRetrieveFolder(shell::Session& s, const QString& name)
     try {
         out.stagedFile_ = takePrivateCopy(sourceDb, out.staged_->path());
     } catch (const platform::WriteError& e) {
-        throw Error(refused.arg(out.name_, platform::isDiskFull(e) ? noRoom
-                                                                   : QStringLiteral("No working copy of its data can be made in "
-                                                                                    "the program folder %1: %2.")
-                                                                         .arg(native(s.folder.root()), platform::writeFailureReason(e.err()))),
+        if (platform::isDiskFull(e))
+            throw Error(noRoom, technical(e));
+        throw Error(refused.arg(out.name_, QStringLiteral("No working copy of its data can be made in the program folder %1: %2.")
+                                               .arg(native(s.folder.root()), platform::writeFailureReason(e.err()))),
                     technical(e));
     } catch (const Error& e) {
         if (platform::isDiskFull(e))
-            throw Error(refused.arg(out.name_, noRoom), technical(e));
+            throw Error(noRoom, technical(e));
         throw Error(refused.arg(out.name_, QStringLiteral("Its data cannot be read: they are damaged or not a Tillvane data set.")),
                     technical(e));
     }
     try {
         out.info_ = checkSourceDatabase(out.stagedFile_, sourceDb);
     } catch (const Error& e) {
+        if (platform::isDiskFull(e))
+            throw Error(noRoom, technical(e));
         throw Error(refused.arg(out.name_, e.text()), e.details());
     }
     return out;
@@ -172,16 +186,16 @@ QString retrieveDataSet(shell::Session& s, RetrieveSource& source, const shell::
     };
     // The work copy is the backup's data to the user: a message names them so.
     auto asTheBackup = [&](const Error& e) { return QString(e.text()).replace(native(staging), native(from)); };
-    const QString dataDiskFull = QStringLiteral("the disk holding the data folder %1 is full. The backup itself is not affected. "
-                                                "Free some space on that disk, then try again.")
-                                     .arg(native(dataDir));
+    const QString dataDiskFull = fullDiskMessage(dataDir, source.name_);
 
     // 1. The data folder must take the new file before anything is done.
     try {
         const QString probe = platform::makeTempBeside(s.folder.dataDb());
         QFile::remove(probe);
     } catch (const Error& e) {
-        throw unchanged(QStringLiteral("checking the data folder"), platform::isDiskFull(e) ? dataDiskFull : e.text(), technical(e));
+        if (platform::isDiskFull(e))
+            throw Error(dataDiskFull, technical(e));
+        throw unchanged(QStringLiteral("checking the data folder"), e.text(), technical(e));
     }
 
     // 2. The current data set into a new backup folder.
@@ -189,6 +203,8 @@ QString retrieveDataSet(shell::Session& s, RetrieveSource& source, const shell::
     try {
         safety = saveSafetyCopy(s);
     } catch (const Error& e) {
+        if (platform::isDiskFull(e))
+            throw Error(fullDiskMessage(s.folder.root(), source.name_), technical(e));
         throw unchanged(QStringLiteral("saving a copy of the current data"), e.text(), e.details());
     }
 
@@ -217,7 +233,9 @@ QString retrieveDataSet(shell::Session& s, RetrieveSource& source, const shell::
         checkSourceDatabase(staging, from);
     } catch (const Error& e) {
         removeWithJournal(staging);
-        throw unchanged(QStringLiteral("preparing its data"), platform::isDiskFull(e) ? dataDiskFull : asTheBackup(e), technical(e));
+        if (platform::isDiskFull(e))
+            throw Error(dataDiskFull, technical(e));
+        throw unchanged(QStringLiteral("preparing its data"), asTheBackup(e), technical(e));
     }
 
     // 4. Only now the live database makes way.

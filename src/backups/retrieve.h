@@ -22,6 +22,13 @@ public:
     NoDataInFolder() : Error(QString::fromLatin1(kNoDataText)) {}
 };
 
+// A data set whose file cannot be read as a database or fails SQLite's
+// integrity check: the technical report is in the details.
+class DamagedDataSet : public Error {
+public:
+    using Error::Error;
+};
+
 // What a data set that may be brought in holds, for the question before it
 // replaces the current data.
 struct DataSetInfo {
@@ -33,8 +40,8 @@ struct DataSetInfo {
 // integrity check, holds its general record, and its version is on the
 // upgrade chain and no newer than the program. dbFile must be a private copy
 // (opening a database may settle a journal beside it); the messages name
-// shownAs, the file the user knows it as. Throws tv::Error saying what is
-// wrong.
+// shownAs, the file the user knows it as. Throws DamagedDataSet for a file
+// that is damaged, tv::Error for anything else that is wrong.
 DataSetInfo checkSourceDatabase(const QString& dbFile, const QString& shownAs = QString());
 
 // Opens a private copy of a database once, so that a journal that came with

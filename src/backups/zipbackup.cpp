@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -193,9 +194,9 @@ void checkDeclaredSizes(const QString& archive, const QList<platform::ArchiveEnt
     // Room for the unpacked files and a working copy of the database.
     const qint64 needed = total + dbSize + (1 << 20);
     if (disk.isValid() && disk.bytesAvailable() >= 0 && needed > disk.bytesAvailable())
-        throw Error(refused.arg(shown, QStringLiteral("unpacking it needs %1, but the disk holding %2 has only %3 free. Free some "
-                                                      "space on that disk, then try again.")
-                                           .arg(sizeForMessage(needed), native(workFolder), sizeForMessage(disk.bytesAvailable()))));
+        throw Error(QStringLiteral("The backup %1 cannot be unpacked: the disk holding the program folder %3 is too full (it "
+                                   "needs %2 and has %4 free). Free some space on that disk, then try again.")
+                        .arg(shown, sizeForMessage(needed), native(workFolder), sizeForMessage(disk.bytesAvailable())));
     QByteArray head;
     try {
         head = platform::readEntryStart(archive, dbName, 100);
@@ -333,8 +334,11 @@ UnpackedArchive checkDataSetArchive(const QString& archive, const QString& workF
         throw Error(refused.arg(shown, e.text()), e.details());
     }
     QStringList names;
-    for (const platform::ArchiveEntry& e : entries)
+    QHash<QString, bool> isLink;
+    for (const platform::ArchiveEntry& e : entries) {
         names << e.name;
+        isLink[e.name] = isLink.value(e.name) || e.link;
+    }
     const QStringList allowed = dataSetFileNames();
     QSet<QString> seen;
     for (const QString& n : names) {
@@ -345,6 +349,8 @@ UnpackedArchive checkDataSetArchive(const QString& archive, const QString& workF
             throw Error(refused.arg(shown, QStringLiteral("the entry %1 is in a sub-folder; a backup holds only the data set's files.").arg(n)));
         if (!allowed.contains(n, Qt::CaseInsensitive))
             throw Error(refused.arg(shown, QStringLiteral("the entry %1 is not a file of a data set.").arg(n)));
+        if (isLink.value(n))
+            throw Error(refused.arg(shown, QStringLiteral("its entry %1 is a link, which a backup never holds.").arg(n)));
         if (seen.contains(n.toLower()))
             throw Error(refused.arg(shown, QStringLiteral("the name %1 is in it twice.").arg(n)));
         seen.insert(n.toLower());
@@ -358,16 +364,44 @@ UnpackedArchive checkDataSetArchive(const QString& archive, const QString& workF
         throw Error(refused.arg(shown, e.text()), e.details());
     }
 
+    // The work folder is hidden: a message names the program folder the user
+    // knows, and the technical text goes under the details.
+    const QString noRoom = QStringLiteral("The backup %1 cannot be unpacked: the disk holding the program folder %2 is full. Free "
+                                          "some space on that disk, then try again.")
+                               .arg(shown, native(workFolder));
     out.dir_ = workDir(workFolder, shell::kUnpackWorkPrefix);
+    auto details = [&](const Error& e) {
+        return QString(e.details().isEmpty() ? e.text() : e.text() + u'\n' + e.details()).replace(native(out.dir_->path()), native(workFolder));
+    };
     try {
         platform::unpackArchive(archive, out.dir_->path());
         out.db_ = platform::findCaseless(out.dir_->path(), QString::fromLatin1(kDatabaseFile));
-        settleDatabase(out.db_);
-        out.info_ = checkSourceDatabase(out.db_, archive);
     } catch (const Error& e) {
-        // Named by the program folder, never by the hidden work folder.
-        throw Error(refused.arg(shown, QString(e.text()).replace(native(out.dir_->path()), native(workFolder))),
-                    e.details().isEmpty() ? e.text() : e.text() + u'\n' + e.details());
+        if (platform::isDiskFull(e))
+            throw Error(noRoom, details(e));
+        throw Error(refused.arg(shown, QString(e.text()).replace(native(out.dir_->path()), native(workFolder))), details(e));
+    }
+    try {
+        settleDatabase(out.db_);
+    } catch (const Error& e) {
+        if (platform::isDiskFull(e))
+            throw Error(noRoom, details(e));
+        throw Error(QStringLiteral("The file %1 is not a Tillvane backup, or it is damaged, so it cannot be retrieved. Choose another "
+                                   "backup; nothing has been changed.")
+                        .arg(shown),
+                    details(e));
+    }
+    try {
+        out.info_ = checkSourceDatabase(out.db_, archive);
+    } catch (const DamagedDataSet& e) {
+        throw Error(QStringLiteral("The backup %1 is damaged, so it cannot be retrieved. Choose another backup; nothing has been "
+                                   "changed.")
+                        .arg(shown),
+                    details(e));
+    } catch (const Error& e) {
+        if (platform::isDiskFull(e))
+            throw Error(noRoom, details(e));
+        throw Error(refused.arg(shown, QString(e.text()).replace(native(out.dir_->path()), native(workFolder))), details(e));
     }
     return out;
 }

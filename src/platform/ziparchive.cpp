@@ -231,7 +231,8 @@ QList<ArchiveEntry> archiveContents(const QString& archivePath)
     for (zip_int64_t i = 0; i < n; ++i) {
         const QString name = entryName(z.get(), zip_uint64_t(i));
         const zip_uint64_t size = declaredSize(z.get(), zip_uint64_t(i), name);
-        out.append({name, qint64(std::min<zip_uint64_t>(size, zip_uint64_t(std::numeric_limits<qint64>::max())))});
+        out.append({name, qint64(std::min<zip_uint64_t>(size, zip_uint64_t(std::numeric_limits<qint64>::max()))),
+                    isLink(z.get(), zip_uint64_t(i))});
     }
     return out;
 }

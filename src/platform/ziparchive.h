@@ -27,6 +27,7 @@ QStringList archiveEntries(const QString& archivePath);
 struct ArchiveEntry {
     QString name;
     qint64 size = 0;
+    bool link = false; // a symbolic link, which unpacking refuses
 };
 // Every entry with its declared size, in archive order: what unpacking would
 // write, known before anything is written. Throws tv::Error.

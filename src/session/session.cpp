@@ -195,10 +195,23 @@ public:
             checkUpgradable(db, copy);
         } catch (const Error& e) {
             QDir(staged_).removeRecursively();
-            throw Error(QStringLiteral("This is the first start in %1, but the demonstration data set (demobkup) that "
-                                       "Tillvane starts from cannot be used: %2 Reinstall the program folder with ./run.")
-                            .arg(QDir::toNativeSeparators(folder.root()), e.text()),
-                        e.details());
+            // The copy is made in a hidden work folder: the message names the
+            // demonstration set the user can see.
+            const QString details = e.details().isEmpty() ? e.text() : e.text() + u'\n' + e.details();
+            if (platform::isDiskFull(e))
+                throw Error(QStringLiteral("This is the first start in %1, but the disk holding it is full, so the demonstration "
+                                           "data set cannot be copied. Free some space on that disk, then start again.")
+                                .arg(QDir::toNativeSeparators(folder.root())),
+                            details);
+            if (const auto* w = dynamic_cast<const platform::WriteError*>(&e))
+                throw Error(QStringLiteral("This is the first start in %1, but the demonstration data set cannot be copied there: "
+                                           "%2. Give your user permission to write the program folder, then start again.")
+                                .arg(QDir::toNativeSeparators(folder.root()), platform::writeFailureReason(w->err())),
+                            details);
+            throw Error(QStringLiteral("This is the first start in %1, but the demonstration data set %2 that Tillvane starts "
+                                       "from is damaged. Reinstall the program folder with ./run.")
+                            .arg(QDir::toNativeSeparators(folder.root()), shownPath(QDir(demo).filePath(QStringLiteral("data.db")))),
+                        details);
         } catch (...) {
             QDir(staged_).removeRecursively();
             throw;
@@ -284,7 +297,16 @@ void startSession(Session& s, const platform::PrinterList& printers)
     if (!QFileInfo::exists(s.folder.sysdataDb()))
         throw Error(QStringLiteral("The shipped tables (sysdata) are missing from %1. Reinstall the program folder with ./run.")
                         .arg(QDir::toNativeSeparators(s.folder.root())));
-    s.sys.open(s.folder.sysdataDb(), true);
+    try {
+        s.sys.open(s.folder.sysdataDb(), true);
+    } catch (const Error& e) {
+        // The shipped tables come with the program: reinstalling is the
+        // remedy, not a backup of the user's data.
+        throw Error(QStringLiteral("The shipped tables %1 cannot be read: they are damaged, so Tillvane has not started. "
+                                   "Reinstall the program folder with ./run.")
+                        .arg(shownPath(s.folder.sysdataDb())),
+                    e.details().isEmpty() ? e.text() : e.text() + u'\n' + e.details());
+    }
     requireSound(s.sys, s.folder.sysdataDb(), QStringLiteral("Reinstall the program folder with ./run."));
     std::optional<DemonstrationCopy> seed;
     if (QFileInfo::exists(s.folder.dataDb())) {

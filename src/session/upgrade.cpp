@@ -20,6 +20,18 @@ namespace {
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
 
+// A reason quoted inside a sentence of ours, which brings its own full stop.
+QString withoutFullStop(QString text)
+{
+    while (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+// What went wrong underneath, for the message's details (a full disk is
+// recognised there).
+QString technical(const Error& e) { return e.details().isEmpty() ? e.text() : e.text() + u'\n' + e.details(); }
+
 Error unknownVersion(const QString& dataDbPath, const QString& version)
 {
     return Error(QStringLiteral("The data set in %1 is at version %2, which is not a version of Tillvane data "
@@ -134,10 +146,10 @@ void upgradeDatabase(store::Database& db, store::Database& sys, const QString& d
             } catch (const Error& e) {
                 QString msg = QStringLiteral("The upgrade of the data set in %1 from version %2 to %3 failed: %4.\n"
                                              "The data set has been left at version %2.")
-                                  .arg(shown(dataDbPath), versionText(step.tests), versionText(step.writes), e.text());
+                                  .arg(shown(dataDbPath), versionText(step.tests), versionText(step.writes), withoutFullStop(e.text()));
                 if (copied)
                     msg += QStringLiteral(" A copy taken before the upgrade is in %1.").arg(shown(copy));
-                throw Error(msg);
+                throw Error(msg, technical(e));
             }
             code = step.writes;
         }
@@ -154,7 +166,8 @@ void upgradeDatabase(store::Database& db, store::Database& sys, const QString& d
                 store::applyChanges(db, step);
                 t.commit();
             } catch (const Error& e) {
-                throw Error(QStringLiteral("The indexes of the data set in %1 could not be added: %2.").arg(shown(dataDbPath), e.text()));
+                throw Error(QStringLiteral("The indexes of the data set in %1 could not be added: %2.").arg(shown(dataDbPath), withoutFullStop(e.text())),
+                            technical(e));
             }
         }
     }
@@ -165,7 +178,8 @@ void upgradeDatabase(store::Database& db, store::Database& sys, const QString& d
         store::refreshAdjustTypes(db, sys);
         t.commit();
     } catch (const Error& e) {
-        throw Error(QStringLiteral("The adjustment types of the data set could not be brought up to date: %1.").arg(e.text()));
+        throw Error(QStringLiteral("The adjustment types of the data set could not be brought up to date: %1.").arg(withoutFullStop(e.text())),
+                    technical(e));
     }
 }
 

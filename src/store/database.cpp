@@ -289,8 +289,39 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& binds)
     for (const QVariant& b : binds)
         q.addBindValue(b);
     if (!q.exec())
-        throw databaseError(path_, q.lastError(), sql);
+        throw databaseError(lockedFileOr(q.lastError(), path_), q.lastError(), sql);
     return q;
+}
+
+QString Database::lockedFileOr(const QSqlError& error, const QString& fallback)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xFF;
+    // Only outside a transaction: inside one, this connection's own locks
+    // would make every file it wrote look held.
+    if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || !raw_ || !sqlite3_get_autocommit(raw_))
+        return fallback;
+    // A statement over attached files is refused when any of them is held;
+    // each is tried for the lock a write takes, the attached ones first.
+    QStringList files;
+    for (int i = 0; const char* name = sqlite3_db_name(raw_, i); ++i) {
+        const char* file = sqlite3_db_filename(raw_, name);
+        if (file && *file)
+            files.insert(std::strcmp(name, "main") == 0 ? files.size() : 0, QString::fromUtf8(file));
+    }
+    for (const QString& f : files) {
+        sqlite3* probe = nullptr;
+        bool held = false;
+        if (sqlite3_open_v2(f.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            const int rc = sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            held = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+            if (rc == SQLITE_OK)
+                sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(probe);
+        if (held)
+            return f;
+    }
+    return fallback;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& binds)

@@ -90,6 +90,9 @@ public:
 private:
     friend class Transaction;
     friend struct ChangeCount;
+    // The file another program holds when a statement is refused as busy
+    // (this connection's files, attached ones first), else fallback.
+    QString lockedFileOr(const QSqlError& error, const QString& fallback);
     QString connection_;
     QString path_;
     bool workAttached_ = false;

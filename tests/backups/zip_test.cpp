@@ -633,9 +633,31 @@ TEST(ZipRetrieve, AnArchiveLargerThanTheFreeSpaceIsRefusedBeforeWriting)
         ADD_FAILURE() << "accepted";
     } catch (const Error& e) {
         EXPECT_TRUE(e.text().contains("Free some space on that disk")) << e.text();
-        EXPECT_TRUE(e.text().contains("unpacking it needs")) << e.text();
+        EXPECT_TRUE(e.text().contains("is too full")) << e.text();
     }
     EXPECT_TRUE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Once a backup is picked, the location shown is the folder it lies in.
+TEST(ZipRetrieveScreen, TheLocationIsThePickedBackupsFolder)
+{
+    test::SessionFixture f;
+    QTemporaryDir elsewhere;
+    const QString archive = elsewhere.filePath("FARM2026_03_05.zip");
+    tv::test::writeText(archive, "zip");
+    ZipRetrieveScreen w(f.s);
+    const QString before = w.location->text();
+    {
+        PickerAnswer picker(archive);
+        w.pickArchive();
+    }
+    EXPECT_NE(before, w.location->text());
+    EXPECT_EQ(w.location->text(), QDir::toNativeSeparators(elsewhere.path()) + QDir::separator());
+    {
+        PickerAnswer cancelled("");
+        w.pickArchive();
+    }
+    EXPECT_EQ(w.location->text(), QDir::toNativeSeparators(elsewhere.path()) + QDir::separator());
 }
 
 TEST(ZipRetrieve, TheRoundTripBringsTheDataSetBack)
