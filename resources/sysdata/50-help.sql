@@ -59,7 +59,7 @@ INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (4
 This screen lays out the plan years. For each year you mark which enterprises run and how big the livestock enterprises are.
 
 Edit year: the plan year shown. The first two plan years are created for you when the business has none.
-Add another year: adds the year after the last one, with the enterprises marked Used. A plan can run for up to ten years.
+Add another year: adds the year after the last one, with the enterprises marked Used. Its trading accounts open with what the year before closed with, so its balance sheet starts where the last one ended. A plan can run for up to ten years.
 Used: Y when the enterprise runs in that year; click the cell to change it.
 Ave. Number: the average number of head carried over the year (livestock only). Gross margins per head and the stock reconciliation rely on it.
 DSE: dry sheep equivalents per head, a measure of feed demand (for example about 1.5 for a ewe with lamb, 8 to 10 for a cow with calf).
@@ -472,7 +472,9 @@ Watch for:
 - A copy is done whole or not at all: if anything fails, every year is left as it was, the message says what failed and no "copied" notice is shown.
 - An enterprise that should be copied but is not marked Used in the target year has its lines, movements and transfers of that year cleared and nothing copied; the notice after the copy names it.
 - The trading accounts of every year are worked out again after the copy, so closing numbers and trading profits follow the adjusted head and quantities.
-- A crop''s harvest (and the births of a livestock enterprise that has a size in both years) follows the enterprise''s size: grown on 365 ha in place of the base year''s 290 ha, a crop harvests 365/290 of the base year''s quantity, so the harvest grows with the area as the sales do. The adjustments are applied after that.');
+- A crop''s harvest (and the births of a livestock enterprise that has a size in both years) follows the enterprise''s size: grown on 365 ha in place of the base year''s 290 ha, a crop harvests 365/290 of the base year''s quantity, so the harvest grows with the area as the sales do. The adjustments are applied after that.
+- A crop''s sales are counted per hectare, so their value follows the hectares too: each sale keeps its price per tonne of the base year and is valued with the year''s area, under every scenario. A lower price then always sells for less.
+- A crop without hectares in the year (no paddocks and no size given yet) harvests and sells nothing there: give the year its paddocks or sizes before copying into it.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (30, 'Reports: profit and loss', 290, 'Profit and Loss (and summary)', 290, 0,
 'PROFIT AND LOSS (and PROFIT AND LOSS SUMMARY)
 
@@ -680,7 +682,7 @@ INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES
 This screen lays out the plan years. For each year you mark which enterprises run and how big the livestock enterprises are.
 
 Edit year: the plan year shown. The first two plan years are created for you when the business has none.
-Add another year: adds the year after the last one, with the enterprises marked Used. A plan can run for up to ten years.
+Add another year: adds the year after the last one, with the enterprises marked Used. Its trading accounts open with what the year before closed with, so its balance sheet starts where the last one ended. A plan can run for up to ten years.
 Used: Y when the enterprise runs in that year; click the cell to change it.
 Ave. Number: the average number of head carried over the year (livestock only). Gross margins per head and the stock reconciliation rely on it.
 DSE: dry sheep equivalents per head, a measure of feed demand (for example about 1.5 for a ewe with lamb, 8 to 10 for a cow with calf).
@@ -1093,7 +1095,9 @@ Watch for:
 - A copy is done whole or not at all: if anything fails, every year is left as it was, the message says what failed and no "copied" notice is shown.
 - An enterprise that should be copied but is not marked Used in the target year has its lines, movements and transfers of that year cleared and nothing copied; the notice after the copy names it.
 - The trading accounts of every year are worked out again after the copy, so closing numbers and trading profits follow the adjusted head and quantities.
-- A crop''s harvest (and the births of a livestock enterprise that has a size in both years) follows the enterprise''s size: grown on 365 ha in place of the base year''s 290 ha, a crop harvests 365/290 of the base year''s quantity, so the harvest grows with the area as the sales do. The adjustments are applied after that.');
+- A crop''s harvest (and the births of a livestock enterprise that has a size in both years) follows the enterprise''s size: grown on 365 ha in place of the base year''s 290 ha, a crop harvests 365/290 of the base year''s quantity, so the harvest grows with the area as the sales do. The adjustments are applied after that.
+- A crop''s sales are counted per hectare, so their value follows the hectares too: each sale keeps its price per tonne of the base year and is valued with the year''s area, under every scenario. A lower price then always sells for less.
+- A crop without hectares in the year (no paddocks and no size given yet) harvests and sells nothing there: give the year its paddocks or sizes before copying into it.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (30, 'Reports: profit and loss', 290, 'Profit and Loss (and summary)', 290, 0,
 'PROFIT AND LOSS (and PROFIT AND LOSS SUMMARY)
 

@@ -342,8 +342,10 @@ bool createFirstTwoYears(store::Database& db)
     return true;
 }
 
-int addPlanYear(store::Database& db)
+int addPlanYear(store::Database& db, const YearRowRebuild& trading)
 {
+    if (!trading)
+        throw Error(QStringLiteral("Internal error: the trading accounts of a new year cannot be set up (none installed)."));
     const PlanYearSpan y = planYearSpan(db);
     if (y.count() >= kMaxPlanYears)
         throw Error(QStringLiteral("The plan already has %1 years (%2 to %3), the most it can hold.")
@@ -353,6 +355,7 @@ int addPlanYear(store::Database& db)
     const int year = y.count() == 0 ? y.first : y.last + 1;
     refreshYear(db, year, true);
     setLastYear(db, year);
+    trading(db);
     return year;
 }
 
@@ -419,9 +422,18 @@ YearRowRebuild& installedRebuild()
     static YearRowRebuild r;
     return r;
 }
+YearRowRebuild& providedNewYearTrading()
+{
+    static YearRowRebuild r;
+    return r;
+}
 } // namespace
 
 void provideYearRowRebuild(YearRowRebuild rebuild) { providedRebuild() = std::move(rebuild); }
+
+void provideNewYearTrading(YearRowRebuild trading) { providedNewYearTrading() = std::move(trading); }
+
+const YearRowRebuild& newYearTrading() { return providedNewYearTrading(); }
 
 void setYearRowRebuild(YearRowRebuild rebuild) { installedRebuild() = std::move(rebuild); }
 

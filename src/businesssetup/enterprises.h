@@ -119,9 +119,11 @@ double setYearFigure(store::Database& db, int entYearId, YearField field, double
 // enterprise. Returns false when plan years already existed.
 bool createFirstTwoYears(store::Database& db);
 // Adds the plan year after `lastyear` with a row marked Used for every
-// enterprise and stores `lastyear`. Refused (tv::Error) once the plan has ten
-// years. Returns the new year.
-int addPlanYear(store::Database& db);
+// enterprise, stores `lastyear` and runs `trading` (newYearTrading()), so
+// the year has its trading rows and opens where the year before closed.
+// Refused (tv::Error) once the plan has ten years. Returns the new year.
+using YearRowRebuild = std::function<void(store::Database&)>;
+int addPlanYear(store::Database& db, const YearRowRebuild& trading);
 
 struct CleanUpResult {
     // Plan years left with no enterprise marked Used that were kept because
@@ -147,11 +149,16 @@ void setBaseYears(store::Database& db);
 // from above when their screens load, so the set-up below never calls up; it
 // must keep the base-year rows, also when no plan year is left. One set with
 // setYearRowRebuild takes its place until it is set back to nullptr (tests).
-using YearRowRebuild = std::function<void(store::Database&)>;
 void provideYearRowRebuild(YearRowRebuild rebuild);
 void setYearRowRebuild(YearRowRebuild rebuild);
 // The one set, else the one provided; empty when neither is.
 const YearRowRebuild& yearRowRebuild();
+
+// What a new plan year needs of the trading accounts: its year rows and the
+// roll of the year before's closing into its opening. Provided from above
+// as the rebuild is; empty when it is not.
+void provideNewYearTrading(YearRowRebuild trading);
+const YearRowRebuild& newYearTrading();
 
 // Leaving Create enterprises: the clean-up, in one transaction.
 CleanUpResult leaveCreateEnterprises(store::Database& db);

@@ -120,7 +120,7 @@ YearPlan planYear(const Plan& p, int year, const CopyOptions& o, QStringList& pa
             y.copiedMasters.insert(e.entone); // cleared like a copied one
             continue;
         }
-        y.copied << Copied{e.entone, e.entid, e.nyear, own->entid};
+        y.copied << Copied{e.entone, e.entid, e.nyear, own->entid, e.lorp};
         y.copiedMasters.insert(e.entone);
     }
     for (const EntRow& e : p.ents)
@@ -258,20 +258,29 @@ int copyTransfers(store::Database& db, const YearPlan& y, const CopyOptions& o)
         .numRowsAffected();
 }
 
-// A transfer out of the births or harvest pool follows the size of its
-// enterprise: the movements a crop's area drives grow with the area, so a
-// harvest copied as it was would leave the crop selling more than it grew.
-// The size is the enterprise area (its size in head where one is kept);
-// without a size in either year the transfer is copied as it was.
-void scalePoolTransfers(store::Database& db, const YearPlan& y, const businesssetup::EnterpriseAreas& areas)
+// What the movements a copied enterprise's size drives are scaled by in the
+// target year: its size there over its size in its source year (the area of
+// a crop or pasture, the head of livestock where a size is kept). A crop
+// without area in the year harvests nothing there; livestock without a size
+// in the year, and any enterprise without one in its source year, keep what
+// was copied.
+QHash<int, double> sizeFactors(const YearPlan& y, const businesssetup::EnterpriseAreas& areas)
 {
     QHash<int, double> factor; // target enterprise-year -> size ratio
     for (const Copied& c : y.copied) {
         const double from = areas.area(c.source, c.sourceYear);
         const double to = areas.area(c.target, y.year);
-        if (from > 0 && to > 0 && from != to)
+        if (from > 0 && to != from && (to > 0 || c.byArea()))
             factor.insert(c.target, to / from);
     }
+    return factor;
+}
+
+// A transfer out of the births or harvest pool follows the size of its
+// enterprise: the movements a crop's area drives grow with the area, so a
+// harvest copied as it was would leave the crop selling more than it grew.
+void scalePoolTransfers(store::Database& db, const YearPlan& y, const QHash<int, double>& factor)
+{
     if (factor.isEmpty())
         return;
     QSqlQuery q = db.exec(QStringLiteral("SELECT rid, entfrom, qnt FROM transfers WHERE nyear = ? AND subfrom = -1 "
@@ -287,6 +296,49 @@ void scalePoolTransfers(store::Database& db, const YearPlan& y, const businessse
         w.addBindValue(q.value(0));
         if (!w.exec())
             throw Error(QStringLiteral("A harvest or births transfer of %1 could not be scaled.").arg(y.year));
+    }
+}
+
+// A crop's sales are counted by its area (the quantity is per area unit), so
+// their value follows the area too: each is valued again with the area of
+// the year from its price per unit in its source year, as a yield row of 0 %
+// does, whether or not the scenario adjusts the crop. A lower price then
+// never sells for more, and a crop without area in the year sells nothing
+// there. A sale without a quantity keeps its value in proportion to the
+// area; without an area in the source year there is no price per unit, and
+// the sale stays as it was copied.
+void priceSalesByArea(store::Database& db, const Plan& p, const YearPlan& y, const businesssetup::EnterpriseAreas& areas)
+{
+    QHash<int, std::pair<double, double>> byArea; // target enterprise-year -> source area, target area
+    for (const Copied& c : y.copied)
+        if (c.byArea())
+            byArea.insert(c.target, {areas.area(c.source, c.sourceYear), areas.area(c.target, y.year)});
+    if (byArea.isEmpty())
+        return;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT rid, entid, nglid, qnt, amt FROM ltradmov WHERE nyear = ? AND nglid > 0 "
+                                         "AND COALESCE(ldelete, 0) = 0 ORDER BY rid"),
+                          {y.year});
+    QSqlQuery w(db.handle());
+    w.prepare(QStringLiteral("UPDATE ltradmov SET qnt = ?, amt = ? WHERE rid = ?"));
+    while (q.next()) {
+        const auto area = byArea.constFind(q.value(1).toInt());
+        if (area == byArea.cend() || p.chart.value(q.value(2).toInt()).band != 1)
+            continue;
+        const auto [from, to] = *area;
+        if (from == 0 || from == to)
+            continue;
+        AdjustedMovement m;
+        m.qnt = q.value(3).toDouble();
+        m.amt = q.value(4).toDouble();
+        if (m.qnt == 0)
+            m.amt = roundTo(m.amt * to / from, 0);
+        else
+            priceByArea(m, 1, from, to);
+        w.addBindValue(m.qnt);
+        w.addBindValue(m.amt);
+        w.addBindValue(q.value(0));
+        if (!w.exec())
+            throw Error(QStringLiteral("A crop sale of %1 could not be valued with the year's area.").arg(y.year));
     }
 }
 
@@ -362,18 +414,36 @@ int copyRowsOf(QList<Row>& rows, QHash<int, int>& at, const Plan& p, const YearP
     return written;
 }
 
-int copyTradingRows(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o, TradingRows& rows)
+// The accounts of the crops and pastures whose size differs between their
+// source year and the year, with that factor: their harvest follows the
+// area, also the part of it that no transfer gives out.
+QHash<int, double> harvestFactors(const Plan& p, const YearPlan& y, const QHash<int, double>& sizeFactor)
+{
+    QHash<int, double> out; // account -> factor
+    for (const Copied& c : y.copied) {
+        const auto f = sizeFactor.constFind(c.target);
+        const auto own = p.byEntid.constFind(c.target);
+        if (c.byArea() && f != sizeFactor.cend() && own != p.byEntid.cend() && p.ents[*own].nglid > 0)
+            out.insert(p.ents[*own].nglid, *f);
+    }
+    return out;
+}
+
+int copyTradingRows(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o, TradingRows& rows,
+                    const QHash<int, double>& harvest)
 {
     using trading::AccountYear;
     using trading::SubclassYear;
     // The opening and closing figures are the recalculation's to set.
     int written = copyRowsOf(
         rows.accounts, rows.accountAt, p, y, o, [](int q, const AccountYear& r) { return trading::accountYearKey(q, r.nglid); },
-        [](AccountYear& t, const AccountYear& src, int key) {
+        [&harvest](AccountYear& t, const AccountYear& src, int key) {
+            const double f = harvest.value(src.nglid.value, 1.0);
             t.nglidno = key;
             t.nglid = src.nglid;
             t.bpurchv = src.bpurchv, t.bpurchn = src.bpurchn, t.btinv = src.btinv, t.btinn = src.btinn;
-            t.bbthn = src.bbthn, t.bbthnout = src.bbthnout, t.bbthavem = src.bbthavem, t.bbthavet = src.bbthavet;
+            t.bbthn = roundTo(src.bbthn * f, 2), t.bbthnout = roundTo(src.bbthnout * f, 2);
+            t.bbthavem = src.bbthavem, t.bbthavet = src.bbthavet;
             t.bsalev = src.bsalev, t.bsalen = src.bsalen, t.bdeathn = src.bdeathn, t.bratv = src.bratv, t.bratn = src.bratn;
             t.btoutv = src.btoutv, t.btoutn = src.btoutn;
             t.alloc = src.alloc, t.entid = src.entid, t.clps = src.clps, t.nsc = src.nsc, t.npc = src.npc;
@@ -431,8 +501,10 @@ CopyResult copyBaseYear(store::Database& db, const QList<int>& years, const Copy
             result.lines += copyLines(db, plan, y, options);
             result.movements += copyMovements(db, y, options);
             result.transfers += copyTransfers(db, y, options);
-            scalePoolTransfers(db, y, areas);
-            result.accountRows += copyTradingRows(db, plan, y, options, tradingRows);
+            const QHash<int, double> sizeFactor = sizeFactors(y, areas);
+            scalePoolTransfers(db, y, sizeFactor);
+            priceSalesByArea(db, plan, y, areas);
+            result.accountRows += copyTradingRows(db, plan, y, options, tradingRows, harvestFactors(plan, y, sizeFactor));
             if (options.adjust)
                 adjustYear(db, plan, y, options, areas);
         } catch (const Error& e) {

@@ -105,6 +105,15 @@ void scaleBirths(store::Database& db, int year, const QList<LineFactor>& factors
 
 } // namespace
 
+void priceByArea(AdjustedMovement& m, double f, double areaFrom, double areaTo)
+{
+    if (m.qnt == 0 || areaFrom == 0)
+        return; // no price per unit to work from
+    const double u = roundTo(m.amt / m.qnt / areaFrom, 2);
+    m.qnt = roundTo(f * m.qnt, 3);
+    m.amt = roundTo(u * m.qnt * areaTo, 0);
+}
+
 void adjustYear(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o,
                 const businesssetup::EnterpriseAreas& areas)
 {
@@ -159,8 +168,10 @@ void adjustYear(store::Database& db, const Plan& p, const YearPlan& y, const Cop
             if (rows == byEnterprise.cend())
                 continue;
             const Copied& c = *copiedByTarget.value(e.entid);
-            const double areaB = e.lorp == QLatin1String("C") ? areas.area(c.source, c.sourceYear) : 0;
+            // The copy has valued the crop's sales with the area of the year
+            // already, so a yield row takes its price per unit from that area.
             const double areaY = e.lorp == QLatin1String("C") ? areas.area(c.target, y.year) : 0;
+            const double areaB = e.lorp == QLatin1String("C") && areas.area(c.source, c.sourceYear) != 0 ? areaY : 0;
             const Plan::Chart account = p.chart.value(e.nglid);
             const bool livestock = e.lorp == QLatin1String("B") || e.lorp == QLatin1String("T");
             for (const AdjustmentRow& r : *rows) {
@@ -229,16 +240,11 @@ bool adjustMovement(AdjustedMovement& m, const QString& lorp, int code, double f
                 return false;
             m.amt = roundTo(f * m.amt, 0);
             return true;
-        case 5: {
+        case 5:
             if (m.nglid <= 0 || m.band != 1)
                 return false;
-            if (m.qnt == 0 || areaB == 0)
-                return true; // no price per unit to work from: as copied
-            const double u = roundTo(m.amt / m.qnt / areaB, 2);
-            m.qnt = roundTo(f * m.qnt, 3);
-            m.amt = roundTo(u * m.qnt * areaY, 0);
+            copying::priceByArea(m, f, areaB, areaY);
             return true;
-        }
         case 10:
             if (m.nglid != -3)
                 return false;

@@ -58,6 +58,9 @@ struct Copied {
     int source = 0; // enterprise-year id in the source year
     int sourceYear = 0;
     int target = 0; // its own row in the target year
+    QString lorp;
+    // A crop or pasture: what it sells and harvests is counted by its area.
+    bool byArea() const { return lorp == QLatin1String("C") || lorp == QLatin1String("P"); }
 };
 
 struct YearPlan {
@@ -66,6 +69,13 @@ struct YearPlan {
     QSet<int> copiedMasters; // entone
     QSet<int> keptEntYears;  // every enterprise-year id of the enterprises left alone
 };
+
+// The area rule of one sales movement of a crop, as a yield adjustment has it:
+// the value per unit from the area the movement was valued with (areaFrom),
+// the quantity after the factor to three decimals, and the value again from
+// that unit value and the area of the year (areaTo). Without a quantity or
+// an area to take a unit value from, the movement stays as it was.
+void priceByArea(AdjustedMovement& m, double f, double areaFrom, double areaTo);
 
 // Applies the scenario's adjustments of the year to what was just copied into it.
 void adjustYear(store::Database& db, const Plan& p, const YearPlan& y, const CopyOptions& o,

@@ -38,6 +38,8 @@ RecalcOptions RecalcOptions::afterImportOrCopy()
     return {CleanUp::EmptyTransfers, true, SizeRefresh::LivestockAndProduce, MovementSums::AllBySize};
 }
 
+RecalcOptions RecalcOptions::afterPlanYearAdded() { return {CleanUp::None, true, SizeRefresh::None, MovementSums::Keep}; }
+
 using namespace recalcing;
 
 namespace {
@@ -131,10 +133,15 @@ void rebuildYearRows(Book& b, RecalcResult& r)
             const int akey = accountYearKey(q, d.nglid);
             int j = b.accountAt.value(akey, -1);
             if (j < 0) {
+                // A new account-year takes its type and rows from its
+                // subclass, so the statements see it as an account at once.
                 AccountYear a;
                 a.nglid = d.nglid;
                 a.nyear = year;
                 a.nglidno = akey;
+                a.clps = d.clps;
+                a.nsc = d.nsc;
+                a.npc = d.npc;
                 b.accounts << a;
                 keepAccount << true;
                 j = b.accounts.size() - 1;

@@ -64,6 +64,10 @@ struct RecalcOptions {
     // figure follows the rows written, but nothing written is cleared away
     // except transfers of no head.
     static RecalcOptions afterImportOrCopy();
+    // After a plan year has been added: its year rows, and every opening
+    // rolled from the closing before it; nothing is cleared away and the
+    // movement sums stand as the screens left them.
+    static RecalcOptions afterPlanYearAdded();
 };
 
 struct RecalcResult {

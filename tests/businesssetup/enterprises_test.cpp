@@ -220,7 +220,7 @@ TEST_F(Enterprises, SelectCreatesTwoYearsAddsOneAtATimeAndStopsAtTen)
         EXPECT_TRUE(msgs.last().contains("10 years")) << msgs.last();
         EXPECT_EQ(count("SELECT count(*) FROM ent"), 30);
     }
-    EXPECT_THROW(addPlanYear(db), Error);
+    EXPECT_THROW(addPlanYear(db, newYearTrading()), Error);
     EXPECT_EQ(lastyear(), 2035);
 }
 
@@ -609,4 +609,33 @@ TEST(EnterprisesDemo, TheMasterListShowsTheLongestTypeInFull)
     EXPECT_GT(w.master->columnWidth(2), longestName + 8);
     EXPECT_GT(w.master->columnWidth(1), longestChoice + 30);
     EXPECT_TRUE(w.close());
+}
+
+TEST(AddAnotherYear, TheNewYearOpensEveryTradingAccountWhereTheYearBeforeClosed)
+{
+    // The demonstration farm's plan runs 2026 to 2028; 2029 is added and
+    // nothing is copied into it yet.
+    test::SessionFixture f;
+    store::Database& db = f.s.db;
+    {
+        EntSelectScreen w(f.s);
+        ASSERT_TRUE(w.isReady());
+        w.addYear();
+        EXPECT_EQ(db.scalar("SELECT lastyear FROM general").toInt(), 2029);
+        const auto before = db.rows("SELECT nglid, bclosn, bclosvman, bclosvtax, clps, nsc, npc FROM tradpl WHERE nyear = 2028 ORDER BY nglid");
+        ASSERT_FALSE(before.isEmpty());
+        for (const QVariantMap& b : before) {
+            SCOPED_TRACE(b.value("nglid").toInt());
+            const auto next = db.rows("SELECT bopenn, bopenvm, bopenvt, clps, nsc, npc FROM tradpl WHERE nyear = 2029 AND nglid = ?",
+                                      {b.value("nglid")});
+            ASSERT_EQ(next.size(), 1);
+            EXPECT_DOUBLE_EQ(next[0].value("bopenn").toDouble(), b.value("bclosn").toDouble());
+            EXPECT_DOUBLE_EQ(next[0].value("bopenvm").toDouble(), b.value("bclosvman").toDouble());
+            EXPECT_DOUBLE_EQ(next[0].value("bopenvt").toDouble(), b.value("bclosvtax").toDouble());
+            for (const char* link : {"clps", "nsc", "npc"})
+                EXPECT_EQ(next[0].value(link).toString().trimmed(), b.value(link).toString().trimmed()) << link;
+        }
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM trad WHERE nyear = 2029").toInt(),
+                  db.scalar("SELECT count(*) FROM trad WHERE nyear = 2026").toInt());
+    }
 }

@@ -4,6 +4,7 @@
 // negative asset or liability, one profit runs through every statement, the
 // ratios and the tax, and each year opens where the last closed. (Today's
 // copies take the bank from credit into overdraft in 2027 and back in 2028.)
+#include "businesssetup/enterprises.h"
 #include "engine/cashflow.h"
 #include "engine/profit.h"
 #include "scenarios/basecopy.h"
@@ -245,4 +246,58 @@ TEST(DemoStatements, TheCapitalMovesByItsLinesTheUnpaidBaseYearTaxAndTheProduceF
             }
         }
     }
+}
+
+// The same copy under Original and with the wheat price 10 % lower: wheat
+// sells the same tonnes on the hectares of each year, for 10 % less, and the
+// profit falls by that cut and the interest the smaller bank earns or pays.
+TEST(DemoStatements, AWheatPriceCutLowersTheSalesAndTheProfitByTheCut)
+{
+    const DemoFarm original(Plan::CopiedOriginal), cheaper(Plan::CopiedWheatDown);
+    auto wheatSales = [](const engine::Plan& plan, int year) {
+        double sum = 0;
+        for (const engine::PlanMovement& m : plan.movements)
+            if (m.nglid == 101 && m.nyear == year)
+                sum += m.amt;
+        return sum;
+    };
+    // 2.2 t/ha at 340.00 and 0.6 t/ha at 350.00 on 365 ha, then on 305 ha.
+    const struct { int year; double full, cut; } years[] = {{2027, 349670, 349670 - 314703}, {2028, 292190, 292190 - 262971}};
+    for (const auto& [year, full, cut] : years) {
+        SCOPED_TRACE(year);
+        EXPECT_EQ(wheatSales(original.plan, year), full);
+        EXPECT_EQ(wheatSales(original.plan, year) - wheatSales(cheaper.plan, year), cut);
+        const engine::Profit a = engine::profitOf(original.plan, year, engine::assetFiguresOf(original.plan, year));
+        const engine::Profit b = engine::profitOf(cheaper.plan, year, engine::assetFiguresOf(cheaper.plan, year));
+        EXPECT_DOUBLE_EQ(a.movements - b.movements, cut);
+        EXPECT_NEAR(a.trading, b.trading, 0.005) << "the tonnes kept are valued alike";
+        const double interest = a.lines - b.lines; // the only lines that differ
+        EXPECT_GE(interest, 0);
+        const double before = buildProfitLoss(original.plan, year, {}).beforeamt;
+        const double after = buildProfitLoss(cheaper.plan, year, {}).beforeamt;
+        EXPECT_NEAR(before - after, cut + interest, 0.5);
+        EXPECT_LT(engine::taxOn(cheaper.plan.settings, after), engine::taxOn(original.plan.settings, before));
+    }
+}
+
+// A plan year added to the demonstration farm opens where the year before
+// closed, trading stock and all, before anything is copied into it.
+TEST(DemoStatements, AnAddedYearOpensWhereTheYearBeforeClosed)
+{
+    test::SessionFixture f;
+    businesssetup::addPlanYear(f.s.db, businesssetup::newYearTrading());
+    businesssetup::leaveSelectEnterprises(f.s.db, businesssetup::yearRowRebuild());
+    const engine::Cashflow c = engine::runCashflow(f.s.db, f.s.sys);
+    const engine::Plan plan = engine::loadPlan(f.s.db, f.s.sys);
+    const BalanceSheet closed = buildBalanceSheet(plan, c.walk, 2028), opened = buildBalanceSheet(plan, c.walk, 2029);
+    EXPECT_NEAR(opened.totalAssets.opening, closed.totalAssets.closing, 1);
+    double stock = 0;
+    for (const BsLine& l : closed.lines)
+        if (l.section == Section::TradingAccount) {
+            const BsLine* next = opened.line(Section::TradingAccount, l.nglid);
+            ASSERT_NE(next, nullptr) << l.name.toStdString();
+            EXPECT_EQ(next->opening, l.closing) << l.name.toStdString();
+            stock += l.closing;
+        }
+    EXPECT_GT(stock, 0);
 }

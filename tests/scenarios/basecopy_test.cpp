@@ -1,8 +1,10 @@
+#include "businesssetup/enterprises.h"
 #include "scenarios/basecopy.h"
 #include "scenarios/scenarios.h"
 #include "sessionfixture.h"
 #include "store/error.h"
 #include "store/numbers.h"
+#include "trading/recalc.h"
 
 #include <gtest/gtest.h>
 
@@ -347,4 +349,70 @@ TEST(BaseYearCopy, HarvestAndBirthsFollowTheEnterpriseSize)
     EXPECT_DOUBLE_EQ(pool(2028, 501), roundTo(wheat * 305 / 290, 2));
     EXPECT_DOUBLE_EQ(pool(2027, 503), pool(2026, 503));
     EXPECT_EQ(db.scalar("SELECT count(*) FROM tradpl WHERE nyear > 2026 AND (bclosn < 0 OR bclosvman < 0)").toInt(), 0);
+}
+
+TEST(BaseYearCopy, ACropsSalesAreValuedWithTheAreaOfTheYearUnderEveryScenario)
+{
+    // Wheat sells 2.2 t/ha for 216,920 and 0.6 t/ha for 60,900 on its 290 ha
+    // of 2026 (340.00 and 350.00 a tonne); it grows on 365 ha in 2027 and 305
+    // in 2028. The quantities are per hectare, so the copy values them with
+    // the hectares of the year; a price 10 % lower takes 10 % off that.
+    CopyFarm original, cheaper;
+    const int s = createScenario(cheaper.db, "Wheat price down");
+    for (int year : {2027, 2028})
+        cheaper.db.exec("INSERT INTO adjustyear (num, scenid, nyear, nchange, entone, type, nglid, lorp) "
+                        "VALUES (?, ?, ?, -10, 1, 1, 0, 'C')",
+                        {(year - 2026) * 10000000 + 1001, s, year});
+    copyBaseYear(original.db, laterPlanYears(original.db), CopyOptions::withAdjustments(1));
+    copyBaseYear(cheaper.db, laterPlanYears(cheaper.db), CopyOptions::withAdjustments(s));
+    auto sales = [](CopyFarm& farm, int year) {
+        QList<double> out;
+        for (const QVariantMap& r : farm.db.rows("SELECT amt FROM ltradmov WHERE nyear = ? AND nglid = 101 ORDER BY num", {year}))
+            out << r.value("amt").toDouble();
+        return out;
+    };
+    auto account = [](CopyFarm& farm, int year, const char* field) {
+        return farm.sum(QString("SELECT %1 FROM tradpl WHERE nglid = 501 AND nyear = ?").arg(field), {year});
+    };
+    const struct { int year; double hectares; } years[] = {{2027, 365}, {2028, 305}};
+    for (const auto& [year, hectares] : years) {
+        SCOPED_TRACE(year);
+        const QList<double> full = {roundTo(340.0 * 2.2 * hectares, 0), roundTo(350.0 * 0.6 * hectares, 0)};
+        EXPECT_EQ(sales(original, year), full);
+        EXPECT_EQ(sales(cheaper, year), (QList<double>{roundTo(full[0] * 0.9, 0), roundTo(full[1] * 0.9, 0)}));
+        EXPECT_DOUBLE_EQ(original.sum("SELECT total(qnt) FROM ltradmov WHERE nyear = ? AND nglid = 101", {year}), 2.8)
+            << "the yield per hectare stays";
+        const double cut = account(original, year, "bsalev") - account(cheaper, year, "bsalev");
+        EXPECT_EQ(cut, full[0] + full[1] - roundTo(full[0] * 0.9, 0) - roundTo(full[1] * 0.9, 0));
+        EXPECT_EQ(account(original, year, "bplman") - account(cheaper, year, "bplman"), cut)
+            << "the same tonnes sold and kept, for less";
+        EXPECT_EQ(account(original, year, "bsalen"), account(cheaper, year, "bsalen"));
+    }
+    EXPECT_EQ(original.sum("SELECT bsalev FROM tradpl WHERE nglidno = 20501"), 349670);
+    EXPECT_EQ(cheaper.sum("SELECT bsalev FROM tradpl WHERE nglidno = 20501"), 314703);
+}
+
+TEST(BaseYearCopy, ACropWithoutHectaresInTheYearHarvestsAndSellsNothing)
+{
+    // A fourth plan year just added, before any paddock or size is given to it.
+    CopyFarm farm;
+    store::Database& db = farm.db;
+    businesssetup::addPlanYear(db, [](store::Database& d) {
+        trading::recalculateTrading(d, trading::RecalcOptions::afterPlanYearAdded());
+    });
+    const int wheat2029 = farm.count("SELECT entid FROM ent WHERE entone = 1 AND nyear = 2029");
+    ASSERT_GT(wheat2029, 0);
+    copyBaseYear(db, {2029}, CopyOptions::withAdjustments(1));
+    EXPECT_GT(farm.count("SELECT count(*) FROM ltradmov WHERE entid = ? AND nglid = 101", {wheat2029}), 0);
+    EXPECT_EQ(farm.sum("SELECT total(amt) FROM ltradmov WHERE entid = ? AND nglid = 101", {wheat2029}), 0);
+    EXPECT_EQ(farm.sum("SELECT total(qnt) FROM transfers WHERE nyear = 2029 AND tradfrom = 501 AND subfrom = -1"), 0);
+    EXPECT_EQ(farm.sum("SELECT bbthn FROM tradpl WHERE nglidno = 40501"), 0);
+    EXPECT_EQ(farm.sum("SELECT bsalev FROM tradpl WHERE nglidno = 40501"), 0);
+    // What it holds at the end is what it opened with, less the grain fed out.
+    const double fed = farm.sum("SELECT total(qnt) FROM ltradmov WHERE entid = ? AND nglid = -3", {wheat2029});
+    EXPECT_DOUBLE_EQ(farm.sum("SELECT bclosn FROM tradpl WHERE nglidno = 40501"),
+                     farm.sum("SELECT bopenn FROM tradpl WHERE nglidno = 40501") - fed);
+    // Livestock without a size of the year keep their births as copied.
+    EXPECT_EQ(farm.sum("SELECT total(qnt) FROM transfers WHERE nyear = 2029 AND tradfrom = 503 AND subfrom = -1"),
+              farm.sum("SELECT total(qnt) FROM transfers WHERE nyear = 2026 AND tradfrom = 503 AND subfrom = -1"));
 }

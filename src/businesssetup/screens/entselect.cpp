@@ -131,7 +131,7 @@ void EntSelectScreen::addYear()
     int year = 0;
     try {
         store::Transaction t(s_.db);
-        year = addPlanYear(s_.db);
+        year = addPlanYear(s_.db, newYearTrading());
         t.commit();
     } catch (const Error& e) {
         ui::warn(this, QStringLiteral("Add another year"), e.text());
