@@ -107,7 +107,7 @@ Watch for:
 - "Remove" clears a choice (and its rate).
 - Rates are percentages per year, for example 9.5.
 - Changes are kept when you leave; there is no Save button.
-- Tax brackets must rise from one to the next and rates cannot be negative; otherwise a message says what to correct and the screen stays open. A scale of fewer brackets leaves the last ones at 0.');
+- Tax brackets must rise from one to the next and rates cannot be negative; otherwise a message says what to correct and the screen stays open. A scale of fewer brackets leaves the last ones at 0: clear the ceiling of its last bracket and the brackets after it are emptied. An empty bracket is never used for the tax.');
 INSERT INTO docu (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (7, 'Opening balance sheet: trading accounts', 70, 'Setup trading accounts', 360, 0,
 'SETUP TRADING ACCOUNTS
 
@@ -730,7 +730,7 @@ Watch for:
 - "Remove" clears a choice (and its rate).
 - Rates are percentages per year, for example 9.5.
 - Changes are kept when you leave; there is no Save button.
-- Tax brackets must rise from one to the next and rates cannot be negative; otherwise a message says what to correct and the screen stays open. A scale of fewer brackets leaves the last ones at 0.');
+- Tax brackets must rise from one to the next and rates cannot be negative; otherwise a message says what to correct and the screen stays open. A scale of fewer brackets leaves the last ones at 0: clear the ceiling of its last bracket and the brackets after it are emptied. An empty bracket is never used for the tax.');
 INSERT INTO docugbr (docid, chead, norder, chead2, norder2, mmenu, dname) VALUES (7, 'Opening balance sheet: trading accounts', 70, 'Setup trading accounts', 360, 0,
 'SETUP TRADING ACCOUNTS
 

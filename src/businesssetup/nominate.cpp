@@ -30,8 +30,6 @@ void checkAmount(double v, double upTo, const QString& label)
         throw Error(QStringLiteral("%1 must be a whole amount from 0 to %2.").arg(label, QString::number(upTo, 'f', 0)));
 }
 
-bool bracketEmpty(const TaxBracket& b) { return b.floor == 0 && b.ceiling == 0 && b.taxAtFloor == 0 && b.rate == 0; }
-
 } // namespace
 
 QStringList planMonthNames(const QDate& yrstartdate)
@@ -110,7 +108,7 @@ void checkNomination(const Nomination& n)
         checkAmount(b.ceiling, 999999, QStringLiteral("The ceiling of tax %1").arg(which));
         checkAmount(b.taxAtFloor, 999999, QStringLiteral("The tax at the floor of %1").arg(which));
         checkRate(b.rate, 100, QStringLiteral("The tax rate of %1").arg(which));
-        anyBracket = anyBracket || !bracketEmpty(b);
+        anyBracket = anyBracket || !b.empty();
     }
     // The tax of a profit comes from the bracket whose floor is the greatest
     // one not above it, so the floors have to rise from bracket to bracket.
@@ -119,7 +117,7 @@ void checkNomination(const Nomination& n)
     // A scale of fewer brackets leaves the last ones empty; the calculator
     // never takes an empty bracket above a filled one, so they pass too.
     int filled = kTaxBrackets;
-    while (filled > 1 && bracketEmpty(n.brackets[filled - 1]))
+    while (filled > 1 && n.brackets[filled - 1].empty())
         --filled;
     if (anyBracket && n.structure == 2) {
         for (int k = 1; k < filled; ++k) {

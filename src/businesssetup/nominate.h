@@ -17,6 +17,8 @@ struct TaxBracket {
     int ceiling = 0;   // scaleb (stored 0 for the last bracket)
     int taxAtFloor = 0; // scalec
     double rate = 0;   // scaled
+    // A bracket never filled in, or emptied by a scale of fewer brackets.
+    bool empty() const { return floor == 0 && ceiling == 0 && taxAtFloor == 0 && rate == 0; }
 };
 
 inline constexpr int kTaxBrackets = 5;

@@ -112,9 +112,12 @@ double taxOn(const Settings& s, double profit)
         return 0;
     if (s.company)
         return roundTo(profit * s.companyRate / 10000.0, 0);
+    // The bracket with the greatest floor not above the profit; an empty
+    // bracket, left by a scale of fewer brackets, is none, though its floor
+    // of 0 ties with the first bracket's.
     const businesssetup::TaxBracket* best = nullptr;
     for (const businesssetup::TaxBracket& b : s.brackets)
-        if (profit >= b.floor && (!best || b.floor >= best->floor))
+        if (!b.empty() && profit >= b.floor && (!best || b.floor >= best->floor))
             best = &b;
     if (!best)
         return 0;

@@ -176,6 +176,44 @@ TEST(Nominate, BracketFloorsFollowTypedCeilingsAndMissingRowsAreCreated)
     EXPECT_EQ(general(f)["num16"].toInt(), 2500);
 }
 
+TEST(Nominate, AScaleOfFourBracketsTypedOverTheShippedFiveEmptiesTheFifth)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    store::Database& db = f.s.db;
+    {
+        NominateScreen w(f.s);
+        w.show();
+        w.structure->setCurrentIndex(1);
+        typeInto(w.ceiling[0], "14000");
+        typeInto(w.bracketRate[0], "10.5");
+        typeInto(w.ceiling[1], "48000");
+        typeInto(w.taxAtFloor[1], "1470");
+        typeInto(w.bracketRate[1], "17.5");
+        typeInto(w.ceiling[2], "70000");
+        typeInto(w.taxAtFloor[2], "7420");
+        typeInto(w.bracketRate[2], "30");
+        // The fourth bracket is the last: its ceiling is cleared key by key.
+        w.ceiling[3]->setFocus();
+        w.ceiling[3]->selectAll();
+        QTest::keyClick(w.ceiling[3], Qt::Key_Backspace);
+        QTest::keyClick(w.ceiling[3], Qt::Key_Return);
+        for (ui::NumberEdit* e : {w.floor[4], w.taxAtFloor[4], w.bracketRate[4]})
+            EXPECT_EQ(e->value(), 0.0) << e->text().toStdString();
+        typeInto(w.taxAtFloor[3], "14020");
+        typeInto(w.bracketRate[3], "33");
+        EXPECT_TRUE(w.close()) << msgs.last();
+    }
+    const auto b = db.rows("SELECT scalea, scaleb, scalec, scaled FROM taxscales ORDER BY num");
+    ASSERT_EQ(b.size(), 5);
+    const QList<QVariantList> want = {{0, 14000, 0, 10.5}, {14001, 48000, 1470, 17.5}, {48001, 70000, 7420, 30},
+                                      {70001, 0, 14020, 33}, {0, 0, 0, 0}};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ((QVariantList{b[k]["scalea"].toInt(), b[k]["scaleb"].toInt(), b[k]["scalec"].toInt(), b[k]["scaled"].toDouble()}),
+                  (QVariantList{want[k][0].toInt(), want[k][1].toInt(), want[k][2].toInt(), want[k][3].toDouble()}))
+            << "bracket " << k + 1;
+}
+
 TEST(Nominate, BadInputKeepsTheScreenOpenAndStoresNothing)
 {
     test::SessionFixture f;

@@ -91,6 +91,11 @@ TEST(Tax, CompanyAndPartnershipBrackets)
     // A last row of floor 0 and rate 0 no longer wins over a higher floor.
     Settings zeroLast = partnership;
     zeroLast.brackets << businesssetup::TaxBracket{0, 0, 0, 0};
+    // A four-bracket scale whose first bracket is taxed, the fifth left
+    // empty: its floor of 0 ties with the first's, yet it is never the bracket.
+    Settings fourBrackets;
+    fourBrackets.brackets = {{0, 14000, 0, 10.5}, {14001, 48000, 1470, 17.5}, {48001, 70000, 7420, 30}, {70001, 0, 14020, 33},
+                             {0, 0, 0, 0}};
 
     struct Case { const Settings* s; double profit; double want; } cases[] = {
         {&company, 100000, 30000}, {&company, 33333, 10000}, {&company, -5000, 0}, {&company, 0, 0},
@@ -98,6 +103,7 @@ TEST(Tax, CompanyAndPartnershipBrackets)
         {&partnership, 20005, 1}, {&partnership, -5000, 0},
         {&shuffled, 60000, 9000}, {&shuffled, 30000, 2000},
         {&zeroLast, 60000, 9000},
+        {&fourBrackets, 10000, 1050}, {&fourBrackets, 0, 0}, {&fourBrackets, 14001, 1470}, {&fourBrackets, 80000, 17320},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(taxOn(*c.s, c.profit), c.want) << c.profit;

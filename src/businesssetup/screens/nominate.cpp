@@ -253,8 +253,23 @@ void NominateScreen::ceilingLeft(int k)
     if (!ceilingTyped_[k])
         return;
     ceilingTyped_[k] = false;
-    if (const auto v = ceiling[k]->value())
+    const auto v = ceiling[k]->value();
+    if (!v)
+        return;
+    if (*v != 0) {
         floor[k + 1]->setValue(*v + 1);
+        return;
+    }
+    // A bracket without a ceiling is the last of the scale: the brackets
+    // after it are emptied, so a scale of fewer brackets can be typed over
+    // one of more (their floors cannot be typed into).
+    for (int j = k + 1; j < kTaxBrackets; ++j) {
+        floor[j]->setValue(0);
+        if (j < kTaxBrackets - 1)
+            ceiling[j]->setValue(0);
+        taxAtFloor[j]->setValue(0);
+        bracketRate[j]->setValue(0);
+    }
 }
 
 void NominateScreen::showStructure()
