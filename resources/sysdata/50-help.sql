@@ -498,7 +498,7 @@ Prints the gross margin and net margin of one enterprise in one plan year.
 
 Year and Enterprise: the enterprise-year reported.
 Trading Profit/Loss or Sale and purchase values: how the livestock or produce trading appears: as one trading profit line, or as the sales and purchases of stock plus the change in stock value.
-Summary or Detail: one row per cashflow row, or one row per budget line and movement. A line entered for one paddock is priced by that paddock''s usable area, as on the entry screen, so the report shows the price you typed; quantities print with the decimals they were typed with.
+Summary or Detail: one row per cashflow row, or one row per budget line and movement. A line entered for one paddock is priced by that paddock''s usable area, as on the entry screen, so the report shows the price you typed; quantities print with the decimals they were typed with. A Summary row whose lines belong to different paddocks gives its quantity per hectare of the whole enterprise, each line counted by its own area, so its price is the price of its lines.
 Preview, Print, Pdf: show, print or save the report (a PDF cannot go into the data, program or backup folders).
 
 The gross margin is income less direct costs. The net margin then takes off the shares of asset replacement costs, overheads and private costs allocated to the enterprise on "Allocation of costs to Net margins".
@@ -1121,7 +1121,7 @@ Prints the gross margin and net margin of one enterprise in one plan year.
 
 Year and Enterprise: the enterprise-year reported.
 Trading Profit/Loss or Sale and purchase values: how the livestock or produce trading appears: as one trading profit line, or as the sales and purchases of stock plus the change in stock value.
-Summary or Detail: one row per cashflow row, or one row per budget line and movement. A line entered for one paddock is priced by that paddock''s usable area, as on the entry screen, so the report shows the price you typed; quantities print with the decimals they were typed with.
+Summary or Detail: one row per cashflow row, or one row per budget line and movement. A line entered for one paddock is priced by that paddock''s usable area, as on the entry screen, so the report shows the price you typed; quantities print with the decimals they were typed with. A Summary row whose lines belong to different paddocks gives its quantity per hectare of the whole enterprise, each line counted by its own area, so its price is the price of its lines.
 Preview, Print, Pdf: show, print or save the report (a PDF cannot go into the data, program or backup folders).
 
 The gross margin is income less direct costs. The net margin then takes off the shares of asset replacement costs, overheads and private costs allocated to the enterprise on "Allocation of costs to Net margins".

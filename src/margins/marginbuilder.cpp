@@ -144,6 +144,12 @@ Margin MarginYear::build(const MarginOptions& o) const
         return loadedPrice(total, qnt, crop ? areas_.ofLine(e->entid, year_, paddid) : 1.0);
     };
     QHash<int, int> paddockOfRow; // row -> the one paddock of the lines it sums, -1 of several
+    // A crop's quantities are per area unit of the area each line is priced
+    // with; a row over several paddocks weights each by its line's area and
+    // gives them per area unit of the enterprise, so the row's unit value is
+    // the price its lines have.
+    QHash<int, double> areaQntOfRow; // row -> quantity x line area, summed
+    auto lineArea = [&](int paddid) { return areas_.ofLine(e->entid, year_, paddid); };
     auto paddock = [&](int paddid) { return paddid > 0 ? paddocks_.value(paddid) : QString(); };
     auto levelOf = [&](int nglid) { return chart_.value(nglid).npr == -1 ? 2 : 1; };
 
@@ -165,6 +171,10 @@ Margin MarginYear::build(const MarginOptions& o) const
                 int& one = paddockOfRow[*it];
                 if (one != paddid)
                     one = -1;
+                double& areaQnt = areaQntOfRow[*it];
+                areaQnt += r.qnt * lineArea(paddid);
+                if (crop && one == -1 && e->area > 0)
+                    s.qnt = areaQnt / e->area;
                 s.ave = cropAverage(s.total, s.qnt, one);
                 s.paddname = r.paddname; // the paddock of the row's last line
                 return;
@@ -172,6 +182,7 @@ Margin MarginYear::build(const MarginOptions& o) const
             r.descp.clear();
             summaryAt.insert(key, int(m.rows.size()));
             paddockOfRow.insert(int(m.rows.size()), paddid);
+            areaQntOfRow.insert(int(m.rows.size()), r.qnt * lineArea(paddid));
         }
         m.rows << r;
     };

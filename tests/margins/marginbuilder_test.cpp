@@ -94,6 +94,25 @@ TEST(MarginBuilder, SummaryRowsSumEachChartRowWhereItsFirstLineStands)
     EXPECT_EQ(summary.grossPerUnit, roundTo(summary.gross / 190, 0));
 }
 
+TEST(MarginBuilder, ASummaryRowOverSeveralPaddocksIsPerHectareOfTheEnterprise)
+{
+    // Wheat's seed and fertiliser in 2026: seed on the whole 290 ha, MAP and
+    // urea on paddocks 1 (115 ha) and 4 (175 ha), every line at 1,500 a tonne.
+    Farm farm;
+    const Margin summary = farm.build(1);
+    const MarginRow* r = rowOf(summary, "Seed and fertiliser");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->total, 121800);
+    EXPECT_NEAR(r->qnt, 0.28, 1e-9) << "81.2 t over 290 ha";
+    EXPECT_DOUBLE_EQ(r->ave, 1500);
+    // Lines of one paddock keep that paddock's hectares.
+    farm.db.exec("DELETE FROM items WHERE nyear = 2026 AND entid = 1 AND paddid <> 1");
+    const MarginRow* one = rowOf(farm.build(1), "Seed and fertiliser");
+    ASSERT_NE(one, nullptr);
+    EXPECT_NEAR(one->qnt, 0.135 + 0.1175, 1e-9);
+    EXPECT_DOUBLE_EQ(one->ave, roundTo((27945 + 21620) / 0.2525 / 115, 2));
+}
+
 TEST(MarginBuilder, FirstRowsMovementsAndFeedUnderBothChoices)
 {
     Farm farm;
