@@ -50,7 +50,7 @@ INSERT INTO general (busname, add1, add2, add3, phone, abn, yrstartdate, firstye
 VALUES ('Wattle Creek Farm', '1120 Wattle Creek Road', 'Yass NSW 2582', 'Australia', '0255501120', '11 222 333 444',
   '2026-07-01', 2026, 2028, 25000, 5.093, 0,
   2, 3, 406, 407, 301, 1201, 1102, 1, 602, 1, 9500, 1500, 3000, 2, 2500, 1, 9,
-  2, 19, 0, 1, 'wattle', '');
+  2, 19, 0, 0, 'wattle', '');
 
 INSERT INTO gentemp (country, cptype) VALUES ('AUS', 'C');
 

@@ -80,9 +80,10 @@ TEST(BackupFolders, NewFolderNames)
 TEST(QuickBackup, TheCopyOpensAndEqualsTheDataAndNeedsNoBackup)
 {
     test::SessionFixture f;
+    f.s.db.exec("UPDATE general SET num46 = 1"); // the data changed since the last backup
     const QString folder = f.pf.path("FARM1");
     QDir().mkpath(folder);
-    ASSERT_EQ(num46(f.s.db), 1) << "the demonstration set asks for a backup";
+    ASSERT_EQ(num46(f.s.db), 1);
     backupInto(f.s, folder);
 
     EXPECT_EQ(num46(f.s.db), 0);
@@ -231,6 +232,7 @@ TEST(BackupScreen, TheRememberedFolderIsPreselectedAndAnotherPickAsks)
 TEST(BackupScreen, BackupDataShowsCompletedOnlyAfterASoundCopy)
 {
     test::SessionFixture f;
+    f.s.db.exec("UPDATE general SET num46 = 1"); // the data changed since the last backup
     test::MessageRecorder msgs;
     QDir(f.pf.root()).mkpath("FARM1");
     BackupScreen w(f.s);
@@ -268,6 +270,7 @@ TEST(BackupScreen, BackupDataShowsCompletedOnlyAfterASoundCopy)
 TEST(QuickBackup, AFullDiskSaysFreeSomeSpaceAndLosesNothing)
 {
     test::SessionFixture f;
+    f.s.db.exec("UPDATE general SET num46 = 1"); // the data changed since the last backup
     const QFileInfo data(f.s.folder.dataDb());
     // Room for half the data set: the copy itself cannot be written.
     tv::test::SmallDisk disk(int(data.size() / 2048) + 8);

@@ -278,6 +278,7 @@ TEST(Retrieve, AFailureAfterThePlacingPutsThePreviousDataBack)
 TEST(SafetyCopy, NamedForTheDateAndTimeAndNeverTwice)
 {
     test::SessionFixture f;
+    f.s.db.exec("UPDATE general SET num46 = 1"); // the data changed since the last backup
     const QDateTime at(QDate(2026, 12, 26), QTime(17, 15, 5));
     const QString first = saveSafetyCopy(f.s, at);
     const QString second = saveSafetyCopy(f.s, at);

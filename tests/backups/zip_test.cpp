@@ -133,6 +133,7 @@ TEST(ZipNames, DefaultsAndTheCharacterTest)
 TEST(ZipBackupScreen, TheBoxesFollowTheDefaultNameAndRefuseBadNames)
 {
     test::SessionFixture f;
+    f.s.db.exec("UPDATE general SET num46 = 1"); // the data changed since the last backup
     test::MessageRecorder msgs;
     {
         ZipBackupScreen w(f.s, kDay);
@@ -195,6 +196,7 @@ TEST(ZipBackupScreen, EscapeKeepsTheDefaultNameAsTheOtherWaysOutDo)
 TEST(ZipBackupScreen, TheTargetFolderIsCheckedAndAnArchiveReplacedOnlyOnYes)
 {
     test::SessionFixture f;
+    f.s.db.exec("UPDATE general SET num46 = 1"); // the data changed since the last backup
     test::MessageRecorder msgs(false);
     QTemporaryDir target;
     PickerAnswer picker(f.pf.root());

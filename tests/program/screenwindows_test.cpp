@@ -188,6 +188,7 @@ const QMap<QString, QList<Window>>& described()
 TEST(ScreenWindows, EveryScreenIsMovableAndHasACloseBoxAsItsDescriptionSays)
 {
     test::SessionFixture f;
+    f.s.db.exec("UPDATE general SET num46 = 1"); // a backup is due, so the exit's question shows
     test::MessageRecorder answers(false); // every question answered No
     ui::setPickerHook([](const QString&) { return QString(); });
     // Windows that are not our screens (printer dialogs, the help viewer) are

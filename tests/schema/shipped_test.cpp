@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace tv;
@@ -187,6 +189,22 @@ TEST_F(DemoSet, EnterprisesOfEveryTypeWithThreePlanYearsAndPaddocks)
     // Sizes agree with the paddocks allocated.
     EXPECT_EQ(count("SELECT count(*) FROM entsize s WHERE s.nsize <> (SELECT sum(k.usable) FROM padd p JOIN paddock k ON k.paddid=p.paddid "
                     "JOIN ent e ON e.entid=p.entid WHERE e.entone=s.entid AND p.nyear=s.nyear)"), 0);
+}
+
+TEST(ShippedDataSets, AskForNoBackupBeforeAnythingChanged)
+{
+    // The exit asks for a backup while general.num46 is not 0; a data set as
+    // it ships has nothing to back up.
+    QStringList sets;
+    for (const QFileInfo& d : QDir(tv::test::shippedDir()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!QFileInfo::exists(d.filePath() + "/data.db"))
+            continue;
+        sets << d.fileName();
+        Database db;
+        db.open(d.filePath() + "/data.db", true);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM general WHERE coalesce(num46, 0) <> 0").toInt(), 0) << d.fileName().toStdString();
+    }
+    EXPECT_TRUE(sets.contains("demobkup")) << sets.join(", ").toStdString();
 }
 
 TEST_F(DemoSet, TheUpgradeAtStartFillsTheAdjustmentTypes)

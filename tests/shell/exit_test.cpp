@@ -171,6 +171,14 @@ TEST(ExitPath, NoQuestionWhileNoBackupIsDueAndItComesBackAfterAChange)
     EXPECT_FALSE(f.ended());
 }
 
+TEST(ExitPath, AFirstStartOnTheDemonstrationSetHasNoBackupDue)
+{
+    // A fresh program folder, its data set laid from the demonstration one:
+    // nothing has changed yet, so Exit asks nothing.
+    test::SessionFixture f;
+    EXPECT_FALSE(backupDue(f.s));
+}
+
 TEST(ExitPath, OnlyNoIsReachedWithTheTabKey)
 {
     test::SessionFixture f;
