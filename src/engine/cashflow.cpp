@@ -5,8 +5,28 @@
 
 namespace tv::engine {
 
+namespace {
+// The last run that found everything stored as it worked it out, and the
+// counts of both databases it ran under: while they hold, a run would work
+// out the same figures again from the same plan.
+struct KeptCashflow {
+    quint64 db = 0, sys = 0;
+    Cashflow c;
+};
+KeptCashflow& keptCashflow()
+{
+    static KeptCashflow kept;
+    return kept;
+}
+} // namespace
+
 Cashflow runCashflow(store::Database& db, store::Database& sys)
 {
+    KeptCashflow& kept = keptCashflow();
+    const quint64 atDb = db.changeCount(), atSys = sys.changeCount();
+    if (kept.db && kept.db == atDb && kept.sys == atSys)
+        return kept.c;
+    kept.db = 0;
     Cashflow c;
     c.plan = loadPlan(db, sys);
     c.gst = computeGst(c.plan);
@@ -17,8 +37,13 @@ Cashflow runCashflow(store::Database& db, store::Database& sys)
     store::Transaction t(db);
     c.wroteGst = storeGst(db, c.gst);
     c.wroteWalk = storeWalk(db, c.plan, c.walk);
-    if (c.wroteGst || c.wroteWalk)
+    if (c.wroteGst || c.wroteWalk) {
+        // The plan it read no longer holds what it wrote: the next run reads
+        // and works out again.
         t.commit();
+        return c;
+    }
+    kept = {atDb, atSys, c};
     return c;
 }
 

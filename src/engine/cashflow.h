@@ -20,7 +20,9 @@ struct Cashflow {
 };
 
 // Reads the plan, rebuilds `gst` and runs and stores the walk, each store in
-// its own transaction and only when something changed.
+// its own transaction and only when something changed. A run that found
+// everything stored is kept for the session: while neither database has
+// changed since, the next run hands it out again without working it out.
 Cashflow runCashflow(store::Database& db, store::Database& sys);
 
 // The figures of one year as a report or a statement shows them.

@@ -111,11 +111,20 @@ bool storeGst(store::Database& db, const GstTable& gst)
     if (appends.isEmpty() && rewrites.isEmpty())
         return false;
     // Worked out from the plan, not entered: the backup flag stays as it is.
+    const quint64 before = db.changeCount();
     store::Transaction t(db, store::Transaction::LeavesChangeFlag);
     for (int key : rewrites)
         db.update(QStringLiteral("gst"), stored.value(key).rid, {{"amt", gst.value(key)}});
     for (int key : appends)
         db.insert(QStringLiteral("gst"), {{"num", ++lastNum}, {"yearmth", key}, {"amt", gst.value(key)}});
+    // Of what the plan reads only the months `gst` holds have changed: the
+    // kept lines and plan carry over.
+    store::keepLinesWritten(db, before, {});
+    keepPlanWritten(db, before, [&](Plan& p) {
+        for (int key : appends)
+            p.storedGstKeys.insert(key);
+        return true;
+    });
     t.commit();
     return true;
 }

@@ -62,6 +62,12 @@ void Plan::reindex()
 
 namespace {
 
+QList<store::BudgetLine> liveLines(QList<store::BudgetLine> lines)
+{
+    lines.removeIf([](const store::BudgetLine& l) { return l.ldelete; });
+    return lines;
+}
+
 // Every year's lines, or those of one year only when `year` is set.
 Plan readPlan(store::Database& db, store::Database& sys, std::optional<int> year = std::nullopt)
 {
@@ -110,8 +116,7 @@ Plan readPlan(store::Database& db, store::Database& sys, std::optional<int> year
     if (year) {
         p.lines = store::loadBudgetLines(db, *year);
     } else {
-        p.lines = store::loadBudgetLines(db);
-        p.lines.removeIf([](const store::BudgetLine& l) { return l.ldelete; });
+        p.lines = liveLines(store::loadBudgetLines(db));
     }
 
     {
@@ -195,6 +200,27 @@ Plan loadPlanOfYear(store::Database& db, store::Database& sys, int year)
         kept.sys = atSys;
     }
     return kept.plan;
+}
+
+bool takeCurrentLines(store::Database& db, Plan& plan)
+{
+    std::optional<QList<store::BudgetLine>> lines = store::currentBudgetLines(db);
+    if (!lines)
+        return false;
+    plan.lines = liveLines(std::move(*lines));
+    plan.reindex();
+    return true;
+}
+
+void keepPlanWritten(store::Database& db, quint64 before, const std::function<bool(Plan&)>& patch)
+{
+    KeptPlan& kept = keptPlan();
+    if (!before || kept.db != before)
+        return;
+    kept.db = 0;
+    if (!patch(kept.plan))
+        return;
+    kept.db = db.changeCount();
 }
 
 } // namespace tv::engine

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 namespace tv::store {
 class Database;
 }
@@ -119,5 +121,17 @@ Plan loadPlan(store::Database& db, store::Database& sys);
 // current, else a plan holding the lines of that year alone (everything else
 // as loadPlan has it), kept while nothing changes for the next look at it.
 Plan loadPlanOfYear(store::Database& db, store::Database& sys, int year);
+
+// For the engine's own stores, which know what they wrote: when the kept plan
+// was current at `before` (the business database's change count as the store
+// began), `patch` brings it to what was written and it is kept under the
+// count now (the shipped database's count as it was kept: a change there
+// still reads it again); a patch that cannot (false) leaves it to be read
+// again. The store vouches that nothing else the plan reads was written
+// since `before`.
+void keepPlanWritten(store::Database& db, quint64 before, const std::function<bool(Plan&)>& patch);
+// The lines of the kept budget-line list taken into a plan (marked lines left
+// out), when that list is current; false when it is not.
+bool takeCurrentLines(store::Database& db, Plan& plan);
 
 } // namespace tv::engine

@@ -300,13 +300,19 @@ bool storeWalk(store::Database& db, const Plan& plan, const Walk& walk)
         return false;
 
     // Worked out from the plan, not entered: the backup flag stays as it is.
+    const quint64 before = db.changeCount();
     store::Transaction t(db, store::Transaction::LeavesChangeFlag);
-    for (qint64 rid : removals)
+    QList<qint64> written; // rows of items
+    for (qint64 rid : removals) {
         db.exec(QStringLiteral("DELETE FROM items WHERE rid=?"), {rid});
-    for (const store::BudgetLine& l : updates)
+        written << rid;
+    }
+    for (const store::BudgetLine& l : updates) {
         store::updateBudgetLine(db, l);
+        written << l.rid;
+    }
     for (store::BudgetLine& l : inserts)
-        store::insertBudgetLine(db, l);
+        written << store::insertBudgetLine(db, l);
     for (const YearWalk* w : yearWrites) {
         const QVariantMap v{{"year", w->year}, {"closebal", w->closing}, {"interest", w->interestPaid}, {"income", w->income}};
         if (const auto it = stored.constFind(w->year); it != stored.cend())
@@ -316,6 +322,11 @@ bool storeWalk(store::Database& db, const Plan& plan, const Walk& walk)
     }
     if (carry)
         db.exec(QStringLiteral("UPDATE general SET num12=?"), {walk.carried()});
+    // Of what the plan reads only these lines have changed (`balyear` and the
+    // carried balance it does not read): the kept lines take them, and the
+    // kept plan takes the kept lines.
+    store::keepLinesWritten(db, before, written);
+    keepPlanWritten(db, before, [&](Plan& p) { return takeCurrentLines(db, p); });
     t.commit();
     return true;
 }

@@ -298,6 +298,7 @@ LineEntryGrid::Saved LineEntryGrid::save(store::Database& db) const
         Write write;
         store::BudgetLine line;
     };
+    const quint64 before = db.changeCount();
     const store::InterestRows interest = store::loadInterestRows(db);
     QSet<int> storedNums;
     for (const GridLine& g : lines_)
@@ -346,20 +347,28 @@ LineEntryGrid::Saved LineEntryGrid::save(store::Database& db) const
     Saved out;
     QList<int> marked;
     QList<store::BudgetLine> rewritten;
+    QList<qint64> written; // rows of items, for the kept lines
     for (const Step& s : steps) {
-        if (s.write == Write::MarkDeleted)
+        if (s.write == Write::MarkDeleted) {
             marked << lines_.at(s.index).num;
-        else if (s.write == Write::Update)
+            if (const auto at = storedLines.constFind(marked.last()); at != storedLines.cend())
+                written << at->rid;
+        } else if (s.write == Write::Update) {
             rewritten << s.line;
+            written << s.line.rid;
+        }
     }
     store::markBudgetLinesDeleted(db, marked);
     store::updateBudgetLines(db, rewritten);
     for (Step& s : steps) {
         if (s.write == Write::Insert)
-            store::insertBudgetLine(db, s.line);
+            written << store::insertBudgetLine(db, s.line);
         if (s.write != Write::MarkDeleted)
             out.numbered << std::pair{s.index, s.line.num};
     }
+    // Nothing else of items was written: the kept lines take these rows, so
+    // the screens opened next read the plan's lines no more.
+    store::keepLinesWritten(db, before, written);
     return out;
 }
 

@@ -343,8 +343,10 @@ void startSession(Session& s, const platform::PrinterList& printers)
     if (!pdf.isEmpty())
         g.gblprintername = pdf;
 
-    // Every committed change makes a backup due again.
-    s.db.setChangeHook([](store::Database& db) { db.exec(QStringLiteral("UPDATE general SET num46=1")); });
+    // Every committed change makes a backup due again. A flag already raised
+    // is not written again, so what was read before the commit stays current.
+    s.db.setChangeHook(
+        [](store::Database& db) { db.exec(QStringLiteral("UPDATE general SET num46=1 WHERE num46 IS NOT 1")); });
 }
 
 void writeKeptSettings(Session& s)

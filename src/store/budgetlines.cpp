@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace tv::store {
 
 namespace {
@@ -86,6 +88,22 @@ KeptLines& keptLines()
     static KeptLines k;
     return k;
 }
+
+
+quint64& wholeReads()
+{
+    static quint64 n = 0;
+    return n;
+}
+
+QString jsonList(const QList<qint64>& ids)
+{
+    QStringList list;
+    list.reserve(ids.size());
+    for (qint64 id : ids)
+        list << QString::number(id);
+    return QStringLiteral("[%1]").arg(list.join(QLatin1Char(',')));
+}
 } // namespace
 
 QList<BudgetLine> loadBudgetLines(Database& db)
@@ -97,9 +115,51 @@ QList<BudgetLine> loadBudgetLines(Database& db)
     if (now != k.readAt) {
         k.readAt = 0;
         k.lines = load(db, QString(), {});
+        ++wholeReads();
         k.readAt = now;
     }
     return k.lines;
+}
+
+quint64 budgetLineReads() { return wholeReads(); }
+
+std::optional<QList<BudgetLine>> currentBudgetLines(Database& db)
+{
+    const KeptLines& k = keptLines();
+    if (k.readAt == 0 || k.readAt != db.changeCount())
+        return std::nullopt;
+    return k.lines;
+}
+
+void keepLinesWritten(Database& db, quint64 before, const QList<qint64>& rids)
+{
+    KeptLines& k = keptLines();
+    if (k.readAt == 0 || k.readAt != before)
+        return;
+    // Not kept while it is brought up to date: a failure leaves it to be read again.
+    k.readAt = 0;
+    QHash<qint64, BudgetLine> now;
+    if (!rids.isEmpty())
+        for (const BudgetLine& l : load(db, QStringLiteral("WHERE rid IN (SELECT value FROM json_each(?))"), {jsonList(rids)}))
+            now.insert(l.rid, l);
+    // The list is in stored order, by rid: each row goes back to its place.
+    QList<BudgetLine>& lines = k.lines;
+    auto byRid = [](const BudgetLine& l, qint64 rid) { return l.rid < rid; };
+    for (qint64 rid : rids) {
+        const auto at = std::lower_bound(lines.cbegin(), lines.cend(), rid, byRid);
+        const qsizetype i = at - lines.cbegin();
+        const bool kept = at != lines.cend() && at->rid == rid;
+        const auto row = now.constFind(rid);
+        if (row == now.cend()) {
+            if (kept)
+                lines.removeAt(i);
+        } else if (kept) {
+            lines[i] = *row;
+        } else {
+            lines.insert(i, *row);
+        }
+    }
+    k.readAt = db.changeCount();
 }
 
 QList<BudgetLine> loadBudgetLines(Database& db, int year)
@@ -241,7 +301,17 @@ bool markBudgetLineDeleted(Database& db, int num)
     return q.numRowsAffected() > 0;
 }
 
-void removeDeletedBudgetLines(Database& db) { db.pack(QStringLiteral("items")); }
+void removeDeletedBudgetLines(Database& db)
+{
+    // The marked lines go from the kept list too, when it is current.
+    KeptLines& k = keptLines();
+    const quint64 before = db.changeCount();
+    db.pack(QStringLiteral("items"));
+    if (k.readAt != 0 && k.readAt == before) {
+        k.lines.removeIf([](const BudgetLine& l) { return l.ldelete; });
+        k.readAt = db.changeCount();
+    }
+}
 
 InterestRows loadInterestRows(Database& db)
 {

@@ -77,6 +77,22 @@ bool markBudgetLineDeleted(Database& db, int num);
 // Removes the marked lines for good.
 void removeDeletedBudgetLines(Database& db);
 
+// Every line of the plan is read once per state of the data set and kept.
+// A writer that knows which rows of `items` it wrote keeps that list current
+// instead of leaving it to be read again whole: `before` is the change count
+// as it began, and it vouches that since then no row of `items` changed but
+// those of `rids` (written, rewritten, marked or removed; other tables may
+// have been written). When the kept lines were current at `before`, those
+// rows alone are read again and the lines are kept under the count now; else
+// nothing is done. Inside a transaction that later rolls back the count moves
+// on, so lines kept meanwhile are read again.
+void keepLinesWritten(Database& db, quint64 before, const QList<qint64>& rids);
+// The kept lines when they are current, without reading anything.
+std::optional<QList<BudgetLine>> currentBudgetLines(Database& db);
+// How many times every line has been read from the table (the checks of the
+// kept lines).
+quint64 budgetLineReads();
+
 // The places whose lines the interest walk computes: the nominated overdraft
 // and interest-received rows (general.num3, num5; 0 for none) after the base
 // year.

@@ -5,6 +5,7 @@
 #include "sessionfixture.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "store/budgetlines.h"
 #include "store/rawsqlite.h"
 
 #include <sqlite3.h>
@@ -229,4 +230,49 @@ TEST_F(DemoCashflow, EntryRefusesAOneMonthLineOnAnInterestRowAfterTheBaseYear)
     }
     l.nglid = 301, l.nyear = 2028, l.nmth = 12;
     EXPECT_THROW(refuseComputedInterestLine(db, l), Error);
+}
+
+TEST_F(DemoCashflow, WhatARunStoresIsKeptSoTheNextLookReadsNoLineAgain)
+{
+    // A change to a line of a later year moves the interest, so the run
+    // rewrites computed lines and GST; the kept lines and plan take them in.
+    run();
+    db.exec("UPDATE items SET amt=amt+25000 WHERE rid=(SELECT min(rid) FROM items WHERE nyear=2027 AND nband=1)");
+    ASSERT_EQ(db.scalar("SELECT changes()").toInt(), 1);
+    const quint64 reads = store::budgetLineReads();
+    const Cashflow first = run();
+    ASSERT_TRUE(first.wroteWalk);
+    EXPECT_EQ(store::budgetLineReads(), reads + 1);
+    const Plan after = loadPlan(db, f.s.sys);
+    EXPECT_EQ(store::budgetLineReads(), reads + 1) << "the lines the walk wrote were taken in, not read";
+    // As a plan read afresh from the file holds them.
+    store::Database other;
+    other.open(db.path());
+    const QList<store::BudgetLine> stored = store::loadBudgetLines(other, 2027) + store::loadBudgetLines(other, 2028);
+    QList<store::BudgetLine> kept;
+    for (const store::BudgetLine& l : after.lines)
+        if (l.nyear >= 2027)
+            kept << l;
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.rid < b.rid; });
+    QList<store::BudgetLine> fresh = stored;
+    std::sort(fresh.begin(), fresh.end(), [](const auto& a, const auto& b) { return a.rid < b.rid; });
+    EXPECT_EQ(kept, fresh);
+    QSet<int> gstKeys;
+    for (const QVariantMap& r : db.rows("SELECT yearmth FROM gst"))
+        gstKeys.insert(r.value("yearmth").toInt());
+    EXPECT_EQ(after.storedGstKeys, gstKeys);
+
+    // The GST follows the new lines once; then a run finds everything stored
+    // and is kept: the next run hands out the same figures, working nothing out.
+    const Cashflow second = run();
+    EXPECT_FALSE(second.wroteWalk);
+    const Cashflow third = run();
+    EXPECT_FALSE(third.wroteGst || third.wroteWalk);
+    const Cashflow fourth = run();
+    EXPECT_EQ(fourth.walk.years.constData(), third.walk.years.constData()) << "the kept run, not a new walk";
+    EXPECT_EQ(fourth.gst, third.gst);
+    EXPECT_EQ(store::budgetLineReads(), reads + 1);
+    // A change moves it on.
+    db.exec("UPDATE items SET amt=amt+1 WHERE rid=(SELECT min(rid) FROM items WHERE nyear=2027 AND nband=1)");
+    EXPECT_NE(run().walk.years.constData(), third.walk.years.constData());
 }

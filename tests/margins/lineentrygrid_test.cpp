@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+
 #include <sqlite3.h>
 
 using namespace tv;
@@ -344,4 +346,66 @@ TEST_F(LineGrid, NonEnterpriseLinesLeaveOutCapitalRowsAndTheComputedInterest)
     LineEntryGrid c = LineEntryGrid::load(db, o);
     c.setView(2026, 0);
     EXPECT_EQ(c.typeShortcut(db, c.addLine(), "WHEAT").message, " The shortcut    WHEAT\n\nis for a ledger which can not be used");
+}
+
+TEST_F(LineGrid, ASaveKeepsThePlanLinesSoTheNextOpeningReadsThemNoMore)
+{
+    // The lines as the table holds them, read here past the kept list.
+    auto fromFile = [&] {
+        QList<store::BudgetLine> out;
+        QSqlQuery q = db.exec("SELECT rid, num, nglid, npr, nyear, entid, nband, descp, qnt, amt, nmth, paddid, nca, ldelete "
+                              "FROM items ORDER BY rid");
+        while (q.next()) {
+            store::BudgetLine l;
+            l.rid = q.value(0).toLongLong();
+            l.num = q.value(1).toInt();
+            l.nglid = q.value(2).toInt();
+            l.npr = q.value(3).toDouble();
+            l.nyear = q.value(4).toInt();
+            l.entid = q.value(5).toInt();
+            l.nband = q.value(6).toInt();
+            l.descp = q.value(7).toString();
+            l.qnt = q.value(8).toDouble();
+            l.amt = q.value(9).toDouble();
+            l.nmth = q.value(10).toInt();
+            l.paddid = q.value(11).toInt();
+            l.nca = q.value(12).toInt();
+            l.ldelete = q.value(13).toInt() != 0;
+            out << l;
+        }
+        return out;
+    };
+    db.exec("UPDATE general SET num46=1"); // a backup due already, as after the first change
+    LineEntryGrid g = LineEntryGrid::load(db, {});
+    g.setView(2026, 9);
+    const QList<int> shown = g.shown();
+    ASSERT_GE(shown.size(), 2);
+    g.line(shown[0]).amt += 11;
+    g.markDeleted(shown[1]);
+    typedLine(g, "CONT", 3, 7.5, 14);
+    saveCommitted(g);
+
+    const quint64 reads = store::budgetLineReads();
+    const std::optional<QList<store::BudgetLine>> kept = store::currentBudgetLines(db);
+    ASSERT_TRUE(kept) << "the lines Save wrote are kept";
+    EXPECT_EQ(*kept, fromFile());
+    LineEntryGrid again = LineEntryGrid::load(db, {});
+    EXPECT_EQ(store::budgetLineReads(), reads) << "the next opening reads no line";
+    again.setView(2026, 9);
+    bool added = false;
+    for (int i : again.shown())
+        added = added || (again.line(i).descp.isEmpty() && again.line(i).nmth == 14);
+    EXPECT_TRUE(added) << "the new line is on the view";
+
+    // A Save rolled back leaves the lines to be read again, as the table holds them.
+    LineEntryGrid third = LineEntryGrid::load(db, {});
+    third.setView(2026, 9);
+    third.line(third.shown().first()).amt += 5;
+    {
+        store::Transaction t(db);
+        third.save(db);
+    }
+    EXPECT_FALSE(store::currentBudgetLines(db));
+    EXPECT_EQ(store::loadBudgetLines(db), fromFile());
+    EXPECT_EQ(store::budgetLineReads(), reads + 1);
 }

@@ -131,3 +131,48 @@ TEST_F(BudgetLinesTest, OneMonthLinesOnTheInterestRowsAfterTheBaseYearAreRefused
     for (auto [row, year, code] : {std::tuple{406, 2027, 13}, {406, 2026, 5}, {301, 2028, 16}, {402, 2027, 5}})
         EXPECT_NO_THROW(refuseComputedInterestLine(db, line(row, 10, code, year))) << row << " " << year << " " << code;
 }
+
+TEST_F(BudgetLinesTest, AWriterKeepsTheKeptLinesCurrentWithTheRowsItWrote)
+{
+    QList<BudgetLine> lines{line(5, 10, 1), line(6, 20, 2), line(7, 30, 3)};
+    insertBudgetLines(db, lines);
+    const QList<BudgetLine> read = loadBudgetLines(db);
+    ASSERT_EQ(read.size(), 3);
+    const quint64 reads = budgetLineReads();
+
+    // Rewritten, removed and added, in one transaction; a table the lines do
+    // not read written too.
+    quint64 before = db.changeCount();
+    {
+        Transaction t(db);
+        BudgetLine changed = read[0];
+        changed.amt = 11.5;
+        changed.descp = "changed";
+        updateBudgetLine(db, changed);
+        db.exec("DELETE FROM items WHERE rid=?", {read[1].rid});
+        BudgetLine added = line(8, 40, 4);
+        const qint64 rid = insertBudgetLine(db, added);
+        db.exec("INSERT INTO gst (num, yearmth, amt) VALUES (1, 202601, 5)");
+        keepLinesWritten(db, before, {read[0].rid, read[1].rid, rid});
+        t.commit();
+    }
+    const std::optional<QList<BudgetLine>> kept = currentBudgetLines(db);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(budgetLineReads(), reads);
+    ASSERT_EQ(kept->size(), 3);
+    EXPECT_EQ(kept->at(0).descp, "changed");
+    EXPECT_EQ(kept->at(0).amt, 11.5);
+    EXPECT_EQ(kept->at(1).nglid, 7);
+    EXPECT_EQ(kept->at(2).nglid, 8);
+    // As a plan year read afresh holds them.
+    EXPECT_EQ(*kept, loadBudgetLines(db, 2026));
+
+    // Lines not current as the writer began are left to be read again.
+    db.exec("UPDATE items SET amt=1 WHERE rid=?", {read[0].rid});
+    before = db.changeCount();
+    db.exec("UPDATE items SET amt=2 WHERE rid=?", {read[2].rid});
+    keepLinesWritten(db, before, {read[2].rid});
+    EXPECT_FALSE(currentBudgetLines(db));
+    EXPECT_EQ(loadBudgetLines(db).first().amt, 1);
+    EXPECT_EQ(budgetLineReads(), reads + 1);
+}
