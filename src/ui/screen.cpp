@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -143,8 +144,7 @@ int Screen::run()
                                                    : sizeHint().expandedTo(minimumSizeHint()).expandedTo(minimumSize());
         // A window manager cuts a title that is wider than the frame down to
         // "...": a small screen opens wide enough to show its title whole.
-        const int titleWidth = titleBarWidth(*this);
-        size.setWidth(std::max(size.width(), std::min(titleWidth, main->width())));
+        size.setWidth(std::max(size.width(), std::min(titleBarWidth(*this), main->width())));
         move(main->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
         // A window manager offers a maximise box on any window it can resize,
         // whatever the hints say: a screen keeps the size it opens at.
@@ -162,14 +162,37 @@ bool Screen::event(QEvent* e)
     // A notice or control shown after opening must not squeeze the rest into
     // the fixed size: the screen grows to what its content needs, and goes
     // back to the size it opened at once that is enough again.
-    if (e->type() == QEvent::LayoutRequest && opened_.isValid()) {
-        // Never past the main window, where it could not be seen whole.
-        const QSize room = mainWindow() ? mainWindow()->size() : screen()->availableGeometry().size();
-        const QSize need = opened_.expandedTo(minimumSizeHint().boundedTo(room));
-        if (need != size())
-            setFixedSize(need);
-    }
+    if (e->type() == QEvent::LayoutRequest && opened_.isValid())
+        holdSize();
     return done;
+}
+
+QSize Screen::room() const { return mainWindow() ? mainWindow()->size() : screen()->availableGeometry().size(); }
+
+void Screen::holdSize()
+{
+    // Never past the main window, where it could not be seen whole.
+    const QSize need = opened_.expandedTo(minimumSizeHint().boundedTo(room()));
+    if (need != size())
+        setFixedSize(need);
+}
+
+void Screen::resizeTo(const QSize& size)
+{
+    if (!opened_.isValid()) {
+        resize(size);
+        return;
+    }
+    opened_ = size.boundedTo(room());
+    holdSize();
+}
+
+void Screen::fitToContents()
+{
+    if (layout())
+        layout()->activate();
+    const QSize need = sizeHint().expandedTo(minimumSizeHint());
+    resizeTo(QSize(std::max(need.width(), std::min(titleBarWidth(*this), room().width())), need.height()));
 }
 
 int Screen::widestWidth() const

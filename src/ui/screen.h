@@ -75,6 +75,13 @@ public:
     bool isMovable() const { return movable_; }
     // A screen keeps the size it opens at unless it lets the user resize it.
     void setResizable(bool on) { resizable_ = on; }
+    // The screen's own change of size (resize() and adjustSize() cannot move
+    // the size run() fixed): from now on it keeps this size, grown only where
+    // its content needs more. Before run() it is the size it opens at.
+    void resizeTo(const QSize& size);
+    // Shrinks or grows the screen to what its shown controls need, as wide as
+    // its title.
+    void fitToContents();
     // The widest a screen can open and still be seen whole: the main window's
     // width (the desktop's without one) less the window manager's frame.
     int widestWidth() const;
@@ -89,6 +96,8 @@ protected:
     shell::Session& s_;
 
 private:
+    QSize room() const;
+    void holdSize();
     bool busy_ = false;
     bool movable_ = true;
     bool resizable_ = false;

@@ -2,12 +2,16 @@
 #include "platform/spreadsheet.h"
 #include "sessionfixture.h"
 #include "store/schema.h"
+#include "ui/backdrop.h"
 #include "ui/pickers.h"
 #include "ui/registry.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMainWindow>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -259,4 +263,30 @@ TEST(ImportScreens, CashflowScreenTakesTheGridsChoices)
     EXPECT_TRUE(one.recordsImported->isVisible());
     EXPECT_EQ(one.size(), size);
     EXPECT_EQ(f.s.db.scalar("SELECT group_concat(DISTINCT entid) FROM items WHERE nglid=107").toString(), "6");
+}
+
+TEST(ImportScreens, TheCashflowScreenGetsShorterOnceTheRecordsAreImported)
+{
+    test::SessionFixture f;
+    test::MessageRecorder messages(true);
+    QMainWindow main; // the screen opens over the main window, as in the program
+    main.resize(1366, 768);
+    main.show();
+    ui::setMainWindow(&main);
+    QTemporaryDir dir;
+    PickerAnswer pick(writeTemplate(dir.filePath("cofa.xlsx")));
+    Cofa2Screen w(f.s);
+    int opened = 0, after = 0;
+    QTimer::singleShot(0, &w, [&] {
+        opened = w.height();
+        w.browse();
+        ASSERT_TRUE(w.importRecords());
+        QApplication::processEvents();
+        after = w.height();
+        w.accept();
+    });
+    w.run();
+    ui::setMainWindow(nullptr);
+    EXPECT_EQ(opened, 560);
+    EXPECT_EQ(after, 300);
 }

@@ -156,3 +156,27 @@ TEST(ScreenWindow, AMessageWithAShortTextOpensWideEnoughForItsTitle)
     bold.setBold(true);
     EXPECT_GT(ui::titleBarWidth(box), QFontMetrics(bold).horizontalAdvance(box.windowTitle()));
 }
+
+TEST(ScreenWindow, AScreenFitsItselfToTheControlsLeftShown)
+{
+    test::SessionFixture f;
+    Desk desk;
+    PlainScreen s(f.s, desk.hub);
+    auto* tall = new QWidget(&s);
+    tall->setMinimumHeight(400);
+    s.layout()->addWidget(tall);
+    int opened = 0, fitted = 0;
+    QTimer::singleShot(0, &s, [&] {
+        opened = s.height();
+        tall->hide();
+        s.fitToContents();
+        QApplication::processEvents();
+        fitted = s.height();
+        s.exit->click();
+    });
+    QObject::connect(s.exit, &QPushButton::clicked, &s, &QDialog::accept);
+    s.run();
+    EXPECT_GE(opened, 400);
+    EXPECT_LT(fitted, 200);
+    EXPECT_GE(s.width(), ui::titleBarWidth(s)); // still as wide as its title
+}

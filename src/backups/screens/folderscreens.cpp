@@ -122,7 +122,7 @@ bool CreateFolderScreen::create()
         exitButton->show();
     }
     done->show();
-    adjustSize();
+    fitToContents();
     return true;
 }
 

@@ -230,7 +230,7 @@ bool Cofa2Screen::importRecords()
         return false;
     importButton->setEnabled(false);
     grid->setVisible(false);
-    resize(width(), 300);
+    resizeTo(QSize(width(), 300)); // shorter, the grid gone
     return true;
 }
 

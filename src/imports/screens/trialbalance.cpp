@@ -93,7 +93,7 @@ bool TrialBalanceScreen::importData()
     for (QWidget* w : std::initializer_list<QWidget*>{pathLabel, pathBox, nameNote, anotherButton, importButton, notFound})
         w->setVisible(false);
     copied->setVisible(true);
-    adjustSize();
+    fitToContents();
     return true;
 }
 
