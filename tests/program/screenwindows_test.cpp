@@ -227,13 +227,16 @@ TEST(ScreenWindows, TheHelpViewerCanBeMovedAndClosed)
 {
     test::SessionFixture f;
     Qt::WindowFlags flags;
+    bool fixedSize = false;
     QTimer::singleShot(0, [&] {
         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             flags = d->windowFlags();
+            fixedSize = d->minimumSize() == d->maximumSize();
             d->reject();
         }
     });
     ui::openTarget(QStringLiteral("docu2"), f.s, nullptr);
+    EXPECT_TRUE(fixedSize); // no resize strip drawn along its bottom
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));

@@ -1,11 +1,17 @@
 #include "sessionfixture.h"
 #include "ui/backdrop.h"
 #include "ui/messages.h"
+#include "ui/pickers.h"
 #include "ui/screen.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QFontMetrics>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -179,4 +185,39 @@ TEST(ScreenWindow, AScreenFitsItselfToTheControlsLeftShown)
     EXPECT_GE(opened, 400);
     EXPECT_LT(fitted, 200);
     EXPECT_GE(s.width(), ui::titleBarWidth(s)); // still as wide as its title
+}
+
+TEST(ScreenWindow, AFilePickerShowsItsColumnsWholeAtAFixedSize)
+{
+    Desk desk;
+    desk.main.resize(1366, 768);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("a workbook with a long name.xlsx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    for (bool folder : {false, true}) {
+        QSize size, fixed;
+        QStringList cut;
+        QTimer::singleShot(300, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            size = d->size();
+            fixed = d->maximumSize();
+            if (auto* view = d->findChild<QTreeView*>("treeView")) {
+                // Every column at least as wide as what it holds.
+                for (int c = 1; c < view->header()->count(); ++c)
+                    if (!view->isColumnHidden(c) && view->columnWidth(c) < static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c))
+                        cut << QString::number(c);
+            }
+            d->reject();
+        });
+        if (folder)
+            ui::pickFolder(&desk.main, "Folder", dir.path());
+        else
+            ui::pickFile(&desk.main, {"Files", "*.xlsx", QString(), QString(), dir.path()});
+        EXPECT_EQ(size, fixed) << folder;
+        EXPECT_GE(size.width(), 900) << folder;
+        EXPECT_TRUE(cut.isEmpty()) << qPrintable(cut.join(','));
+    }
 }

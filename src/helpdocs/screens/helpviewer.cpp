@@ -62,7 +62,8 @@ HelpViewer::HelpViewer(shell::Session& s, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_);
     layout->addLayout(buttons);
-    resize(560, 420);
+    // A fixed size: a window manager draws a resize strip under a window it can resize.
+    setFixedSize(560, 420);
 
     page_.docid = s.g.gbldocid;
     page_.table = screenHelpTable(s.g.gblcountry);
