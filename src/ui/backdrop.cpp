@@ -97,4 +97,12 @@ int execOverBackdrop(shell::Globals& g, QDialog& dlg)
     return result;
 }
 
+void overBackdrop(shell::Globals& g, const std::function<void(QWidget* parent)>& show)
+{
+    QPointer<Backdrop> b = openBackdrop(g);
+    show(b);
+    if (b)
+        b->activated();
+}
+
 } // namespace tv::ui

@@ -2,6 +2,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QDialog;
 
 namespace tv::shell {
@@ -37,6 +39,10 @@ Backdrop* openBackdrop(shell::Globals& g);
 
 // Shows dlg modal over a backdrop of its own; the backdrop goes when dlg closes.
 int execOverBackdrop(shell::Globals& g, QDialog& dlg);
+// Runs show (a message box standing on its own, such as a step's closing
+// notice) over a backdrop of its own, which it is handed as the box's parent;
+// the backdrop goes when show returns.
+void overBackdrop(shell::Globals& g, const std::function<void(QWidget* parent)>& show);
 
 // The main window every backdrop covers; set once by the program.
 void setMainWindow(QWidget* w);

@@ -1,6 +1,7 @@
 #include "imports/screens/importdata.h"
 #include "platform/files.h"
 #include "sessionfixture.h"
+#include "ui/backdrop.h"
 #include "ui/registry.h"
 
 #include <QApplication>
@@ -31,6 +32,14 @@ struct Folder : test::SessionFixture {
     QString csv() const { return platform::findCaseless(s.folder.exportDir(), "CFFY.csv"); }
 };
 
+bool backdropShown()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ui::Backdrop*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
 QString openScreenTitle()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -48,10 +57,13 @@ TEST(ImportDataScreen, YesPostsExportsAndReports)
     Folder f;
     test::MessageRecorder m(true);
     QString titleAtQuestion;
+    bool backdropUnderNotice = false;
     ui::setMessageHook([&](const ui::Message& msg) {
         m.messages << msg;
         if (msg.kind == ui::MessageKind::Question)
             titleAtQuestion = openScreenTitle();
+        else
+            backdropUnderNotice = backdropShown() && openScreenTitle().isEmpty();
         return true;
     });
     ASSERT_TRUE(ui::openTarget("importdata", f.s, nullptr));
@@ -62,6 +74,9 @@ TEST(ImportDataScreen, YesPostsExportsAndReports)
     EXPECT_EQ(m.messages[1].kind, ui::MessageKind::Information);
     EXPECT_TRUE(m.messages[1].text.contains("busname.csv: 1 line posted.")) << m.messages[1].text.toStdString();
     EXPECT_TRUE(m.messages[1].text.contains("CFFY.csv.")) << m.messages[1].text.toStdString();
+    EXPECT_TRUE(backdropUnderNotice); // the closing notice stands over a backdrop of its own, not over a hub
+    QApplication::processEvents();
+    EXPECT_FALSE(backdropShown()); // and takes it away with it
     EXPECT_EQ(f.s.db.scalar("SELECT busname FROM general").toString(), "Batch farm");
     EXPECT_EQ(f.s.db.scalar("SELECT count(*) FROM items WHERE nca=0").toInt(), 1);
     ASSERT_FALSE(f.csv().isEmpty());

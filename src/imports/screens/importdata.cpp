@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "session/session.h"
 #include "store/error.h"
+#include "ui/backdrop.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
 
@@ -79,8 +80,9 @@ void runImportData(shell::Session& s, QWidget* parent)
 {
     ImportDataScreen w(s, parent);
     w.run();
+    // The notices stand over a backdrop, as the screen did, not over a hub.
     if (!w.failure().isEmpty()) {
-        ui::warn(parent, kTitle, w.failure(), w.failureDetails());
+        ui::overBackdrop(s.g, [&](QWidget* over) { ui::warn(over, kTitle, w.failure(), w.failureDetails()); });
         return;
     }
     if (!w.outcome().imported)
@@ -98,7 +100,7 @@ void runImportData(shell::Session& s, QWidget* parent)
         exports::clearExportMarks(s.db);
     } catch (const Error&) {
     }
-    ui::inform(parent, kTitle, report);
+    ui::overBackdrop(s.g, [&](QWidget* over) { ui::inform(over, kTitle, report); });
 }
 
 } // namespace tv::imports::screens
