@@ -67,6 +67,8 @@ TEST_F(DemoReports, MovementsListPrintsTheSameRowsTwiceAndLeavesNothingBehind)
         EXPECT_TRUE(t.contains(first.data.rows[0].value("ledger").toString()));
         // Canola's seed is 0.004 a hectare: every stored decimal shows.
         EXPECT_TRUE(t.contains("0.004")) << "canola seed";
+        // A paddock's urea at 0.1175 a hectare, as the line-entry grid shows it.
+        EXPECT_TRUE(t.contains("0.1175")) << "paddock urea";
     }
 
     // A year and a single enterprise: the title follows the first of the year's list.
