@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     } catch (const tv::Error& e) {
         tv::platform::reply::writeError(out, e.text());
     } catch (const std::bad_alloc&) {
-        tv::platform::reply::writeError(out, tv::platform::tooLarge(path).text());
+        tv::platform::reply::writeError(out, tv::platform::outOfMemory(path).text());
     }
     out.flush();
     return out.error() == QFileDevice::NoError ? 0 : 66;

@@ -43,6 +43,7 @@ struct EntYear {
     int entid = 0, entone = 0;
     QString lorp;
     double num = 0, avev = 0, yield = 0;
+    QString name;
 };
 
 // The base-year records the split reads, loaded once.
@@ -57,9 +58,10 @@ struct BaseYear {
     {
         BaseYear b;
         b.year = db.scalar(QStringLiteral("SELECT firstyear FROM general LIMIT 1")).toInt();
-        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT entid, entone, lorp, num, avev, yield FROM ent WHERE nyear=? ORDER BY rid"), {b.year})) {
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT entid, entone, lorp, num, avev, yield, cname FROM ent WHERE nyear=? ORDER BY rid"), {b.year})) {
             EntYear e{r.value("entid").toInt(), r.value("entone").toInt(), r.value("lorp").toString().trimmed(),
-                      r.value("num").toDouble(), r.value("avev").toDouble(), r.value("yield").toDouble()};
+                      r.value("num").toDouble(), r.value("avev").toDouble(), r.value("yield").toDouble(),
+                      r.value("cname").toString().trimmed()};
             b.byMaster.insert(e.entone, e);
         }
         for (const QVariantMap& r : db.rows(QStringLiteral("SELECT entid, entone, lorp FROM ent WHERE nyear=? ORDER BY rid"), {b.year})) {
@@ -299,6 +301,40 @@ Error keptCapital(const ChartRow& r, const QString& where)
                           .arg(where));
 }
 
+// What a row that took a guard of the split was posted as, and what to look
+// at, in the words of the screens where the figures are entered.
+QString headNote(const ChartRow& r, const EntYear& e, int year, bool noHead)
+{
+    return QStringLiteral("%1: each month went to %2 as 1 head at the month's amount, as %3. Check the average number of "
+                          "head of %2 in %4 on \"Select enterprises used each year\" and the row's months, then import again.")
+        .arg(r.cname.trimmed(), e.name,
+             noHead ? QStringLiteral("%1 has no head in %2").arg(e.name).arg(year)
+                    : QStringLiteral("the row's year total comes to less than a cent a head"))
+        .arg(year);
+}
+
+QString produceNote(const ChartRow& r, const EntYear& e, int year, double area)
+{
+    QStringList missing;
+    if (e.avev == 0)
+        missing << QStringLiteral("sale price");
+    if (e.yield == 0)
+        missing << QStringLiteral("yield");
+    if (area == 0)
+        missing << QStringLiteral("area");
+    return QStringLiteral("%1: the sales went to %2 at their amounts, but the share of its crop they sold could not be worked "
+                          "out, as %2 has no %3 in %4. "
+                          "Enter its sale price and yield on \"Select enterprises used each year\" and its area, then import again.")
+        .arg(r.cname.trimmed(), e.name, missing.join(QStringLiteral(" or ")))
+        .arg(year);
+}
+
+QString unitNote(const ChartRow& r, const QString& to, const QString& why, const QString& check)
+{
+    return QStringLiteral("%1: each month went to %2 as a quantity of 1 at the month's amount, as %3. %4")
+        .arg(r.cname.trimmed(), to, why, check);
+}
+
 // Routes one sales or purchase row's months: by its trading account when it
 // has one, else by its enterprise choice. Throws when a base-year record the
 // route needs is missing.
@@ -308,6 +344,8 @@ void routeSalesRow(const Context& c, const ChartRow& r, const std::array<double,
 {
     const BaseYear& base = c.base;
     bool guard = false;
+    QString note;
+    const QString checkMonths = QStringLiteral("Check the row's months, then import again.");
     if (r.nsc > 0) {
         if (r.clps != QLatin1String("P") && r.clps != QLatin1String("L"))
             return;
@@ -321,6 +359,8 @@ void routeSalesRow(const Context& c, const ChartRow& r, const std::array<double,
         const EntYear e = base.byMaster.value(master);
         QList<SplitMovement> mvs = r.clps == QLatin1String("P") ? splitProduce(months, e.avev, e.yield, base.area(e), &guard)
                                                                  : splitLivestock(months, e.num, &guard);
+        if (guard)
+            note = r.clps == QLatin1String("P") ? produceNote(r, e, base.year, base.area(e)) : headNote(r, e, base.year, e.num == 0);
         for (SplitMovement& mv : mvs) {
             mv.ntradno = ntradno;
             mv.trad = r.nsc;
@@ -339,8 +379,11 @@ void routeSalesRow(const Context& c, const ChartRow& r, const std::array<double,
             double n = e.num;
             if (n == 0 && (e.lorp == QLatin1String("C") || e.lorp == QLatin1String("P")))
                 n = base.area(e); // a crop or pasture counts its area, not head
-            if (n == 0 || yearTotal(months) == 0)
-                guard = true;
+            if (n == 0)
+                note = unitNote(r, e.name, QStringLiteral("%1 has no head or area in %2").arg(e.name).arg(base.year),
+                                QStringLiteral("If it should count head or hectares, enter them for %1 and import again.").arg(base.year));
+            else if (yearTotal(months) == 0)
+                note = unitNote(r, e.name, QStringLiteral("the row's months add up to 0 over the year"), checkMonths);
             split = splitSingle(months, e.entid, n);
         } else {
             if (checkOnly)
@@ -349,17 +392,21 @@ void routeSalesRow(const Context& c, const ChartRow& r, const std::array<double,
             for (const EntYear& e : choice == kPastureGroup ? base.pastures : base.crops)
                 members << GroupMember{e.entid, base.area(e)};
             split = splitGroup(months, members, &guard);
+            const QString group = choice == kPastureGroup ? QStringLiteral("pasture") : QStringLiteral("crop");
             if (split.isEmpty())
-                notes << QStringLiteral("%1: the %2 group has no area, so the row got no lines.")
-                             .arg(r.cname.trimmed(), choice == kPastureGroup ? QStringLiteral("pasture") : QStringLiteral("crop"));
+                note = QStringLiteral("%1: nothing was posted, as no %2 enterprise has an area in %3. Give them their areas "
+                                      "on \"Enterprise sizes\" or \"Select paddocks\", then import again.")
+                           .arg(r.cname.trimmed(), group)
+                           .arg(base.year);
+            else if (guard)
+                note = unitNote(r, QStringLiteral("the %1 enterprises, shared by area,").arg(group),
+                                QStringLiteral("the row's months add up to less than a cent a hectare over the year"), checkMonths);
         }
         for (const SplitLine& l : split)
             lines << PlannedLine{r, l};
     }
-    if (guard)
-        notes << QStringLiteral("%1: a divisor was 0 (no head, no area, no price or a year total of 0), "
-                                "so its months went with quantity 1.")
-                     .arg(r.cname.trimmed());
+    if (!note.isEmpty())
+        notes << note;
 }
 
 // Every budget line and movement goes but the kept capital lines; no link is

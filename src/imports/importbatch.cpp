@@ -93,6 +93,7 @@ QString ImportBatchResult::report() const
         if (!f.notes.isEmpty())
             line += QStringLiteral("; ") + f.notes.join(QStringLiteral("; "));
         out << (line.endsWith(u'.') ? line : line + u'.');
+        out << f.remarks;
     }
     return out.join(u'\n');
 }
@@ -501,7 +502,7 @@ ImportBatchResult importBatch(store::Database& db, const QString& programFolder,
             s.report.posted += std::any_of(l.months.begin(), l.months.end(), [](double a) { return a != 0; });
         s.report.notes << QStringLiteral("%1 and %2 written")
                               .arg(plural(c.lines, "budget line", "budget lines"), plural(c.movements, "trading movement", "trading movements"));
-        s.report.notes << c.notes;
+        s.report.remarks << c.notes;
     }
     trading::recalculateTrading(db, trading::RecalcOptions::afterImportOrCopy());
     emptyStaging();

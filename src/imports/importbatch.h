@@ -34,6 +34,7 @@ struct BatchFileReport {
     int lines = 0;        // lines read
     int posted = 0;       // lines that posted something
     QStringList notes;    // lines passed over, ids skipped, what the lines became
+    QStringList remarks;  // sentences of their own (a line posted other than as written), each on a line below
 };
 
 struct ImportBatchResult {

@@ -111,6 +111,13 @@ Error tooLarge(const QString& path)
                      .arg(fileOf(path), QLocale(QLocale::English).toString(kMaxSheetCells)));
 }
 
+Error outOfMemory(const QString& path)
+{
+    return Error(QStringLiteral("The workbook %1 could not be read: it is damaged, or too large for Tillvane to read. Open it "
+                                "in your spreadsheet program, save it again without what is not needed and try again.")
+                     .arg(fileOf(path)));
+}
+
 SparseSheet parseWorkbook(const QString& path)
 {
     QFile f(path);

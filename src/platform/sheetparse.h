@@ -38,7 +38,11 @@ QString cellName(int row, int column);
 
 // Reads the first sheet; throws tv::Error with a message for the user.
 SparseSheet parseWorkbook(const QString& path);
+// A sheet holding more cells than the program squares into a grid.
 Error tooLarge(const QString& path);
+// A file whose reading ran out of memory: a damaged one, or one too large to
+// read, whatever number of cells its sheet holds.
+Error outOfMemory(const QString& path);
 
 // The reply on the reader's standard output: a header, then either the cells
 // or the message of the error, then a trailer, so a reply cut short is told
