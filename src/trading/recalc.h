@@ -13,8 +13,9 @@ namespace tv::trading {
 // roll of each year's closing into the next year's opening, closing values and
 // trading profit.
 //
-// Four callers run it, each with its own small differences; every difference
-// is one of the options below and each caller has a ready-made set.
+// Its callers (the three exits, imports and the copy, a plan year added) each
+// have their own small differences; every difference is one of the options
+// below and each caller has a ready-made set.
 
 // Which rows are cleared away before the figures are worked out.
 enum class CleanUp {
