@@ -1,6 +1,8 @@
 #include "ui/cellmask.h"
 
+#include "store/messagetext.h"
 #include "ui/fields.h"
+#include "ui/messages.h"
 #include "ui/screen.h"
 
 #include <QAbstractItemView>
@@ -9,6 +11,7 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -62,6 +65,26 @@ CellMask CellMask::pick(QList<Choice> choices)
 double CellMask::largest() const
 {
     return std::pow(10.0, digits_) - std::pow(10.0, -decimals_);
+}
+
+store::NumberRange CellMask::range() const
+{
+    store::NumberRange r{sign_ ? -largest() : 0.0, largest(), decimals_, decimals_ == 0};
+    if (field_) {
+        r.lowest = std::max(r.lowest, field_->lowest);
+        r.highest = std::min(r.highest, field_->highest);
+    }
+    return r;
+}
+
+QString CellMask::refusal(const QString& field, const QString& text) const
+{
+    if (kind_ != Kind::Number)
+        return QString();
+    const QString why = typedNumberRefusal(field, text.endsWith('.') ? text.chopped(1) : text, range());
+    if (!why.isEmpty() || accepts(text))
+        return why;
+    return QStringLiteral("%1: %2 is not a number: it takes %3.").arg(field, quoteField(text), range().text());
 }
 
 bool CellMask::accepts(const QString& typed) const
@@ -127,12 +150,10 @@ std::optional<QVariant> CellMask::read(const QString& text) const
         return QVariant(*d);
     }
     case Kind::Number: {
-        if (text.isEmpty() || text == QLatin1String("-"))
-            return QVariant(0.0);
-        const auto v = parseNumber(text.endsWith('.') ? text.chopped(1) : text);
+        const auto v = readTypedNumber(text, range());
         if (!v)
             return std::nullopt;
-        return QVariant(*v == 0 ? 0.0 : *v);
+        return QVariant(*v);
     }
     }
     return std::nullopt;
@@ -144,8 +165,11 @@ QString CellMask::show(const QVariant& v) const
         return QString();
     switch (kind_) {
     case Kind::Number: {
-        // A grid that keeps its cells as shown text ("1,234.50") reads the same.
-        double x = v.typeId() == QMetaType::QString ? parseNumber(v.toString()).value_or(0) : v.toDouble();
+        // A grid that keeps its cells as shown text ("1,234.50") reads the
+        // same; an empty text is an empty cell.
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return QString();
+        double x = v.typeId() == QMetaType::QString ? store::readNumber(v.toString()).value_or(0) : v.toDouble();
         if (std::abs(x) < 0.5 * std::pow(10.0, -decimals_))
             x = 0; // no "-0.00"
         QString s = formatNumber(x, decimals_);
@@ -240,8 +264,26 @@ void CellMaskDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         const auto v = m->read(edit->text());
-        if (v) // an unfinished date keeps the cell as it was
+        if (v) { // an unfinished date keeps the cell as it was
+            if (reportTyping_ && edit->isModified())
+                model->setData(index, true, kTypedRole);
             model->setData(index, *v, Qt::EditRole);
+            return;
+        }
+        // A refused number is said once the editor has closed, so the
+        // message box never takes the focus from an open editor.
+        const QString heading = model->headerData(index.column(), Qt::Horizontal).toString().simplified();
+        const QString why = m->refusal(heading.isEmpty() ? QStringLiteral("This cell") : heading, edit->text());
+        if (!why.isEmpty()) {
+            QPointer<QWidget> view = editor->parentWidget() ? editor->parentWidget()->window() : nullptr;
+            QMetaObject::invokeMethod(
+                const_cast<CellMaskDelegate*>(this),
+                [view, why] {
+                    if (view)
+                        warn(view, view->windowTitle(), why);
+                },
+                Qt::QueuedConnection);
+        }
     }
 }
 

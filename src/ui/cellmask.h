@@ -6,6 +6,8 @@
 #include <QValidator>
 #include <QVariant>
 
+#include "store/numberrange.h"
+
 #include <map>
 #include <optional>
 
@@ -45,6 +47,16 @@ public:
     int decimals() const { return decimals_; } // number
     int digits() const { return digits_; }     // number: most digits before the point
     double largest() const;                    // number: the mask read as a value
+    // number: what the cell takes, the mask's digits within the field's range
+    // when one is given (within).
+    store::NumberRange range() const;
+    CellMask& within(const store::NumberRange& field)
+    {
+        field_ = field;
+        return *this;
+    }
+    // number: why `text` is no value of the cell called `field`; empty when it is one.
+    QString refusal(const QString& field, const QString& text) const;
     bool allowsSign() const { return sign_; }
     bool upperCase() const { return upper_; }
     const QList<Choice>& choices() const { return choices_; }
@@ -54,11 +66,13 @@ public:
     // (a partial entry such as "-", "12." or "3/0" included).
     bool accepts(const QString& typed) const;
     // The value of finished text; empty (invalid QVariant) when it is not one
-    // (an impossible date, an incomplete date, a pick text not in the list).
+    // (an impossible date, an incomplete date, a pick text not in the list, a
+    // number ui::readTypedNumber refuses: "12,50", "1,5").
     // Empty text is 0 for a number, an empty string for text, a null date.
     std::optional<QVariant> read(const QString& text) const;
     // The value as the cell shows it: numbers with the mask's decimals (and
-    // separators when the mask has them), dates as dd/MM/yyyy.
+    // separators when the mask has them), dates as dd/MM/yyyy; an empty cell
+    // (no value, or empty text) shows nothing.
     QString show(const QVariant& v) const;
     // The text an editor starts from: as shown, without separators.
     QString editText(const QVariant& v) const;
@@ -71,6 +85,7 @@ private:
     bool sign_ = true;
     bool separators_ = false;
     bool upper_ = false;
+    std::optional<store::NumberRange> field_;
     QList<Choice> choices_;
 };
 
@@ -80,6 +95,7 @@ class CellMaskValidator : public QValidator {
 public:
     CellMaskValidator(CellMask mask, QObject* parent) : QValidator(parent), mask_(std::move(mask)) {}
     State validate(QString& input, int& pos) const override;
+    const CellMask& mask() const { return mask_; }
 
 private:
     CellMask mask_;
@@ -87,11 +103,19 @@ private:
 
 // The one delegate for every grid: each column may have a mask; a column
 // without one edits as the view's default. A pick column edits in a drop-down
-// list; its choice's value goes into Qt::UserRole beside the text.
+// list; its choice's value goes into Qt::UserRole beside the text. A number
+// the mask refuses leaves the cell as it was and is refused in a warning that
+// names the column (its heading) and what it takes.
+// With reportTyping on, a number or text editor whose text was typed into
+// sends true in kTypedRole just before its value, so the model can tell a
+// typed value from one passed through.
+inline constexpr int kTypedRole = Qt::UserRole + 1;
+
 class CellMaskDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit CellMaskDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
+    void setReportTyping(bool on) { reportTyping_ = on; }
     void setMask(int column, CellMask mask) { masks_[column] = std::move(mask); }
     const CellMask* mask(int column) const;
     void setChoices(int column, QList<Choice> choices);
@@ -108,6 +132,7 @@ protected:
 
 private:
     std::map<int, CellMask> masks_;
+    bool reportTyping_ = false;
 };
 
 } // namespace tv::ui

@@ -1,5 +1,6 @@
 #include "ui/fields.h"
 
+#include "store/messagetext.h"
 #include "ui/screen.h"
 
 #include <QLocale>
@@ -28,26 +29,34 @@ NumberEdit::NumberEdit(int decimals, bool allowSign, QWidget* parent)
     setAlignment(Qt::AlignRight);
 }
 
-std::optional<double> parseNumber(const QString& text)
+namespace {
+bool blank(const QString& t) { return t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("+"); }
+} // namespace
+
+std::optional<double> readTypedNumber(const QString& text, const store::NumberRange& r)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    const QString t = text.trimmed();
+    if (blank(t))
         return 0.0;
-    t.remove(',');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
+    const std::optional<double> v = store::readNumber(t);
+    if (!v || !r.contains(*v))
         return std::nullopt;
-    return v;
+    return *v + 0.0; // no -0
 }
 
-std::optional<double> NumberEdit::value() const
+QString typedNumberRefusal(const QString& field, const QString& text, const store::NumberRange& r)
 {
-    const std::optional<double> v = parseNumber(text());
-    if (!v || !range_.contains(*v))
-        return std::nullopt;
-    return v;
+    const QString t = text.trimmed();
+    if (blank(t))
+        return QString();
+    const std::optional<double> v = store::readNumber(t);
+    if (!v)
+        return QStringLiteral("%1: %2 is not a number: it takes %3.").arg(field, quoteField(t), r.text());
+    const QString out = store::outOfRange(*v, r);
+    return out.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(field, out);
 }
+
+std::optional<double> NumberEdit::value() const { return readTypedNumber(text(), range_); }
 
 void NumberEdit::setRange(const store::NumberRange& r) { range_ = allowSign_ ? r : r.notNegative(); }
 

@@ -8,6 +8,15 @@
 
 namespace tv::ui {
 
+// The one reading of a number a user types, in a box, a grid cell or a mask:
+// a blank (or a lone sign) is 0; anything else is read whole by
+// store::readNumber ("12,50", "1,5", "nan" and "12.9 t" are not numbers) and
+// must lie in the field's range r. Empty when the text is refused.
+std::optional<double> readTypedNumber(const QString& text, const store::NumberRange& r);
+// Why readTypedNumber refused `text` for the field called `field`, naming the
+// field and its range; empty when the text reads.
+QString typedNumberRefusal(const QString& field, const QString& text, const store::NumberRange& r);
+
 // A box that takes digits only, at most maxDigits of them (phone, fax).
 class DigitsEdit : public QLineEdit {
     Q_OBJECT
@@ -17,8 +26,8 @@ public:
 
 // A number box: an optional sign, digits, thousands separators and (when
 // decimals > 0) a fraction. Letters cannot be typed. value() is empty when the
-// text is not a number or lies outside the box's range; an empty box reads as
-// 0. The range is the field's (setRange); until one is set, a four-byte whole
+// text is not a number or lies outside the box's range (readTypedNumber); an
+// empty box reads as 0. The range is the field's (setRange); until one is set, a four-byte whole
 // number for a box without decimals, fifteen digits for one with, and nothing
 // below 0 when no sign may be typed: so a typed number never wraps.
 class NumberEdit : public QLineEdit {
@@ -32,6 +41,8 @@ public:
     const store::NumberRange& range() const { return range_; }
     // What the box takes, for a refusal: "a whole number from 0 to 2,147,483,647".
     QString rangeText() const { return range_.text(); }
+    // Why value() is empty, for the field called `field`; empty when it is not.
+    QString refusal(const QString& field) const { return typedNumberRefusal(field, text(), range_); }
 
 private:
     int decimals_;
@@ -49,8 +60,6 @@ public:
     void setDate(const QDate& d);
 };
 
-// Reads a number typed by a user in the program's form; empty when it is not one.
-std::optional<double> parseNumber(const QString& text);
 std::optional<QDate> parseDate(const QString& text);
 QString formatNumber(double v, int decimals);
 

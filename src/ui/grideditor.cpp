@@ -21,6 +21,7 @@ GridEditor::GridEditor(const QStringList& fields, QWidget* parent)
     : QTableView(parent), fields_(fields), model_(new GridModel(this)), delegate_(new CellMaskDelegate(this))
 {
     setModel(model_);
+    delegate_->setReportTyping(true);
     setItemDelegate(delegate_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -221,9 +222,12 @@ void GridEditor::commit(int row, int column, const QVariant& v)
 {
     const GridColumn& c = columns_.at(column);
     // An editor closed on the value it opened with (passed through with Tab,
-    // an arrow key or a click) changes nothing: no rule, no edit state.
+    // an arrow key or a click) changes nothing: no rule, no edit state. One
+    // typed into counts as typed even when it holds what the cell shows: a
+    // stored 2.5 shown as 3 and typed as 3 is 3 from now on.
     const bool choiceChanged = std::exchange(choiceChanged_, false);
-    if (!choiceChanged && sameValue(c.mask, rows_.at(row).at(field(c.field)), v))
+    const bool typed = std::exchange(typed_, false);
+    if (!choiceChanged && !typed && sameValue(c.mask, rows_.at(row).at(field(c.field)), v))
         return;
     rows_[row][field(c.field)] = v;
     if (changedField_ >= 0)
@@ -271,8 +275,12 @@ bool GridEditor::typeInto(int position, int column, const QString& keys)
         if (c.mask.accepts(typed + k))
             typed += k;
     const auto v = c.mask.read(typed);
-    if (!v)
+    if (!v) {
+        if (const QString why = c.mask.refusal(c.heading.simplified(), typed); !why.isEmpty())
+            warn(this, window()->windowTitle(), why);
         return false;
+    }
+    typed_ = !keys.isEmpty();
     commit(shown_.at(position), column, *v);
     return true;
 }

@@ -23,8 +23,9 @@ using GridRow = QVector<QVariant>;
 //   valueField: for a pick column, the field that takes the picked choice's value
 //               (the column's own field takes its text);
 //   rule:       runs when a cell of the column is left with another value than
-//               it had (typed or picked), with the line's index in rows(); an
-//               editor closed on its old value runs nothing.
+//               it had (typed or picked), or typed into, with the line's index
+//               in rows(); an editor closed on its old value without a key
+//               typed runs nothing.
 struct GridColumn {
     GridColumn(QString field, QString heading, CellMask mask = {})
         : field(std::move(field)), heading(std::move(heading)), mask(std::move(mask))
@@ -189,7 +190,7 @@ public:
     // Types `keys` into the cell as the keyboard would (each keystroke the mask
     // refuses is dropped, the cell starts empty), then leaves it. Returns false
     // when the cell is read-only or the finished text is not a value (the cell
-    // keeps its value then).
+    // keeps its value then, and a refused number is said in a warning).
     bool typeInto(int position, int column, const QString& keys);
     // Picks a choice of a pick column by its text and leaves the cell.
     bool pick(int position, int column, const QString& choice);
@@ -247,6 +248,7 @@ private:
     QString deleteQuestion_ = QStringLiteral("Do you want to delete this row ?");
     bool inSetup_ = false;
     bool choiceChanged_ = false; // the pick just made holds another value
+    bool typed_ = false;         // the value that follows was typed, not passed through
     bool deletable_ = true;
     QString lockTitle_;
     std::function<QString(int)> lock_;

@@ -35,7 +35,9 @@ public:
         if (!i.isValid() || e_->columns_.at(i.column()).readOnly)
             return false;
         const int row = e_->shown_.at(i.row());
-        if (role == Qt::UserRole)
+        if (role == kTypedRole)
+            e_->typed_ = v.toBool();
+        else if (role == Qt::UserRole)
             e_->commitChoiceValue(row, i.column(), v);
         else if (role == Qt::EditRole)
             e_->commit(row, i.column(), v);

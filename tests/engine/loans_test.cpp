@@ -243,6 +243,29 @@ TEST_F(LoanScreenTest, NoCurrentScenarioRefusesSave)
     EXPECT_EQ(count("SELECT count(*) FROM loan WHERE loanname='Overdraft facility'"), 0);
 }
 
+// A rate of "12345678901234567890" was saved, its annuity 0 and its schedule
+// ending owing -3.59e+281: every number box reads through the one reader with
+// its field's range, and Save refuses what does not read, naming the box.
+TEST_F(LoanScreenTest, ANumberThatDoesNotReadIsRefusedOnSaveNamingItsBox)
+{
+    LoanScheduleScreen w(f.s);
+    const auto before = db.rows("SELECT * FROM loan ORDER BY rid");
+    type(w.rateBox(), "12345678901234567890");
+    EXPECT_FALSE(w.saveLoan());
+    EXPECT_EQ(messages.lastTitle(), "Saving loan");
+    EXPECT_EQ(messages.last(), "Interest rate: 1.23457e+19 is outside the range of this field: it takes a number "
+                               "from -9,999,999,999,999.99 to 9,999,999,999,999.99.")
+        << qPrintable(messages.last());
+    type(w.rateBox(), "7.5");
+    type(w.amountBox(), "1,5");
+    emit w.amountBox()->editingFinished();
+    EXPECT_EQ(w.amountBox()->text(), "1,5") << "not shown as 15.00";
+    EXPECT_FALSE(w.saveLoan());
+    EXPECT_EQ(messages.last(), "Amount borrowed: \"1,5\" is not a number: it takes a number from 0.00 to 999,999,999,999.99.");
+    EXPECT_TRUE(w.editing());
+    EXPECT_EQ(db.rows("SELECT * FROM loan ORDER BY rid"), before);
+}
+
 TEST_F(LoanScreenTest, MasksRefuseLettersAndExtraDigits)
 {
     LoanScheduleScreen w(f.s);

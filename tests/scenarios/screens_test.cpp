@@ -255,6 +255,54 @@ TEST(AdjustmentScreen, GenerationSaveAndDefaultValues)
     EXPECT_EQ(rowsOf(db, "lorp='D' AND entname='Overheads'"), 2 * w.grid->rowCount());
 }
 
+// "12,50" was 1,250.00 %, "1,5" 15.00 %, "nan" 0.00: what is no number is
+// refused naming the cell or box and what it takes, and nothing changes.
+TEST(AdjustmentScreen, WhatIsNoNumberIsRefusedInTheCellsTheDefaultsAndTheFactor)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    f.s.db.exec("DELETE FROM adjustyear");
+    AdjustmentScreen w(f.s);
+    typeCell(w, 0, 0, "7");
+    ASSERT_EQ(cell(w, 0, 0), "7.00");
+    w.doReject();
+    const QString year = w.grid->horizontalHeaderItem(AdjustmentScreen::FirstYear)->text().trimmed();
+    for (const char* typed : {"12,50", "1,5", "1,2,3", "nan"}) {
+        msgs.messages.clear();
+        typeCell(w, 0, 0, typed);
+        EXPECT_EQ(cell(w, 0, 0), "0.00") << typed;
+        EXPECT_EQ(msgs.last(), QStringLiteral("%1: \"%2\" is not a number: it takes a number from -999,999.99 to 999,999.99.")
+                                   .arg(year, typed));
+        w.grid->item(0, AdjustmentScreen::Factor)->setText(typed);
+        EXPECT_EQ(w.viewRow(0).factor, 0) << typed;
+        EXPECT_TRUE(msgs.last().startsWith("Factor: ")) << qPrintable(msgs.last());
+    }
+    EXPECT_FALSE(w.editing());
+
+    w.factorBox->setText("12,50");
+    msgs.messages.clear();
+    w.copyFactorToAll();
+    EXPECT_EQ(msgs.last(), "Factor: \"12,50\" is not a number: it takes a number from -999,999.999 to 999,999.999.");
+    EXPECT_EQ(w.viewRow(1).factor, 0);
+
+    w.showNonEnterprise();
+    msgs.messages.clear();
+    w.applyDefault(1, "1,5");
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Default value for %1: \"1,5\" is not a number").arg(year))) << qPrintable(msgs.last());
+    for (int r = 0; r < w.grid->rowCount(); ++r)
+        EXPECT_EQ(cell(w, r, 0), "0.00");
+    EXPECT_FALSE(w.editing());
+    EXPECT_EQ(rowsOf(f.s.db, "1"), 0);
+
+    // The entry form's percentages read the same way.
+    AdjustmentEntryScreen e(f.s);
+    msgs.messages.clear();
+    e.grid->item(0, 1)->setText("12,50");
+    EXPECT_EQ(e.grid->item(0, 1)->text(), "0.00");
+    EXPECT_EQ(msgs.last(), "Adjustment %: \"12,50\" is not a number: it takes a number from -999,999.99 to 999,999.99.");
+    EXPECT_FALSE(e.editing());
+}
+
 TEST(AdjustmentScreen, FewerThanTwoPlanYearsShowOnlyTheNoticeAndStoreNothing)
 {
     test::SessionFixture f;

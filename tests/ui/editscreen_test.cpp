@@ -110,9 +110,16 @@ TEST(EditScreen, AFailedSaveRollsBackAndKeepsTheBuffer)
 
 TEST(Fields, NumbersAndDatesAreReadOrRefused)
 {
-    EXPECT_EQ(ui::parseNumber("-1,234,567"), -1234567.0);
-    EXPECT_EQ(ui::parseNumber(""), 0.0);
-    EXPECT_FALSE(ui::parseNumber("12a").has_value());
+    const store::NumberRange any = store::rangeOf(store::B(QString(), 2));
+    EXPECT_EQ(ui::readTypedNumber("-1,234,567", any), -1234567.0);
+    EXPECT_EQ(ui::readTypedNumber("", any), 0.0);
+    EXPECT_EQ(ui::readTypedNumber("-", any), 0.0);
+    // Separators only in groups of three, no word for a number, nothing past the range.
+    for (const char* refused : {"12a", "12,50", "1,5", "1,2,3", "nan", "inf", "1e400", "12345678901234567890"})
+        EXPECT_FALSE(ui::readTypedNumber(refused, any).has_value()) << refused;
+    EXPECT_EQ(ui::typedNumberRefusal("Factor", "12,50", any),
+              "Factor: \"12,50\" is not a number: it takes a number from -9,999,999,999,999.99 to 9,999,999,999,999.99.");
+    EXPECT_TRUE(ui::typedNumberRefusal("Rate", "1e400", any).startsWith("Rate: infinity is outside the range of this field"));
     EXPECT_EQ(ui::parseDate("1/7/2026"), QDate(2026, 7, 1));
     EXPECT_EQ(ui::parseDate("29/02/2024"), QDate(2024, 2, 29));
     EXPECT_FALSE(ui::parseDate("29/02/2026").has_value());

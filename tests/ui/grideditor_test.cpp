@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QImage>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -65,6 +66,12 @@ TEST(CellMask, ReadsAndShowsValues)
     EXPECT_EQ(money.editText(1480.65), "1480.65");
     EXPECT_EQ(CellMask::number("999.99").show(1234.5), "1234.50"); // no separators in the mask
     EXPECT_EQ(money.show(QVariant()), "");
+    EXPECT_EQ(money.show(QString()), "");   // an empty cell of a grid that keeps text
+    EXPECT_EQ(money.show(QString("1,480.65")), "1,480.65");
+    // Separators only in groups of three: "12,50" and "1,5" are no numbers.
+    for (const char* refused : {"12,50", "1,5", "1,2,3"})
+        EXPECT_FALSE(money.read(refused)) << refused;
+    EXPECT_EQ(CellMask::number("9,999").within(store::NumberRange{0, 500, 0, true}).range().text(), "a whole number from 0 to 500");
 
     const CellMask date = CellMask::date();
     EXPECT_EQ(date.read("1/7/2026")->toDate(), QDate(2026, 7, 1));
@@ -72,6 +79,37 @@ TEST(CellMask, ReadsAndShowsValues)
     EXPECT_FALSE(date.read("3/07"));       // unfinished
     EXPECT_TRUE(date.read("")->isNull());
     EXPECT_EQ(date.show(QDate(2026, 7, 1)), "01/07/2026");
+}
+
+// An empty number cell paints nothing; a 0 paints its 0 (as the grid is seen).
+TEST(CellMask, AnEmptyNumberCellPaintsNothing)
+{
+    QTableWidget t(1, 2);
+    auto* d = new ui::CellMaskDelegate(&t);
+    d->setMask(0, CellMask::number("99,999", false));
+    d->setMask(1, CellMask::number("99,999", false));
+    t.setItemDelegate(d);
+    auto* empty = new QTableWidgetItem(QString());
+    empty->setFlags(Qt::NoItemFlags); // as the years past the plan are
+    t.setItem(0, 0, empty);
+    auto* zero = new QTableWidgetItem(QStringLiteral("0"));
+    zero->setFlags(Qt::NoItemFlags);
+    t.setItem(0, 1, zero);
+    t.resize(300, 100);
+    t.show();
+    QCoreApplication::processEvents();
+    const QImage shot = t.viewport()->grab().toImage();
+    auto inks = [&](int column) {
+        const QRect r = t.visualRect(t.model()->index(0, column)).adjusted(2, 2, -2, -2);
+        const QRgb ground = shot.pixel(r.topLeft());
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += shot.pixel(x, y) != ground;
+        return n;
+    };
+    EXPECT_EQ(inks(0), 0);
+    EXPECT_GT(inks(1), 0);
 }
 
 TEST(CellMask, DelegateMasksAPlainTableWidget)
@@ -340,13 +378,12 @@ TEST(GridEditor, OnlyAChangedValueRunsTheRuleAndEntersTheEditState)
     test::SessionFixture f;
     LinesScreen w(f.s);
     w.show();
-    // Editors passed through with Tab, Return or a value typed again change nothing.
+    // Editors passed through with Tab or Return, or the same choice picked, change nothing.
     keyInEditor(*w.grid, 0, 1, Qt::Key_Tab);
     ASSERT_TRUE(openEditor(*w.grid)) << "Tab opens the next cell's editor";
     QTest::keyClick(openEditor(*w.grid), Qt::Key_Tab);
     QCoreApplication::processEvents();
     keyInEditor(*w.grid, 1, 1, Qt::Key_Return);
-    EXPECT_TRUE(w.grid->typeInto(0, 1, "2"));
     EXPECT_TRUE(w.grid->pick(0, 0, "Sales"));
     EXPECT_EQ(w.rules, 0);
     EXPECT_FALSE(w.editing());
@@ -365,6 +402,71 @@ TEST(GridEditor, OnlyAChangedValueRunsTheRuleAndEntersTheEditState)
     w.doReject();
     EXPECT_TRUE(w.grid->pick(0, 0, "Deaths"));
     EXPECT_TRUE(w.editing());
+}
+
+// A stored 2.5 head shows as 3: typing 3 is a value typed, so its rule runs
+// and the total follows what the cell now holds; passing through does not.
+TEST(GridEditor, AValueTypedCountsAsTypedEvenWhenItIsTheOneShown)
+{
+    test::SessionFixture f;
+    LinesScreen w(f.s);
+    w.stored[0] = {1, 1, "Sales", 1, 2.5, 100.0, 250.0, "", false};
+    w.doReject();
+    w.show();
+    ASSERT_EQ(w.grid->text(0, 1), "3");
+    keyInEditor(*w.grid, 0, 1, Qt::Key_Tab);
+    EXPECT_EQ(w.rules, 0);
+    EXPECT_DOUBLE_EQ(w.grid->value(0, "qnt").toDouble(), 2.5);
+
+    // Typed in the cell's own editor, key by key.
+    w.grid->goToPosition(0, 1);
+    w.grid->edit(w.grid->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(openEditor(*w.grid));
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "3");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.rules, 1);
+    EXPECT_DOUBLE_EQ(w.grid->value(0, "qnt").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(w.grid->value(0, "amt").toDouble(), 300);
+    EXPECT_TRUE(w.editing());
+
+    // And through the typing gesture.
+    w.doReject();
+    EXPECT_TRUE(w.grid->typeInto(0, 1, "3"));
+    EXPECT_EQ(w.rules, 2);
+    EXPECT_DOUBLE_EQ(w.grid->value(0, "amt").toDouble(), 300);
+}
+
+// A number the mask lets through key by key but that is no number ("1,5"
+// on the way to "1,500") leaves the cell as it was and says what it takes.
+TEST(GridEditor, ARefusedNumberLeavesTheCellAndNamesTheColumn)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs;
+    LinesScreen w(f.s);
+    w.show();
+    for (const char* typed : {"1,5", "12,50"}) {
+        w.grid->goToPosition(0, 1);
+        w.grid->edit(w.grid->currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(openEditor(*w.grid));
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(); // the message follows the editor's closing
+        EXPECT_DOUBLE_EQ(w.grid->value(0, "qnt").toDouble(), 2) << typed;
+        EXPECT_EQ(msgs.last(), QStringLiteral("No.: \"%1\" is not a number: it takes a whole number from -999,999 to 999,999.").arg(typed));
+        EXPECT_EQ(msgs.lastTitle(), "Lines");
+    }
+    EXPECT_EQ(w.rules, 0);
+    EXPECT_FALSE(w.editing());
+    msgs.messages.clear();
+    EXPECT_FALSE(w.grid->typeInto(0, 1, "1,5"));
+    EXPECT_TRUE(msgs.last().startsWith("No.: \"1,5\" is not a number")) << msgs.last().toStdString();
+    EXPECT_DOUBLE_EQ(w.grid->value(0, "qnt").toDouble(), 2);
 }
 
 TEST(GridEditor, UpAndDownArrowsMoveBetweenLinesFromAnOpenEditor)

@@ -133,7 +133,7 @@ EnterpriseSizes EnterpriseSizesScreen::gridSizes() const
     for (int r = 0; r < out.rows.size() && r < grid->rowCount(); ++r) {
         for (int k = 0; k < out.years; ++k) {
             const QTableWidgetItem* it = grid->item(r, FirstYear + k);
-            const auto v = ui::parseNumber(it ? it->text() : QString());
+            const auto v = ui::readTypedNumber(it ? it->text() : QString(), store::fieldRange(QStringLiteral("entsize"), QStringLiteral("nsize")).notNegative());
             if (!v)
                 throw Error(QStringLiteral("The size of %1 in %2 must be a whole number.")
                                 .arg(out.rows[r].cname.trimmed())

@@ -124,7 +124,7 @@ void YearSizesScreen::sizeEdited(int row)
 {
     if (row < 0 || row >= rows_.size())
         return;
-    const auto v = ui::parseNumber(grid->item(row, Size)->text());
+    const auto v = ui::readTypedNumber(grid->item(row, Size)->text(), store::fieldRange(QStringLiteral("entsize"), QStringLiteral("nsize")).notNegative());
     try {
         if (!v)
             throw Error(QStringLiteral("A size must be a whole number from 0 to 999,999."));
@@ -150,7 +150,7 @@ YearSizesScreen::~YearSizesScreen() { arable->disconnect(this); }
 
 void YearSizesScreen::arableEdited()
 {
-    const auto v = ui::parseNumber(arable->text());
+    const auto v = arable->value();
     try {
         if (!v)
             throw Error(QStringLiteral("The total arable area must be a whole number from 0 to 999,999."));
@@ -170,7 +170,7 @@ void YearSizesScreen::updateTotals()
     for (const YearSize& r : rows_)
         sum += r.nsize;
     total->setText(ui::formatNumber(sum, 0));
-    remaining->setText(ui::formatNumber(ui::parseNumber(arable->text()).value_or(0) - sum, 0));
+    remaining->setText(ui::formatNumber(arable->value().value_or(0) - sum, 0));
 }
 
 } // namespace tv::businesssetup::screens

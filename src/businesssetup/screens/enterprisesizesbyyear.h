@@ -1,5 +1,6 @@
 #pragma once
 #include "businesssetup/enterprisesizes.h"
+#include "ui/fields.h"
 #include "ui/screen.h"
 
 class QComboBox;
@@ -20,7 +21,7 @@ public:
 
     QComboBox* year;
     QTableWidget* grid;
-    QLineEdit* arable;
+    ui::NumberEdit* arable;
     QLineEdit* total;
     QLineEdit* remaining;
 

@@ -34,6 +34,21 @@ bool isFigure(EntYearList::Kind k)
     return k == EntYearList::Number || k == EntYearList::Dse || k == EntYearList::SalePrice || k == EntYearList::Yield;
 }
 
+// The stored field of a figure, for its range.
+QString fieldName(EntYearList::Kind k)
+{
+    switch (k) {
+    case EntYearList::Dse:
+        return QStringLiteral("dse");
+    case EntYearList::SalePrice:
+        return QStringLiteral("avev");
+    case EntYearList::Yield:
+        return QStringLiteral("yield");
+    default:
+        return QStringLiteral("num");
+    }
+}
+
 YearField fieldOf(EntYearList::Kind k)
 {
     switch (k) {
@@ -218,10 +233,13 @@ bool EntYearList::enterFigure(int row, Kind kind, const QString& text)
 {
     if (row < 0 || row >= rows_.size() || !isFigure(kind))
         return false;
-    const auto v = ui::parseNumber(text);
+    const int c = columnOf(kind);
+    const QString heading = c >= 0 && horizontalHeaderItem(c) ? horizontalHeaderItem(c)->text().trimmed() : QString();
+    const store::NumberRange range = store::fieldRange(QStringLiteral("ent"), fieldName(kind)).notNegative();
+    const auto v = ui::readTypedNumber(text, range);
     try {
         if (!v)
-            throw Error(QStringLiteral("\"%1\" is not a number.").arg(text.trimmed()));
+            throw Error(ui::typedNumberRefusal(heading, text, range));
         store::Transaction t(s_.db);
         const double kept = setYearFigure(s_.db, rows_[row].entid, fieldOf(kind), *v, rules_);
         t.commit();

@@ -40,6 +40,14 @@ QString properCase(const QString& word)
     return w.isEmpty() ? w : w.left(1).toUpper() + w.mid(1);
 }
 
+// What a figure column's cells take: its mask, within its field's range.
+store::NumberRange cellRange(const QTableWidget* g, int column)
+{
+    const auto* masks = qobject_cast<const ui::CellMaskDelegate*>(g->itemDelegate());
+    const ui::CellMask* m = masks ? masks->mask(column) : nullptr;
+    return m ? m->range() : store::NumberRange{};
+}
+
 // The register prints and previews; it has no Pdf button.
 ui::ReportButtons::Options noPdf()
 {
@@ -51,9 +59,9 @@ ui::ReportButtons::Options noPdf()
 double cellNumber(const QTableWidget* g, int row, int col, const QString& what, const QString& paddock)
 {
     const QTableWidgetItem* it = g->item(row, col);
-    const auto v = ui::parseNumber(it ? it->text() : QString());
+    const auto v = ui::readTypedNumber(it ? it->text() : QString(), cellRange(g, col));
     if (!v)
-        throw Error(QStringLiteral("The %1 of paddock \"%2\" must be a number.").arg(what, paddock.trimmed()));
+        throw Error(QStringLiteral("The %1 of paddock \"%2\" must be %3.").arg(what, paddock.trimmed(), cellRange(g, col).text()));
     return *v;
 }
 
@@ -82,9 +90,10 @@ PaddockRegisterScreen::PaddockRegisterScreen(shell::Session& s, QWidget* parent)
     grid->installEventFilter(this);
     // Cells take only what their masks allow while they are typed.
     auto* masks = new ui::CellMaskDelegate(grid);
-    masks->setMask(Size, ui::CellMask::number(QStringLiteral("9,999.99"), false));
-    masks->setMask(Usable, ui::CellMask::number(QStringLiteral("9,999.99"), false));
-    masks->setMask(Rating, ui::CellMask::number(QStringLiteral("999.99"), false));
+    const auto field = [](const char* name) { return store::fieldRange(QStringLiteral("paddock"), QString::fromLatin1(name)); };
+    masks->setMask(Size, ui::CellMask::number(QStringLiteral("9,999.99"), false).within(field("size")));
+    masks->setMask(Usable, ui::CellMask::number(QStringLiteral("9,999.99"), false).within(field("usable")));
+    masks->setMask(Rating, ui::CellMask::number(QStringLiteral("999.99"), false).within(field("dserating")));
     grid->setItemDelegate(masks);
     watch(grid);
     connect(grid, &QTableWidget::cellChanged, this, &PaddockRegisterScreen::cellChanged);
@@ -259,7 +268,7 @@ void PaddockRegisterScreen::cellChanged(int row, int column)
         // The value typed is shown as every stored one is, with two decimals.
         // Text that is no number stays for Save to refuse.
         QTableWidgetItem* it = grid->item(row, column);
-        if (const auto v = ui::parseNumber(it->text())) {
+        if (const auto v = ui::readTypedNumber(it->text(), cellRange(grid, column))) {
             busy_ = true;
             it->setText(ui::formatNumber(*v, 2));
             busy_ = false;
@@ -267,8 +276,8 @@ void PaddockRegisterScreen::cellChanged(int row, int column)
     }
     if (column == Usable || column == Size) {
         if (column == Usable) {
-            const auto usable = ui::parseNumber(grid->item(row, Usable)->text());
-            const auto size = ui::parseNumber(grid->item(row, Size) ? grid->item(row, Size)->text() : QString());
+            const auto usable = ui::readTypedNumber(grid->item(row, Usable)->text(), cellRange(grid, Usable));
+            const auto size = ui::readTypedNumber(grid->item(row, Size) ? grid->item(row, Size)->text() : QString(), cellRange(grid, Size));
             if (usable && size && *usable > *size) {
                 busy_ = true;
                 grid->item(row, Usable)->setText(ui::formatNumber(capUsable(*usable, *size), 2));
@@ -291,9 +300,9 @@ void PaddockRegisterScreen::updateTotals()
     double size = 0, usable = 0;
     for (int r = 0; r < grid->rowCount(); ++r) {
         if (grid->item(r, Size))
-            size += ui::parseNumber(grid->item(r, Size)->text()).value_or(0);
+            size += ui::readTypedNumber(grid->item(r, Size)->text(), cellRange(grid, Size)).value_or(0);
         if (grid->item(r, Usable))
-            usable += ui::parseNumber(grid->item(r, Usable)->text()).value_or(0);
+            usable += ui::readTypedNumber(grid->item(r, Usable)->text(), cellRange(grid, Usable)).value_or(0);
     }
     totalSize->setText(ui::formatNumber(size, 2));
     totalUsable->setText(ui::formatNumber(usable, 2));

@@ -34,7 +34,11 @@ QLineEdit* maskedBox(const QString& mask, bool sign, QWidget* parent)
     return e;
 }
 
-double numberIn(const QLineEdit* e) { return ui::parseNumber(e->text()).value_or(0); }
+// What each number box takes: its mask within its field's range.
+store::NumberRange rangeOf(const QString& mask, const QString& field)
+{
+    return ui::CellMask::number(mask, false).within(store::fieldRange(QStringLiteral("loan"), field)).range();
+}
 } // namespace
 
 LoanScheduleScreen::LoanScheduleScreen(shell::Session& s, QWidget* parent)
@@ -58,8 +62,14 @@ LoanScheduleScreen::LoanScheduleScreen(shell::Session& s, QWidget* parent)
     branch_->setMaxLength(20);
     years_ = maskedBox(QStringLiteral("999"), false, this);
     rate_ = new ui::NumberEdit(2, true, this);
+    rate_->setRange(store::fieldRange(QStringLiteral("loan"), QStringLiteral("interest")));
     startYear_ = maskedBox(QStringLiteral("9999"), false, this);
     amount_ = maskedBox(QStringLiteral("999,999,999,999.99"), false, this);
+    // Every number box is read through one reader with its range and label.
+    numbers_ = {{years_, rangeOf(QStringLiteral("999"), QStringLiteral("noyears")), QStringLiteral("Number of years of loan")},
+                {rate_, rate_->range(), QStringLiteral("Interest rate")},
+                {startYear_, rangeOf(QStringLiteral("9999"), QStringLiteral("startyear")), QStringLiteral("Year negotiated")},
+                {amount_, rangeOf(QStringLiteral("999,999,999,999.99"), QStringLiteral("nvalue")), QStringLiteral("Amount borrowed")}};
     period_ = new QComboBox(this);
     period_->addItems(loanPeriodNames());
     month_ = new QComboBox(this);
@@ -75,29 +85,29 @@ LoanScheduleScreen::LoanScheduleScreen(shell::Session& s, QWidget* parent)
     hiddenWhileEditing(add_);
     report_ = new ui::ReportButtons(s.g, [this] { return job(); }, this);
 
-    for (QLineEdit* e : {name_, bank_, branch_, years_, rate_, startYear_, amount_})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{name_, bank_, branch_, years_, rate_, startYear_, amount_})
         watch(e);
     for (QComboBox* c : {type_, period_, month_, ledger_})
         watch(c);
     watch(purpose_);
     // The loan list is closed while a loan is being edited and in the no-loan state.
     auto closeList = [this] { loans_->setEnabled(false); };
-    for (QLineEdit* e : {name_, bank_, branch_, years_, rate_, startYear_, amount_})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{name_, bank_, branch_, years_, rate_, startYear_, amount_})
         connect(e, &QLineEdit::textEdited, this, closeList);
     for (QComboBox* c : {type_, period_, month_, ledger_})
         connect(c, &QComboBox::activated, this, closeList);
     connect(purpose_, &QPlainTextEdit::textChanged, this, closeList);
     // Typing in the name box of an added loan opens the other boxes.
     connect(name_, &QLineEdit::textEdited, this, [this] { enableFields(true); });
-    for (QLineEdit* e : {years_, rate_})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{years_, rate_})
         connect(e, &QLineEdit::editingFinished, this, [this] {
-            if (numberIn(rate_) > 0 && numberIn(years_) > 0)
+            if (numberIn(rate_).value_or(0) > 0 && numberIn(years_).value_or(0) > 0)
                 recomputeFactor();
         });
     // The amount reads as money once typed: separators and two decimals.
     amount_->setAlignment(Qt::AlignRight);
     connect(amount_, &QLineEdit::editingFinished, this, [this] {
-        if (const auto v = ui::parseNumber(amount_->text()))
+        if (const auto v = numberIn(amount_))
             amount_->setText(ui::formatNumber(*v, 2));
     });
     connect(loans_, &QComboBox::activated, this, [this](int i) { chooseLoan(i); });
@@ -199,7 +209,7 @@ void LoanScheduleScreen::showLoan(const Loan& l)
 void LoanScheduleScreen::noLoan()
 {
     shown_.reset();
-    for (QLineEdit* e : {name_, bank_, branch_, years_, rate_, startYear_, amount_, annuity_})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{name_, bank_, branch_, years_, rate_, startYear_, amount_, annuity_})
         e->clear();
     {
         const QSignalBlocker quiet(purpose_);
@@ -218,9 +228,23 @@ void LoanScheduleScreen::enableFields(bool on)
     loans_->setEnabled(on && shown_ && shown_->rid > 0);
 }
 
+const LoanScheduleScreen::NumberBox& LoanScheduleScreen::numberBox(const QLineEdit* e) const
+{
+    for (const NumberBox& b : numbers_)
+        if (b.box == e)
+            return b;
+    throw Error(QStringLiteral("Internal error: the loan screen has no such number box."));
+}
+
+std::optional<double> LoanScheduleScreen::numberIn(const QLineEdit* e) const
+{
+    const NumberBox& b = numberBox(e);
+    return ui::readTypedNumber(e->text(), b.range);
+}
+
 void LoanScheduleScreen::recomputeFactor()
 {
-    factor_ = annuityFactor(numberIn(rate_), int(numberIn(years_)));
+    factor_ = annuityFactor(numberIn(rate_).value_or(0), int(numberIn(years_).value_or(0)));
     annuity_->setText(QString::number(factor_, 'f', 4));
 }
 
@@ -231,10 +255,10 @@ Loan LoanScheduleScreen::shownLoan() const
     l.ntype = type_->currentIndex() + 1;
     l.bank = bank_->text();
     l.branch = branch_->text();
-    l.noyears = int(numberIn(years_));
-    l.interest = numberIn(rate_);
-    l.startyear = int(numberIn(startYear_));
-    l.nvalue = numberIn(amount_);
+    l.noyears = int(numberIn(years_).value_or(0));
+    l.interest = numberIn(rate_).value_or(0);
+    l.startyear = int(numberIn(startYear_).value_or(0));
+    l.nvalue = numberIn(amount_).value_or(0);
     l.period = period_->currentIndex() + 1;
     l.startmonth = month_->currentIndex() + 1;
     l.nglid = ledger_->currentIndex() >= 0 ? ledger_->currentData().toInt() : l.nglid;
@@ -281,6 +305,12 @@ bool LoanScheduleScreen::saveLoan()
                                 "Scenarios screen first."));
         return false;
     }
+    // A number that does not read is refused before anything else is checked.
+    for (const NumberBox& b : numbers_)
+        if (!numberIn(b.box)) {
+            ui::warn(this, QStringLiteral("Saving loan"), ui::typedNumberRefusal(b.label, b.box->text(), b.range));
+            return false;
+        }
     const QList<LoanProblem> problems = loanProblems(shownLoan());
     for (const LoanProblem& p : problems)
         ui::warn(this, p.title, p.text);

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/loans.h"
+#include "store/numberrange.h"
+#include "ui/fields.h"
 #include "ui/reportbuttons.h"
 #include "ui/screen.h"
 
@@ -59,6 +61,16 @@ private:
     void enableFields(bool on);
     void refreshList();
     void recomputeFactor();
+    // A number box, what it takes and its label for a refusal.
+    struct NumberBox {
+        QLineEdit* box;
+        store::NumberRange range;
+        QString label;
+    };
+    const NumberBox& numberBox(const QLineEdit* e) const;
+    // The box's number; empty when its text is refused.
+    std::optional<double> numberIn(const QLineEdit* e) const;
+    QList<NumberBox> numbers_;
 
     int scenario = 0;
     std::optional<Loan> shown_;
@@ -72,7 +84,7 @@ private:
     QLineEdit* bank_ = nullptr;
     QLineEdit* branch_ = nullptr;
     QLineEdit* years_ = nullptr;
-    QLineEdit* rate_ = nullptr;
+    ui::NumberEdit* rate_ = nullptr;
     QLineEdit* startYear_ = nullptr;
     QLineEdit* amount_ = nullptr;
     QComboBox* period_ = nullptr;

@@ -25,6 +25,13 @@ const ui::TargetRegistration registration(QStringLiteral("suproducts"), [](shell
     ValuesScreen w(s, parent);
     w.run();
 });
+
+// What a value cell takes: the mask within the stored field's range.
+ui::CellMask valueMask()
+{
+    return ui::CellMask::number(QStringLiteral("999,999.99"), false).within(store::fieldRange(QStringLiteral("products"), QStringLiteral("amt")));
+}
+store::NumberRange valueRange() { return valueMask().range(); }
 } // namespace
 
 ValuesScreen::ValuesScreen(shell::Session& s, QWidget* parent)
@@ -53,7 +60,7 @@ ValuesScreen::ValuesScreen(shell::Session& s, QWidget* parent)
     grid->setMinimumSize(460, 260);
     auto* masks = new ui::CellMaskDelegate(grid);
     masks->setMask(Name, ui::CellMask::text(20));
-    masks->setMask(Value, ui::CellMask::number(QStringLiteral("999,999.99"), false));
+    masks->setMask(Value, valueMask());
     masks->setMask(Units, ui::CellMask::text(10));
     grid->setItemDelegate(masks);
     grid->installEventFilter(this);
@@ -124,7 +131,7 @@ void ValuesScreen::pullGrid()
     for (int r = 0; r < index_.size() && r < grid->rowCount(); ++r) {
         ValueLine& v = list_.line(index_[r]);
         v.cname = grid->item(r, Name) ? grid->item(r, Name)->text() : QString();
-        v.amt = grid->item(r, Value) ? ui::parseNumber(grid->item(r, Value)->text()).value_or(0) : 0;
+        v.amt = grid->item(r, Value) ? ui::readTypedNumber(grid->item(r, Value)->text(), valueRange()).value_or(0) : 0;
         v.units = grid->item(r, Units) ? grid->item(r, Units)->text() : QString();
     }
 }
@@ -173,7 +180,7 @@ void ValuesScreen::stripTax(int row)
     QTableWidgetItem* it = row >= 0 ? grid->item(row, Value) : nullptr;
     if (!it)
         return;
-    const double amt = ui::parseNumber(it->text()).value_or(0);
+    const double amt = ui::readTypedNumber(it->text(), valueRange()).value_or(0);
     it->setText(ui::formatNumber(withoutTax(amt, taxRate_), 2)); // a change: the edit state begins
     chedit();
 }

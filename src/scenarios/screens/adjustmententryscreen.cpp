@@ -2,6 +2,7 @@
 
 #include "scenarios/adjustmentreport.h"
 #include "scenarios/scenarios.h"
+#include "scenarios/screens/adjustmentcells.h"
 #include "scenarios/screens/viewchoosers.h"
 #include "session/session.h"
 #include "store/database.h"
@@ -68,14 +69,18 @@ AdjustmentEntryScreen::AdjustmentEntryScreen(shell::Session& s, QWidget* parent)
     grid->setHorizontalHeaderLabels({QStringLiteral(" Adjustment description"), QStringLiteral(" Adjustment %")});
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     grid->setColumnWidth(1, 110);
+    // The percentages take only what their mask allows while they are typed.
+    auto* masks = new ui::CellMaskDelegate(grid);
+    masks->setMask(1, percentMask());
+    grid->setItemDelegate(masks);
     connect(grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (filling_ || !it || it->column() != 1 || it->row() >= view_.size())
             return;
         AdjustmentRow& row = sheet_.rows[view_[it->row()]];
-        const auto v = ui::parseNumber(it->text());
+        const auto v = ui::readTypedNumber(it->text(), percentMask().range());
         filling_ = true;
-        if (!v || std::fabs(*v) > 999'999.99) {
-            ui::warn(this, QStringLiteral("Adjustments"), QStringLiteral("Enter a number from -999,999.99 to 999,999.99."));
+        if (!v) {
+            ui::warn(this, QStringLiteral("Adjustments"), percentMask().refusal(QStringLiteral("Adjustment %"), it->text()));
         } else {
             row.years[p_ - 1] = tv::roundTo(*v, 2);
             chedit();

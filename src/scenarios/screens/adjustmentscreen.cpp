@@ -3,6 +3,7 @@
 #include "businesssetup/scenarioname.h"
 #include "scenarios/adjustmentreport.h"
 #include "scenarios/scenarios.h"
+#include "scenarios/screens/adjustmentcells.h"
 #include "scenarios/screens/viewchoosers.h"
 #include "shell/launchers.h"
 #include "session/session.h"
@@ -39,7 +40,6 @@ const ui::TargetRegistration reg(QStringLiteral("suadjust2"), [](shell::Session&
     w.run();
 });
 
-constexpr double kMaxPercent = 999'999.99; // the mask 999,999.99
 
 QString shown(double v, int decimals) { return ui::formatNumber(v, decimals); }
 
@@ -91,13 +91,21 @@ AdjustmentScreen::AdjustmentScreen(shell::Session& s, QWidget* parent)
     grid->setColumnWidth(Do, 36);
     for (int k = 0; k < kMaxLaterYears; ++k)
         grid->setColumnWidth(FirstYear + k, 78);
+    // Cells take only what their masks allow while they are typed.
+    auto* masks = new ui::CellMaskDelegate(grid);
+    masks->setMask(Factor, factorMask());
+    for (int k = 0; k < kMaxLaterYears; ++k)
+        masks->setMask(FirstYear + k, percentMask());
+    grid->setItemDelegate(masks);
     connect(grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) { cellEdited(it); });
 
     defaultLabel = new QLabel(QStringLiteral("Default values"), this);
     auto* defaults = new QHBoxLayout;
     defaults->addWidget(defaultLabel);
     for (int k = 1; k <= kMaxLaterYears; ++k) {
-        auto* box = new QLineEdit(QStringLiteral("0"), this);
+        auto* box = new ui::NumberEdit(2, true, this);
+        box->setRange(percentMask().range());
+        box->setText(QStringLiteral("0"));
         box->setObjectName(QStringLiteral("txtdv%1").arg(k));
         box->setMaximumWidth(74);
         box->setAlignment(Qt::AlignRight);
@@ -110,7 +118,9 @@ AdjustmentScreen::AdjustmentScreen(shell::Session& s, QWidget* parent)
     }
     defaults->addStretch();
 
-    factorBox = new QLineEdit(QStringLiteral("0"), this);
+    factorBox = new ui::NumberEdit(3, true, this);
+    factorBox->setRange(factorMask().range());
+    factorBox->setText(QStringLiteral("0"));
     factorBox->setMaximumWidth(90);
     factorBox->setAlignment(Qt::AlignRight);
     copyFactorButton = commandButton(QStringLiteral("Copy factor to all rows below"), QStringLiteral("copyFactor"));
@@ -283,10 +293,10 @@ void AdjustmentScreen::cellEdited(QTableWidgetItem* it)
     if (r < 0 || r >= view_.size() || (c != Factor && c < FirstYear))
         return;
     AdjustmentRow& row = sheet_.rows[view_[r]];
-    const auto v = ui::parseNumber(it->text());
-    if (!v || std::fabs(*v) > kMaxPercent) {
-        ui::warn(this, QStringLiteral("Adjustments"),
-                 QStringLiteral("Enter a number from -999,999.99 to 999,999.99."));
+    const ui::CellMask mask = c == Factor ? factorMask() : percentMask();
+    const auto v = ui::readTypedNumber(it->text(), mask.range());
+    if (!v) {
+        ui::warn(this, QStringLiteral("Adjustments"), mask.refusal(grid->horizontalHeaderItem(c)->text().trimmed(), it->text()));
         fillRow(r);
         return;
     }
@@ -383,9 +393,10 @@ void AdjustmentScreen::applyDefault(int k, const QString& text)
 {
     if (k < 1 || k > sheet_.laterYears || enterpriseView_)
         return;
-    const auto v = ui::parseNumber(text);
-    if (!v || std::fabs(*v) > kMaxPercent) {
-        ui::warn(this, QStringLiteral("Adjustments"), QStringLiteral("Enter a number from -999,999.99 to 999,999.99."));
+    const auto v = ui::readTypedNumber(text, percentMask().range());
+    if (!v) {
+        ui::warn(this, QStringLiteral("Adjustments"),
+                 percentMask().refusal(QStringLiteral("Default value for %1").arg(grid->horizontalHeaderItem(FirstYear + k - 1)->text().trimmed()), text));
     } else {
         for (int r = 0; r < view_.size(); ++r) {
             AdjustmentRow& row = sheet_.rows[view_[r]];
@@ -404,9 +415,9 @@ void AdjustmentScreen::applyDefault(int k, const QString& text)
 
 void AdjustmentScreen::copyFactorToAll()
 {
-    const auto v = ui::parseNumber(factorBox->text());
-    if (!v || std::fabs(*v) > kMaxPercent) {
-        ui::warn(this, QStringLiteral("Adjustments"), QStringLiteral("Enter a factor from -999,999.999 to 999,999.999."));
+    const auto v = factorBox->value();
+    if (!v) {
+        ui::warn(this, QStringLiteral("Adjustments"), factorBox->refusal(QStringLiteral("Factor")));
         return;
     }
     for (int r = 0; r < view_.size(); ++r) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "scenarios/adjustments.h"
 #include "scenarios/screens/viewchoosers.h"
+#include "ui/fields.h"
 #include "ui/screen.h"
 
 #include <QList>
@@ -40,7 +41,7 @@ public:
     QLabel* defaultLabel;
     QList<QLineEdit*> defaultBoxes;
     QTableWidget* grid;
-    QLineEdit* factorBox;
+    ui::NumberEdit* factorBox;
     QPushButton* copyFactorButton;
     QPushButton* calculateButton;
 

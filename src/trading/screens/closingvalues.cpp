@@ -358,7 +358,7 @@ void ClosingValuesScreen::birthsLeft()
     }
     if (!birthsBox->isReadOnly())
         f_.birthsN = birthsBox->value().value_or(f_.birthsN);
-    f_.birthsAveT = ui::parseNumber(birthsTaxBox->text()).value_or(f_.birthsAveT);
+    f_.birthsAveT = birthsTaxBox->value().value_or(f_.birthsAveT);
     recomputeClosing(f_);
     showFigures();
 }

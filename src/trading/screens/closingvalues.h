@@ -38,8 +38,8 @@ public:
     QComboBox* enterpriseBox;
     QLabel* notice;
     QLabel* gridCaption;
-    ui::NumberEdit* birthsBox; // the births or harvest number
-    QLineEdit* birthsTaxBox; // their average tax value
+    ui::NumberEdit* birthsBox;    // the births or harvest number
+    ui::NumberEdit* birthsTaxBox; // their average tax value
     QLineEdit* calculatedBox;
     QPushButton* managementButton;
     QPushButton* taxationButton;
