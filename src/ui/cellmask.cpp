@@ -150,6 +150,8 @@ std::optional<QVariant> CellMask::read(const QString& text) const
         return QVariant(*d);
     }
     case Kind::Number: {
+        if (text == QLatin1String("-")) // a cell left at its sign
+            return QVariant(0.0);
         const auto v = readTypedNumber(text, range());
         if (!v)
             return std::nullopt;

@@ -29,14 +29,10 @@ NumberEdit::NumberEdit(int decimals, bool allowSign, QWidget* parent)
     setAlignment(Qt::AlignRight);
 }
 
-namespace {
-bool blank(const QString& t) { return t.isEmpty() || t == QLatin1String("-") || t == QLatin1String("+"); }
-} // namespace
-
 std::optional<double> readTypedNumber(const QString& text, const store::NumberRange& r)
 {
     const QString t = text.trimmed();
-    if (blank(t))
+    if (t.isEmpty())
         return 0.0;
     const std::optional<double> v = store::readNumber(t);
     if (!v || !r.contains(*v))
@@ -47,7 +43,7 @@ std::optional<double> readTypedNumber(const QString& text, const store::NumberRa
 QString typedNumberRefusal(const QString& field, const QString& text, const store::NumberRange& r)
 {
     const QString t = text.trimmed();
-    if (blank(t))
+    if (t.isEmpty())
         return QString();
     const std::optional<double> v = store::readNumber(t);
     if (!v)

@@ -9,7 +9,7 @@
 namespace tv::ui {
 
 // The one reading of a number a user types, in a box, a grid cell or a mask:
-// a blank (or a lone sign) is 0; anything else is read whole by
+// a blank is 0; anything else is read whole by
 // store::readNumber ("12,50", "1,5", "nan" and "12.9 t" are not numbers) and
 // must lie in the field's range r. Empty when the text is refused.
 std::optional<double> readTypedNumber(const QString& text, const store::NumberRange& r);

@@ -113,9 +113,8 @@ TEST(Fields, NumbersAndDatesAreReadOrRefused)
     const store::NumberRange any = store::rangeOf(store::B(QString(), 2));
     EXPECT_EQ(ui::readTypedNumber("-1,234,567", any), -1234567.0);
     EXPECT_EQ(ui::readTypedNumber("", any), 0.0);
-    EXPECT_EQ(ui::readTypedNumber("-", any), 0.0);
     // Separators only in groups of three, no word for a number, nothing past the range.
-    for (const char* refused : {"12a", "12,50", "1,5", "1,2,3", "nan", "inf", "1e400", "12345678901234567890"})
+    for (const char* refused : {"-", "12a", "12,50", "1,5", "1,2,3", "nan", "inf", "1e400", "12345678901234567890"})
         EXPECT_FALSE(ui::readTypedNumber(refused, any).has_value()) << refused;
     EXPECT_EQ(ui::typedNumberRefusal("Factor", "12,50", any),
               "Factor: \"12,50\" is not a number: it takes a number from -9,999,999,999,999.99 to 9,999,999,999,999.99.");

@@ -13,7 +13,6 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
@@ -57,8 +56,8 @@ RandomDrawScreen::RandomDrawScreen(shell::Session& s, QWidget* parent, std::uniq
     top->addStretch();
     auto* row = new QHBoxLayout;
     for (auto*& b : boxes) {
-        b = new QLineEdit(this);
-        b->setValidator(new QIntValidator(-99999999, 99999999, b));
+        b = new ui::NumberEdit(0, true, this);
+        b->setRange({-99999999, 99999999, 0, true});
         b->setMaximumWidth(80);
         row->addWidget(b);
     }
@@ -118,8 +117,14 @@ void RandomDrawScreen::chooseYear(int index)
 
 bool RandomDrawScreen::draw()
 {
-    const int minYield = boxes[1]->text().toInt(), maxYield = boxes[2]->text().toInt();
-    const int minPrice = boxes[3]->text().toInt(), maxPrice = boxes[4]->text().toInt();
+    // The bounds read as every typed number does; one that does not is refused.
+    for (int i = 1; i <= 4; ++i)
+        if (!boxes[i]->value()) {
+            ui::warn(this, windowTitle(), boxes[i]->refusal(QStringLiteral("Box %1").arg(i + 1)));
+            return false;
+        }
+    const int minYield = int(*boxes[1]->value()), maxYield = int(*boxes[2]->value());
+    const int minPrice = int(*boxes[3]->value()), maxPrice = int(*boxes[4]->value());
     if (maxYield < minYield || maxPrice < minPrice) {
         ui::warn(this, windowTitle(),
                  QStringLiteral("There is nothing to draw from: load simulated yields and price runs first, or type the "

@@ -1,5 +1,6 @@
 #pragma once
 #include "risk/randomsource.h"
+#include "ui/fields.h"
 #include "ui/screen.h"
 
 #include <functional>
@@ -28,7 +29,7 @@ public:
 
     QComboBox* year;
     // randomnum, minyield, maxyield, minprice, maxprice, randomnum2, numyears
-    QLineEdit* boxes[7];
+    ui::NumberEdit* boxes[7];
     QPushButton* drawButton;
     QPushButton* previewButton;
     QPushButton* printButton;
