@@ -70,6 +70,26 @@ TEST_F(AuthoringTest, PageModeSavesTheFieldsShown)
     EXPECT_EQ(readPage(f.s.sys, "docugbr", 20)->dname, "docugbr text of page 20");
 }
 
+// An order of "12,50" was stored as 0 without a word: a number box that
+// does not read is refused at Save and on leaving the page, naming the box.
+TEST_F(AuthoringTest, ANumberThatDoesNotReadIsRefusedAndNothingIsKept)
+{
+    const auto before = table("docu");
+    HelpAuthoringScreen w(f.s, K::Docu);
+    const QString order = w.order->text();
+    w.order->setText("12,50");
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(msgs.last(), "Order: \"12,50\" is not a number: it takes a whole number from 0 to 2,147,483,647.");
+    EXPECT_EQ(table("docu"), before);
+    w.pageNo->setText("20");
+    w.leavePageNo();
+    EXPECT_EQ(w.pageName->text(), "First page") << "the page shown stays";
+    EXPECT_EQ(w.pageNo->text(), "1");
+    w.order->setText(order);
+    ASSERT_TRUE(w.save());
+    EXPECT_EQ(table("docu"), before);
+}
+
 TEST_F(AuthoringTest, ReorderingRewritesOnlyTheListsPositions)
 {
     HelpAuthoringScreen w(f.s, K::Docu);

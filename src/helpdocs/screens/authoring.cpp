@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "session/session.h"
 #include "store/error.h"
+#include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
 
@@ -62,7 +63,9 @@ QString titleOf(K k)
 
 QString tableOf(K k) { return QString::fromLatin1(k == K::DocuGbr ? kDocuGbr : k == K::Concepts ? kConcept : kDocu); }
 
-int number(const QLineEdit* e) { return e->text().trimmed().toInt(); }
+// A page number or order as its box reads it; 0 for what does not read, which
+// numbersRead() refuses before anything is kept.
+int number(const QLineEdit* e) { return int(static_cast<const ui::NumberEdit*>(e)->value().value_or(0)); }
 } // namespace
 
 HelpAuthoringScreen::HelpAuthoringScreen(shell::Session& s, Kind kind, QWidget* parent)
@@ -78,16 +81,24 @@ HelpAuthoringScreen::HelpAuthoringScreen(shell::Session& s, Kind kind, QWidget* 
             e->setMaximumWidth(width);
         return e;
     };
-    pageNo = box("pageno", 70);
+    // The numbers read as every typed number does: whole, not below 0.
+    auto numberBox = [this](const char* name, int width) {
+        auto* e = new ui::NumberEdit(0, false, this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setAlignment(Qt::AlignLeft);
+        e->setMaximumWidth(width);
+        return e;
+    };
+    pageNo = numberBox("pageno", 70);
     lastNo = box("lastno", 70);
     lastNo->setReadOnly(true);
-    order = box("norder", 70);
+    order = numberBox("norder", 70);
     pageName = box("chead", 0);
     pageName->setMaxLength(40);
-    menu = box("mmenu", 50);
+    menu = numberBox("mmenu", 50);
     name2 = box("chead2", 0);
     name2->setMaxLength(40);
-    order2 = box("norder2", 70);
+    order2 = numberBox("norder2", 70);
     text = new QPlainTextEdit(this);
     text->setObjectName(QStringLiteral("dname"));
     saveButton = commandButton(QStringLiteral("Save"), QStringLiteral("save"));
@@ -213,8 +224,26 @@ void HelpAuthoringScreen::edited()
         edits_.insert(page_, fromScreen());
 }
 
+bool HelpAuthoringScreen::numbersRead()
+{
+    const std::pair<QLineEdit*, QString> boxes[] = {{pageNo, QStringLiteral("Page No.")},
+                                                    {order, QStringLiteral("Order")},
+                                                    {menu, QStringLiteral("Menu")},
+                                                    {order2, QStringLiteral("Order by topic")}};
+    for (const auto& [box, label] : boxes)
+        if (const QString why = static_cast<ui::NumberEdit*>(box)->refusal(label); !why.isEmpty()) {
+            ui::warn(this, windowTitle(), why);
+            return false;
+        }
+    return true;
+}
+
 void HelpAuthoringScreen::leavePageNo()
 {
+    if (!numbersRead()) {
+        pageNo->setText(QString::number(page_));
+        return;
+    }
     const int want = number(pageNo);
     if (want == page_)
         return;
@@ -238,6 +267,8 @@ void HelpAuthoringScreen::leavePageNo()
 
 bool HelpAuthoringScreen::save()
 {
+    if (!numbersRead())
+        return false;
     leavePageNo();
     QMap<int, PageFields> pages = edits_;
     // Save writes the page shown as it stands, edited or not.

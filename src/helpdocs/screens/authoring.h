@@ -50,6 +50,8 @@ public:
     const QList<OrderEntry>& orderList() const { return orderList_; }
 
     void leavePageNo();
+    // Says so and returns false when a number box holds what does not read.
+    bool numbersRead();
     bool save();
     void newPageNow();
     // "Order by screen" (norder, chead) and "Order by topic" (norder2, chead2).
