@@ -203,7 +203,7 @@ TEST(ClosingValuesScreen, BirthsAreWholeHeadAndAHarvestThreeDecimalsWithinTheirR
         emit w.birthsBox->editingFinished(); // leaving the box refuses it too, and shows the figure again
         EXPECT_EQ(msgs.messages.size(), 2);
         EXPECT_DOUBLE_EQ(w.figures().birthsN, births);
-        EXPECT_EQ(ui::parseNumber(w.birthsBox->text()), births);
+        EXPECT_EQ(w.birthsBox->value(), births);
     }
     shell::handOverType(f.s.db, 'C');
     ClosingValuesScreen w(f.s);
