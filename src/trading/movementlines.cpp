@@ -246,8 +246,9 @@ QList<FedLine> loadFedLines(store::Database& db)
         if (!entNames.contains(e.value(0).toInt()))
             entNames.insert(e.value(0).toInt(), e.value(1).toString());
     QList<FedLine> lines;
+    // The fed-out grid lists its lines by the receiving enterprise-year (mth).
     QSqlQuery q = db.exec(QStringLiteral("SELECT num, entid, ntradno, mth, trad, qnt, amt, nyear, ldelete FROM ltradmov "
-                                         "WHERE nglid = ? ORDER BY rid"),
+                                         "WHERE nglid = ? ORDER BY mth, rid"),
                           {int(FedOut)});
     while (q.next()) {
         FedLine l;

@@ -96,8 +96,8 @@ void leaveTransferTotal(TransferLine& l);
 } // namespace cells
 
 // Loading every line of a type, of all enterprise-years and years, in stored
-// order. Fed-out lines are loaded whatever their type; produce movement lines
-// leave them out.
+// order. Fed-out lines are loaded whatever their type, in order of the
+// receiving enterprise-year; produce movement lines leave them out.
 QList<MoveLine> loadMoveLines(store::Database& db, QChar type, const QString& rationsWord);
 QList<FedLine> loadFedLines(store::Database& db);
 QList<TransferLine> loadTransferLines(store::Database& db, QChar type);

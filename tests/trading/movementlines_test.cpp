@@ -224,6 +224,15 @@ TEST(MovementLines, WhatEachSavedLineStores)
     EXPECT_EQ(crop.at(0).subName, "Class 31");
     EXPECT_EQ(loadMoveLines(f.db, B, "Rations").at(0).word, "Deaths");
     EXPECT_DOUBLE_EQ(loadFedLines(f.db).at(0).perUnit, 2.5);
+    // Fed-out lines come in order of the receiving enterprise-year, not as stored.
+    FedLine second = fedLine;
+    second.num = 6;
+    second.receiver = EntYearId(1);
+    saveFedLines(f.db, {second});
+    const QList<FedLine> fed = loadFedLines(f.db);
+    ASSERT_EQ(fed.size(), 2);
+    EXPECT_EQ(fed.at(0).num, 6);
+    EXPECT_EQ(fed.at(1).num, 4);
     EXPECT_EQ(loadTransferLines(f.db, P).at(0).fromName, "Harvest");
 }
 
