@@ -21,10 +21,9 @@ ProfitLoss buildProfitLoss(const engine::Plan& plan, int year, const QList<fixed
     pl.options = o;
     const bool man = o.basis == engine::Basis::Management;
     const bool valuation = o.view == TradingView::ValuationDifferences;
-    QHash<int, QString> bandNames;
-    for (const engine::ChartRow& c : plan.chart)
-        if (!bandNames.contains(c.band) && !c.bandname.isEmpty())
-            bandNames.insert(c.band, c.bandname);
+    // The fixed lines take the names of their bands from `bands`, whether or
+    // not a chart row stands in the band.
+    const QHash<int, QString>& bandNames = plan.bandNames;
 
     // Trading lines, in the stored order of the accounts.
     for (const trading::AccountYear& a : plan.accounts) {

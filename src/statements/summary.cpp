@@ -140,13 +140,7 @@ Summary profitLossSummary(const engine::Plan& plan, const ProfitLossOptions& opt
     // The fixed lines show in every summary, 0 where no year has them, with
     // texts short enough for the summary's line names.
     const int band3 = 3, band4 = 4;
-    QString band3Name, band4Name;
-    for (const engine::ChartRow& c : plan.chart) {
-        if (c.band == band3 && band3Name.isEmpty())
-            band3Name = c.bandname;
-        if (c.band == band4 && band4Name.isEmpty())
-            band4Name = c.bandname;
-    }
+    const QString band3Name = plan.bandNames.value(band3), band4Name = plan.bandNames.value(band4);
     struct Fixed { PlLine::Kind kind; int band, order, npr; QString name, bandname; };
     const SummaryRow* charge = s.row(int(PlLine::Kind::Charge) * 100000000 + kChargeOrder);
     const bool replacement = charge && charge->cname.startsWith(QLatin1String("Replacement"));
@@ -216,10 +210,7 @@ Summary balanceSheetSummary(const engine::Plan& plan, const engine::Walk& walk, 
     Summary s;
     s.years = std::min(plan.years(), kSummaryYears);
     s.mtt = yearHeadings(plan.settings.firstYear, s.years);
-    QHash<int, QString> bandNames;
-    for (const engine::ChartRow& c : plan.chart)
-        if (!bandNames.contains(c.band) && !c.bandname.isEmpty())
-            bandNames.insert(c.band, c.bandname);
+    const QHash<int, QString>& bandNames = plan.bandNames;
     auto make = [&](int key, int band, const QString& name, int column, double closing, double opening, int section) {
         SummaryRow r;
         r.key = key;

@@ -467,3 +467,22 @@ TEST(ProfitLossSummaryExport, WithoutReplacementCostsTheFiguresAreTheSummaryScre
         for (int k = 0; k <= 10; ++k)
             EXPECT_EQ(at(m, k), 0);
 }
+
+// The fixed lines' band names come from the bands, so "Profit on asset sale"
+// has its band's name though no chart row stands in band 3.
+TEST(ProfitLossSummaryExport, TheFixedLinesTakeTheirBandNamesFromTheBands)
+{
+    engine::Plan p = smallPlan();
+    for (int band = 1; band <= 12; ++band)
+        p.bandNames.insert(band, QStringLiteral("Band %1").arg(band));
+    p.chart.removeIf([](const engine::ChartRow& c) { return c.band == 3; });
+    p.settings.creditRow = 0;
+    for (engine::ChartRow& c : p.chart)
+        c.bandname = p.bandNames.value(c.band); // as the plan is read
+    p.reindex();
+    const QList<QVariantMap> s = plSheet(p);
+    EXPECT_EQ(named(s, "Profit on asset sale").value("bandname"), "Band 3");
+    EXPECT_EQ(named(s, "Depreciation").value("bandname"), "Band 4");
+    EXPECT_EQ(named(s, "Loss on asset sale").value("bandname"), "Band 4");
+    EXPECT_EQ(named(s, "Row 101").value("bandname"), "Band 1");
+}
