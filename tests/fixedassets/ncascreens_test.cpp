@@ -450,7 +450,7 @@ TEST(AssetScreens, CaptionsStandOverTheirColumnGroups)
     for (auto kind : {screens::LandEventsScreen::Kind::Sale, screens::LandEventsScreen::Kind::Revaluation}) {
         screens::LandEventsScreen w(f.s, kind);
         const QString event = kind == screens::LandEventsScreen::Kind::Sale ? "Sale" : "Revalued";
-        expectCaptionsOver(w, w.captions, w.grid, {{"Purchase", screens::LandGrid::Name, screens::LandGrid::Date}, {event, screens::LandGrid::EventPrice, screens::LandGrid::EventDate}});
+        expectCaptionsOver(w, w.captions, w.grid, {{"Purchase", screens::LandGrid::Price, screens::LandGrid::Date}, {event, screens::LandGrid::EventPrice, screens::LandGrid::EventDate}});
         w.doExit();
     }
 }

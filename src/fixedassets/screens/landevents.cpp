@@ -59,7 +59,7 @@ LandEventsScreen::LandEventsScreen(shell::Session& s, Kind kind, QWidget* parent
     top->addWidget(taxLabel);
     captions = new ui::ColumnCaptions(grid, this);
     captions->setObjectName("captions");
-    captions->add(QStringLiteral("Purchase"), LandGrid::Name, LandGrid::Date);
+    captions->add(QStringLiteral("Purchase"), LandGrid::Price, LandGrid::Date); // over the purchase price and date
     captions->add(kind == Kind::Sale ? QStringLiteral("Sale") : QStringLiteral("Revalued"), LandGrid::EventPrice, LandGrid::EventDate);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(helpButton(kind == Kind::Sale ? 21 : 22));
