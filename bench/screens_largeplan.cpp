@@ -9,7 +9,9 @@
 // Counters, in milliseconds: "first open" is the opening after a change to
 // the plan (the plan read again), "first export" the Export of that round,
 // "open", "preview", "export", "save" and
-// "leave" the mean of the later rounds; "peak MiB" the process's peak so far
+// "leave" the mean of the later rounds ("preview figures" the part of a
+// Preview until the report is laid out, "preview drawing" its layout and
+// drawing); "peak MiB" the process's peak so far
 // (run one size per process for its own peak, e.g.
 // --benchmark_filter='BM_Screen/pl/100000').
 #include "margins/screens/lineentryscreen.h"
@@ -73,6 +75,7 @@ LargeFarm& farm(int lines)
 
 struct Round {
     double open = 0, preview = 0, exported = 0, save = 0, leave = 0;
+    double figures = 0, drawing = 0; // the preview's figures, and its layout and drawing
     bool opened = false;
 };
 
@@ -98,9 +101,13 @@ Round drive(LargeFarm& farm, const QString& name, const QString& pdf)
         r.opened = true;
         if (auto* rb = w->findChild<ui::ReportButtons*>()) {
             rb->setPreviewHook([&](QPrinter& p, const std::function<void(QPrinter*)>& paint) {
+                r.figures = t.nsecsElapsed() / 1e6;
+                QElapsedTimer d;
+                d.start();
                 p.setOutputFormat(QPrinter::PdfFormat);
                 p.setOutputFileName(pdf);
                 paint(&p);
+                r.drawing = d.nsecsElapsed() / 1e6;
             });
             t.restart();
             rb->preview();
@@ -158,6 +165,8 @@ void BM_Screen(benchmark::State& state, const char* name)
         const Round r = drive(f, QString::fromLatin1(name), pdf);
         sum.open += r.open;
         sum.preview += r.preview;
+        sum.figures += r.figures;
+        sum.drawing += r.drawing;
         sum.exported += r.exported;
         sum.save += r.save;
         sum.leave += r.leave;
@@ -167,6 +176,8 @@ void BM_Screen(benchmark::State& state, const char* name)
     state.counters["first export"] = first.exported;
     state.counters["open"] = sum.open / n;
     state.counters["preview"] = sum.preview / n;
+    state.counters["preview figures"] = sum.figures / n;
+    state.counters["preview drawing"] = sum.drawing / n;
     state.counters["export"] = sum.exported / n;
     state.counters["save"] = sum.save / n;
     state.counters["leave"] = sum.leave / n;

@@ -68,8 +68,9 @@ const Launcher* findLauncher(const QString& name)
 
 void handOverType(store::Database& db, QChar type)
 {
+    // Written only when it differs, so what was read before stays current.
     store::Transaction t(db, store::Transaction::LeavesChangeFlag);
-    db.exec(QStringLiteral("UPDATE gentemp SET cptype=?"), {QString(type)});
+    db.exec(QStringLiteral("UPDATE gentemp SET cptype=? WHERE cptype IS NOT ?"), {QString(type), QString(type)});
     t.commit();
 }
 

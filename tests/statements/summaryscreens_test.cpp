@@ -109,3 +109,32 @@ TEST(SummaryScreens, TheProfitAndLossLeavesOutLinesZeroInEveryYearOnlyWhenAsked)
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(some.data.params.value(QStringLiteral("total2%1").arg(i)), all.data.params.value(QStringLiteral("total2%1").arg(i)));
 }
+
+TEST(SummaryScreens, APreviewAgainShowsTheFiguresWorkedOutWhileNothingChanged)
+{
+    test::SessionFixture f;
+    // Worked out once, then shown again by a later press and by the screen
+    // opened next, with the same choices.
+    auto figuresOf = [&](St which, bool taxation = false) {
+        SummaryScreen w(f.s, which);
+        if (taxation)
+            w.chooseBasis(2);
+        w.job();
+        return w.lastSummary();
+    };
+    for (St which : {St::Cashflow, St::ProfitLoss, St::BalanceSheet}) {
+        const statements::Summary first = figuresOf(which);
+        const statements::Summary again = figuresOf(which);
+        EXPECT_EQ(again.rows.constData(), first.rows.constData()) << int(which);
+    }
+    // Another statement or another basis works its own figures out.
+    const statements::Summary man = figuresOf(St::BalanceSheet);
+    const statements::Summary tax = figuresOf(St::BalanceSheet, true);
+    EXPECT_NE(tax.rows.constData(), man.rows.constData());
+    // A change to the plan works them out again, with the change.
+    const statements::Summary before = figuresOf(St::Cashflow);
+    f.s.db.exec("UPDATE general SET openbal=openbal+1000");
+    const statements::Summary after = figuresOf(St::Cashflow);
+    EXPECT_NE(after.rows.constData(), before.rows.constData());
+    EXPECT_DOUBLE_EQ(after.total[0], before.total[0] + 1000);
+}

@@ -97,6 +97,24 @@ SummaryScreen::SummaryScreen(shell::Session& s, Statement which, QWidget* parent
     }
 }
 
+namespace {
+// The figures of the last summary worked out, with what they were worked out
+// from: the statement, its choices and the counts of both databases. While
+// those hold, every Preview, Print or Pdf of any summary screen shows them
+// again without working every year out once more.
+struct KeptSummary {
+    quint64 db = 0, sys = 0;
+    St which = St::Cashflow;
+    bool man = true, valuation = false;
+    Summary figures;
+};
+KeptSummary& keptSummary()
+{
+    static KeptSummary kept;
+    return kept;
+}
+} // namespace
+
 ui::ReportJob SummaryScreen::fill()
 {
     // One interest walk per output: the interest lines, the year balances and
@@ -104,18 +122,25 @@ ui::ReportJob SummaryScreen::fill()
     const engine::Cashflow c = engine::runCashflow(s_.db, s_.sys);
     const bool landscape = landscape_->isChecked();
     const bool man = basis() != 2;
+    const bool valuation = valuation_ && valuation_->isChecked();
+    KeptSummary& kept = keptSummary();
+    const quint64 atDb = s_.db.changeCount(), atSys = s_.sys.changeCount();
+    const bool current = kept.db && kept.db == atDb && kept.sys == atSys && kept.which == which_ && kept.man == man &&
+                         kept.valuation == valuation;
     ui::ReportJob j;
     QString pname;
     switch (which_) {
     case Statement::Cashflow:
-        last_ = cashflowSummary(c);
+        if (!current)
+            last_ = cashflowSummary(c);
         j.layout = landscape ? QStringLiteral("cashflow2") : QStringLiteral("cashflow3");
         break;
     case Statement::ProfitLoss: {
         ProfitLossOptions o;
         o.basis = man ? engine::Basis::Management : engine::Basis::Taxation;
-        o.view = valuation_->isChecked() ? TradingView::ValuationDifferences : TradingView::TradingProfit;
-        last_ = profitLossSummary(engine::loadPlan(s_.db, s_.sys), o);
+        o.view = valuation ? TradingView::ValuationDifferences : TradingView::TradingProfit;
+        if (!current)
+            last_ = profitLossSummary(engine::loadPlan(s_.db, s_.sys), o);
         j.layout = landscape ? QStringLiteral("pl2") : QStringLiteral("pl3");
         pname = man ? QStringLiteral("Management Profit & Loss summary") : QStringLiteral("Taxation Profit & Loss summary");
         break;
@@ -123,10 +148,20 @@ ui::ReportJob SummaryScreen::fill()
     case Statement::BalanceSheet: {
         BalanceSheetOptions o;
         o.basis = man ? engine::Basis::Management : engine::Basis::Taxation;
-        last_ = balanceSheetSummary(engine::loadPlan(s_.db, s_.sys), c.walk, o);
+        if (!current)
+            last_ = balanceSheetSummary(engine::loadPlan(s_.db, s_.sys), c.walk, o);
         j.layout = landscape ? QStringLiteral("bs2") : QStringLiteral("bs3");
         break;
     }
+    }
+    if (current) {
+        last_ = kept.figures;
+    } else {
+        kept = {};
+        // Kept under the counts they were worked out under: a change since
+        // (none is written here) leaves them to be worked out again.
+        if (s_.db.changeCount() == atDb && s_.sys.changeCount() == atSys)
+            kept = {atDb, atSys, which_, man, valuation, last_};
     }
     if (c.plan.calendar.isValid() && c.plan.years() > 0)
         setPeriodOfYear(s_, std::min(c.plan.years(), kSummaryYears));
