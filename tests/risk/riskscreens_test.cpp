@@ -2,8 +2,10 @@
 #include "risk/riskfiles.h"
 #include "risk/screens/unattended.h"
 #include "sessionfixture.h"
+#include "ui/backdrop.h"
 #include "ui/registry.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,12 +31,21 @@ TEST(RiskScreens, TheChainRunsItsScreensInTurnAndEndsWithASummary)
 {
     test::SessionFixture f;
     test::MessageRecorder messages;
+    bool backdropUnderSummary = false;
+    ui::setMessageHook([&](const ui::Message& m) {
+        messages.messages << m;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<ui::Backdrop*>(w) && w->isVisible())
+                backdropUnderSummary = true;
+        return false;
+    });
     f.s.db.exec("UPDATE general SET num37 = 19");
     QDir(f.s.folder.root()).mkpath("AUTOENTRY");
     test::writeText(risk::autoentryFile(f.s.folder.root(), "importyields.csv"), "h\nh\n,,1,2\n,,1,3\n,2001,2,3\n");
     ASSERT_TRUE(ui::openTarget("importsheep", f.s, nullptr));
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.lastTitle(), "Import risk data");
+    EXPECT_TRUE(backdropUnderSummary);
     const QStringList lines = messages.last().split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("Sheep data not loaded")) << lines[0].toStdString();

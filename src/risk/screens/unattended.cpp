@@ -6,6 +6,7 @@
 #include "risk/sheepdata.h"
 #include "session/session.h"
 #include "store/error.h"
+#include "ui/backdrop.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
 
@@ -154,7 +155,8 @@ QStringList runImportsheep(shell::Session& s, QWidget* parent)
 namespace {
 const ui::TargetRegistration importsheep(QStringLiteral("importsheep"), [](shell::Session& s, QWidget* parent) {
     const QStringList summary = runImportsheep(s, parent);
-    ui::inform(parent, QStringLiteral("Import risk data"), summary.join(QLatin1Char('\n')));
+    // The summary stands over a backdrop, as the chain's screens did.
+    ui::overBackdrop(s.g, [&](QWidget* over) { ui::inform(over, QStringLiteral("Import risk data"), summary.join(QLatin1Char('\n'))); });
 });
 const ui::TargetRegistration getsheep5(QStringLiteral("getsheep5"), [](shell::Session& s, QWidget* p) { openUnattended(s, QStringLiteral("getsheep5"), p); });
 const ui::TargetRegistration getsheep4(QStringLiteral("getsheep4"), [](shell::Session& s, QWidget* p) { openUnattended(s, QStringLiteral("getsheep4"), p); });
