@@ -4,6 +4,8 @@
 #include "session/session.h"
 #include "store/database.h"
 #include "store/error.h"
+#include "ui/cellmask.h"
+#include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/registry.h"
 
@@ -35,6 +37,9 @@ const ui::TargetRegistration regColour(QStringLiteral("colour"), [](shell::Sessi
 
 QColor colourOf(int c) { return QColor(shell::redOf(c), shell::greenOf(c), shell::blueOf(c)); }
 
+
+// A colour's number in the lists: at most two digits.
+ui::CellMask colourMask() { return ui::CellMask::number(QStringLiteral("99"), false); }
 } // namespace
 
 ExportRotationsScreen::ExportRotationsScreen(shell::Session& s, QWidget* parent)
@@ -94,6 +99,9 @@ RotationColoursScreen::RotationColoursScreen(shell::Session& s, QWidget* parent)
         g->verticalHeader()->setVisible(false);
         g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         g->setColumnWidth(1, 60);
+        auto* masks = new ui::CellMaskDelegate(g);
+        masks->setMask(1, colourMask());
+        g->setItemDelegate(masks);
         return g;
     };
     crops = makeGrid();
@@ -112,10 +120,8 @@ RotationColoursScreen::RotationColoursScreen(shell::Session& s, QWidget* parent)
         connect(grid, &QTableWidget::cellChanged, this, [this, grid, &entries, first, last](int r, int c) {
             if (c != 1 || r >= entries.size())
                 return;
-            bool ok = false;
-            const int n = grid->item(r, 1)->text().trimmed().toInt(&ok);
-            if (ok)
-                entries[r].colno = n;
+            if (const auto n = ui::readTypedNumber(grid->item(r, 1)->text(), colourMask().range()))
+                entries[r].colno = int(*n);
             paint(grid, entries, first, last);
         });
     };
