@@ -86,8 +86,16 @@ QList<QVariantList> profitLossSummaryRows(const engine::Plan& plan, engine::Basi
 QString exportBalanceSheetSummary(const engine::Cashflow& c, engine::Basis basis, const QString& programRoot,
                                   const QString& exportDir, const QString& boxText, SheetFormat format)
 {
+    // The path is checked before anything is worked out.
+    resolveTarget(programRoot, exportDir, boxText, format == SheetFormat::Csv ? kCsvExtension : kWorkbookExtension);
+    return exportBalanceSheetSummary(balanceSheetSummaryRows(c, basis), programRoot, exportDir, boxText, format);
+}
+
+QString exportBalanceSheetSummary(const QList<QVariantList>& rows, const QString& programRoot, const QString& exportDir,
+                                  const QString& boxText, SheetFormat format)
+{
     const Target t = resolveTarget(programRoot, exportDir, boxText, format == SheetFormat::Csv ? kCsvExtension : kWorkbookExtension);
-    write(t, exportDir, balanceSheetSummaryRows(c, basis), format);
+    write(t, exportDir, rows, format);
     return t.shown;
 }
 

@@ -36,6 +36,9 @@ QList<QVariantList> profitLossSummaryRows(const engine::Plan& plan, engine::Basi
 // read; a failure throws tv::Error naming the path, an old file kept.
 QString exportBalanceSheetSummary(const engine::Cashflow& c, engine::Basis basis, const QString& programRoot,
                                   const QString& exportDir, const QString& boxText, SheetFormat format);
+// The same from the rows balanceSheetSummaryRows staged.
+QString exportBalanceSheetSummary(const QList<QVariantList>& rows, const QString& programRoot, const QString& exportDir,
+                                  const QString& boxText, SheetFormat format);
 QString exportProfitLossSummary(const engine::Plan& plan, engine::Basis basis, statements::TradingView view,
                                 const QString& programRoot, const QString& exportDir, const QString& boxText,
                                 SheetFormat format);

@@ -280,3 +280,24 @@ TEST(ProfitLossSummaryScreen, TheNoticeAfterAnExportSqueezesNoChoice)
     for (int i = 0; i < kept.size(); ++i)
         EXPECT_EQ(kept[i]->size(), before[i]) << i;
 }
+
+TEST(BalanceSheetSummaryScreen, ASheetKeptForAnotherOpeningNeverOutlivesAChange)
+{
+    SessionFixture f;
+    MessageRecorder m;
+    const QString file = f.s.folder.exportDir() + "/expBSsummary.xlsx";
+    auto exported = [&] {
+        exports::screens::BalanceSheetSummaryScreen w(f.s);
+        EXPECT_TRUE(w.exportNow()) << m.last().toStdString();
+        return peerCells(file);
+    };
+    const auto first = exported();
+    if (!first)
+        GTEST_SKIP() << "openpyxl is not installed";
+    EXPECT_EQ(*exported(), *first) << "the same figures from a screen opened again";
+    f.s.db.exec("UPDATE general SET openbal=openbal+1000");
+    const auto changed = exported();
+    ASSERT_TRUE(changed);
+    EXPECT_NE(*changed, *first);
+    EXPECT_EQ(changed->size(), first->size());
+}

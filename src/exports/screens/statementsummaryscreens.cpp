@@ -74,15 +74,41 @@ BalanceSheetSummaryScreen::BalanceSheetSummaryScreen(shell::Session& s, QWidget*
 {
     taxation_ = choice(this, controls(), QStringLiteral("Management"), QStringLiteral("Taxation"), QStringLiteral("basis"));
     opened_ = openCash(this, s, cash_);
+    if (opened_) {
+        cashAt_ = s.db.changeCount();
+        cashAtSys_ = s.sys.changeCount();
+    }
 }
+
+namespace {
+// The sheet's rows as last worked out, for the cashflow of one state of both
+// databases and a basis: a later Export, on this screen or on one opened
+// again, writes them without working every year's balance sheet out again.
+struct KeptSheet {
+    quint64 db = 0, sys = 0;
+    engine::Basis basis = engine::Basis::Management;
+    QList<QVariantList> rows;
+};
+KeptSheet& keptSheet()
+{
+    static KeptSheet kept;
+    return kept;
+}
+} // namespace
 
 QString BalanceSheetSummaryScreen::write(const QString& boxText)
 {
     if (!opened_)
         throw Error(kNotOpened);
     shell::Session& s = session();
-    const QString shown = exportBalanceSheetSummary(cash_, basisOf(taxation_), s.folder.root(), s.folder.exportDir(), boxText,
-                                                    SheetFormat::Workbook);
+    const engine::Basis basis = basisOf(taxation_);
+    KeptSheet& kept = keptSheet();
+    if (!(kept.db && kept.db == cashAt_ && kept.sys == cashAtSys_ && kept.basis == basis)) {
+        kept = {};
+        kept = {cashAt_, cashAtSys_, basis, balanceSheetSummaryRows(cash_, basis)};
+    }
+    const QString shown =
+        exportBalanceSheetSummary(kept.rows, s.folder.root(), s.folder.exportDir(), boxText, SheetFormat::Workbook);
     leavePeriodAtLastYear(s, cash_.plan);
     return shown;
 }

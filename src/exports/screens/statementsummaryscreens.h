@@ -20,6 +20,7 @@ protected:
 
 private:
     engine::Cashflow cash_;
+    quint64 cashAt_ = 0, cashAtSys_ = 0; // the counts of both databases the cashflow holds for
     bool opened_ = false;
     QRadioButton* taxation_ = nullptr;
 };
