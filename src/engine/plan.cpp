@@ -151,6 +151,7 @@ struct KeptPlan {
     quint64 db = 0, sys = 0;
     int year = 0; // of a plan of one year's lines; 0 for every year
     Plan plan;
+    bool linesWritten = false; // the kept lines hold lines written since: taken in at the next look
 };
 
 KeptPlan& keptPlan()
@@ -167,14 +168,31 @@ KeptPlan& keptYearPlan()
 
 bool isCurrent(const KeptPlan& k, quint64 atDb, quint64 atSys) { return atDb && k.db == atDb && k.sys == atSys; }
 
+// The whole kept plan when it is current, the lines written since taken in.
+const Plan* currentWhole(store::Database& db, quint64 atDb, quint64 atSys)
+{
+    KeptPlan& kept = keptPlan();
+    if (!isCurrent(kept, atDb, atSys))
+        return nullptr;
+    if (kept.linesWritten) {
+        kept.db = 0;
+        if (!takeCurrentLines(db, kept.plan))
+            return nullptr;
+        kept.linesWritten = false;
+        kept.db = atDb;
+    }
+    return &kept.plan;
+}
+
 } // namespace
 
 Plan loadPlan(store::Database& db, store::Database& sys)
 {
     KeptPlan& kept = keptPlan();
     const quint64 atDb = db.changeCount(), atSys = sys.changeCount();
-    if (!isCurrent(kept, atDb, atSys)) {
+    if (!currentWhole(db, atDb, atSys)) {
         kept.db = kept.sys = 0;
+        kept.linesWritten = false;
         kept.plan = readPlan(db, sys);
         kept.db = atDb;
         kept.sys = atSys;
@@ -189,8 +207,8 @@ Plan loadPlanOfYear(store::Database& db, store::Database& sys, int year)
     // read alone and kept apart, under the same counts, for the next look at
     // that year.
     const quint64 atDb = db.changeCount(), atSys = sys.changeCount();
-    if (const KeptPlan& whole = keptPlan(); isCurrent(whole, atDb, atSys))
-        return whole.plan;
+    if (const Plan* whole = currentWhole(db, atDb, atSys))
+        return *whole;
     KeptPlan& kept = keptYearPlan();
     if (!isCurrent(kept, atDb, atSys) || kept.year != year) {
         kept.db = kept.sys = 0;
@@ -221,6 +239,14 @@ void keepPlanWritten(store::Database& db, quint64 before, const std::function<bo
     if (!patch(kept.plan))
         return;
     kept.db = db.changeCount();
+}
+
+void keepPlanLinesWritten(store::Database& db, quint64 before)
+{
+    keepPlanWritten(db, before, [](Plan&) { return true; });
+    KeptPlan& kept = keptPlan();
+    if (kept.db)
+        kept.linesWritten = true;
 }
 
 } // namespace tv::engine

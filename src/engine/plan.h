@@ -130,6 +130,10 @@ Plan loadPlanOfYear(store::Database& db, store::Database& sys, int year);
 // again. The store vouches that nothing else the plan reads was written
 // since `before`.
 void keepPlanWritten(store::Database& db, quint64 before, const std::function<bool(Plan&)>& patch);
+// After a store of budget lines that kept the budget-line list current
+// (store::keepLinesWritten): the kept plan takes that list in at its next
+// look rather than now, so a store nobody looks at again costs nothing.
+void keepPlanLinesWritten(store::Database& db, quint64 before);
 // The lines of the kept budget-line list taken into a plan (marked lines left
 // out), when that list is current; false when it is not.
 bool takeCurrentLines(store::Database& db, Plan& plan);

@@ -326,7 +326,7 @@ bool storeWalk(store::Database& db, const Plan& plan, const Walk& walk)
     // carried balance it does not read): the kept lines take them, and the
     // kept plan takes the kept lines.
     store::keepLinesWritten(db, before, written);
-    keepPlanWritten(db, before, [&](Plan& p) { return takeCurrentLines(db, p); });
+    keepPlanLinesWritten(db, before);
     t.commit();
     return true;
 }

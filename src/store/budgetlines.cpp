@@ -82,13 +82,13 @@ namespace {
 struct KeptLines {
     quint64 readAt = 0;
     QList<BudgetLine> lines;
+    QList<qint64> written; // rows written since, taken in at the next look
 };
 KeptLines& keptLines()
 {
     static KeptLines k;
     return k;
 }
-
 
 quint64& wholeReads()
 {
@@ -104,51 +104,24 @@ QString jsonList(const QList<qint64>& ids)
         list << QString::number(id);
     return QStringLiteral("[%1]").arg(list.join(QLatin1Char(',')));
 }
-} // namespace
 
-QList<BudgetLine> loadBudgetLines(Database& db)
+// The rows written since the lines were kept, read again by themselves and
+// put back in their places (the list is in stored order, by rid).
+void takeWritten(Database& db, KeptLines& k)
 {
-    // Every line of the plan is read once per state of the data set; the
-    // copies handed out share the one list until changed.
-    KeptLines& k = keptLines();
-    const quint64 now = db.changeCount();
-    if (now != k.readAt) {
-        k.readAt = 0;
-        k.lines = load(db, QString(), {});
-        ++wholeReads();
-        k.readAt = now;
-    }
-    return k.lines;
-}
-
-quint64 budgetLineReads() { return wholeReads(); }
-
-std::optional<QList<BudgetLine>> currentBudgetLines(Database& db)
-{
-    const KeptLines& k = keptLines();
-    if (k.readAt == 0 || k.readAt != db.changeCount())
-        return std::nullopt;
-    return k.lines;
-}
-
-void keepLinesWritten(Database& db, quint64 before, const QList<qint64>& rids)
-{
-    KeptLines& k = keptLines();
-    if (k.readAt == 0 || k.readAt != before)
+    if (k.written.isEmpty())
         return;
-    // Not kept while it is brought up to date: a failure leaves it to be read again.
-    k.readAt = 0;
+    const quint64 at = k.readAt;
+    k.readAt = 0; // a failure here leaves the lines to be read again
     QHash<qint64, BudgetLine> now;
-    if (!rids.isEmpty())
-        for (const BudgetLine& l : load(db, QStringLiteral("WHERE rid IN (SELECT value FROM json_each(?))"), {jsonList(rids)}))
-            now.insert(l.rid, l);
-    // The list is in stored order, by rid: each row goes back to its place.
+    for (const BudgetLine& l : load(db, QStringLiteral("WHERE rid IN (SELECT value FROM json_each(?))"), {jsonList(k.written)}))
+        now.insert(l.rid, l);
     QList<BudgetLine>& lines = k.lines;
     auto byRid = [](const BudgetLine& l, qint64 rid) { return l.rid < rid; };
-    for (qint64 rid : rids) {
-        const auto at = std::lower_bound(lines.cbegin(), lines.cend(), rid, byRid);
-        const qsizetype i = at - lines.cbegin();
-        const bool kept = at != lines.cend() && at->rid == rid;
+    for (qint64 rid : std::as_const(k.written)) {
+        const auto place = std::lower_bound(lines.cbegin(), lines.cend(), rid, byRid);
+        const qsizetype i = place - lines.cbegin();
+        const bool kept = place != lines.cend() && place->rid == rid;
         const auto row = now.constFind(rid);
         if (row == now.cend()) {
             if (kept)
@@ -159,6 +132,55 @@ void keepLinesWritten(Database& db, quint64 before, const QList<qint64>& rids)
             lines.insert(i, *row);
         }
     }
+    k.written.clear();
+    k.readAt = at;
+}
+
+// The kept lines when they are current, the rows written since taken in.
+KeptLines* currentKept(Database& db)
+{
+    KeptLines& k = keptLines();
+    if (k.readAt == 0 || k.readAt != db.changeCount())
+        return nullptr;
+    takeWritten(db, k);
+    return &k;
+}
+} // namespace
+
+QList<BudgetLine> loadBudgetLines(Database& db)
+{
+    // Every line of the plan is read once per state of the data set; the
+    // copies handed out share the one list until changed.
+    if (const KeptLines* k = currentKept(db))
+        return k->lines;
+    KeptLines& k = keptLines();
+    const quint64 now = db.changeCount();
+    k.readAt = 0;
+    k.written.clear();
+    k.lines = load(db, QString(), {});
+    ++wholeReads();
+    k.readAt = now;
+    return k.lines;
+}
+
+quint64 budgetLineReads() { return wholeReads(); }
+
+std::optional<QList<BudgetLine>> currentBudgetLines(Database& db)
+{
+    if (const KeptLines* k = currentKept(db))
+        return k->lines;
+    return std::nullopt;
+}
+
+void keepLinesWritten(Database& db, quint64 before, const QList<qint64>& rids)
+{
+    // The rows are read when the lines are next looked at: a writer whose
+    // lines nobody looks at again before the next change reads nothing.
+    KeptLines& k = keptLines();
+    if (k.readAt == 0 || k.readAt != before)
+        return;
+    k.readAt = 0;
+    k.written += rids;
     k.readAt = db.changeCount();
 }
 
@@ -225,10 +247,9 @@ QHash<int, BudgetLine> findBudgetLines(Database& db, const QSet<int>& nums)
     QHash<int, BudgetLine> out;
     if (nums.isEmpty())
         return out;
-    const KeptLines& k = keptLines();
     QList<BudgetLine> found;
-    if (k.readAt == db.changeCount()) {
-        found = k.lines; // nothing changed since every line was read
+    if (const KeptLines* k = currentKept(db)) {
+        found = k->lines; // nothing changed since every line was read
     } else {
         // Only these lines, in one statement, through the index on num.
         QStringList list;
@@ -304,12 +325,11 @@ bool markBudgetLineDeleted(Database& db, int num)
 void removeDeletedBudgetLines(Database& db)
 {
     // The marked lines go from the kept list too, when it is current.
-    KeptLines& k = keptLines();
-    const quint64 before = db.changeCount();
+    KeptLines* k = currentKept(db);
     db.pack(QStringLiteral("items"));
-    if (k.readAt != 0 && k.readAt == before) {
-        k.lines.removeIf([](const BudgetLine& l) { return l.ldelete; });
-        k.readAt = db.changeCount();
+    if (k) {
+        k->lines.removeIf([](const BudgetLine& l) { return l.ldelete; });
+        k->readAt = db.changeCount();
     }
 }
 
