@@ -193,6 +193,25 @@ TEST(ZipBackupScreen, EscapeKeepsTheDefaultNameAsTheOtherWaysOutDo)
     EXPECT_EQ(f.s.db.scalar("SELECT backupname FROM general").toString(), "JONES");
 }
 
+// A default name cleared to nothing is kept as typed, with no error on the
+// way out, whichever way the screen is left.
+TEST(ZipBackupScreen, ADefaultNameClearedToNothingIsKeptWithoutAnError)
+{
+    test::SessionFixture f;
+    test::MessageRecorder msgs(false);
+    for (const char* typed : {"", "  ", "..."}) {
+        f.s.db.exec("UPDATE general SET backupname = 'WATTLE'");
+        ZipBackupScreen w(f.s, kDay);
+        w.defaultName->setText(QString::fromUtf8(typed));
+        emit w.defaultName->textEdited(QString::fromUtf8(typed));
+        w.show();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible()) << typed;
+        EXPECT_TRUE(msgs.messages.isEmpty()) << typed << ": " << msgs.last().toStdString();
+        EXPECT_EQ(f.s.db.scalar("SELECT backupname FROM general").toString(), "") << typed;
+    }
+}
+
 TEST(ZipBackupScreen, TheTargetFolderIsCheckedAndAnArchiveReplacedOnlyOnYes)
 {
     test::SessionFixture f;

@@ -41,7 +41,9 @@ QString native(const QString& p) { return QDir::toNativeSeparators(p); }
 void writeSetting(store::Database& db, const QString& field, const QString& value)
 {
     store::Transaction t(db, store::Transaction::LeavesChangeFlag);
-    db.exec(QStringLiteral("UPDATE general SET %1=?").arg(field), {value});
+    // A name cleared to nothing is empty text, never NULL, as every text
+    // field of the record holds; a folder is kept whole, however long.
+    db.exec(QStringLiteral("UPDATE general SET %1=?").arg(field), {value.isNull() ? QStringLiteral("") : value});
     t.commit();
 }
 
