@@ -311,8 +311,17 @@ bool storeWalk(store::Database& db, const Plan& plan, const Walk& walk)
         store::updateBudgetLine(db, l);
         written << l.rid;
     }
-    for (store::BudgetLine& l : inserts)
-        written << store::insertBudgetLine(db, l);
+    if (!inserts.isEmpty()) {
+        // In one block from the allocator, through one prepared statement.
+        store::insertBudgetLines(db, inserts);
+        QStringList nums;
+        for (const store::BudgetLine& l : inserts)
+            nums << QString::number(l.num);
+        QSqlQuery q = db.exec(QStringLiteral("SELECT rid FROM items WHERE num IN (SELECT value FROM json_each(?))"),
+                              {QStringLiteral("[%1]").arg(nums.join(QLatin1Char(',')))});
+        while (q.next())
+            written << q.value(0).toLongLong();
+    }
     for (const YearWalk* w : yearWrites) {
         const QVariantMap v{{"year", w->year}, {"closebal", w->closing}, {"interest", w->interestPaid}, {"income", w->income}};
         if (const auto it = stored.constFind(w->year); it != stored.cend())
