@@ -315,18 +315,24 @@ QString headNote(const ChartRow& r, const EntYear& e, int year, bool noHead)
 
 QString produceNote(const ChartRow& r, const EntYear& e, int year, double area)
 {
-    QStringList missing;
+    // The remedy names only what is missing, on the screen where it is entered.
+    QStringList onSelect;
     if (e.avev == 0)
-        missing << QStringLiteral("sale price");
+        onSelect << QStringLiteral("sale price");
     if (e.yield == 0)
-        missing << QStringLiteral("yield");
-    if (area == 0)
+        onSelect << QStringLiteral("yield");
+    QStringList missing = onSelect, enter;
+    if (!onSelect.isEmpty())
+        enter << QStringLiteral("its %1 on \"Select enterprises used each year\"").arg(onSelect.join(QStringLiteral(" and ")));
+    if (area == 0) {
         missing << QStringLiteral("area");
+        enter << QStringLiteral("its area on \"Enterprise sizes\" or \"Select paddocks\"");
+    }
     return QStringLiteral("%1: the sales went to %2 at their amounts, but the share of its crop they sold could not be worked "
-                          "out, as %2 has no %3 in %4. "
-                          "Enter its sale price and yield on \"Select enterprises used each year\" and its area, then import again.")
+                          "out, as %2 has no %3 in %4. Enter %5, then import again.")
         .arg(r.cname.trimmed(), e.name, missing.join(QStringLiteral(" or ")))
-        .arg(year);
+        .arg(year)
+        .arg(enter.join(QStringLiteral(" and ")));
 }
 
 QString unitNote(const ChartRow& r, const QString& to, const QString& why, const QString& check)

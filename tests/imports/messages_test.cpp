@@ -135,7 +135,7 @@ TEST(ImportMessages, SayWhatHappenedAndWhatToDoInTwoSentences)
                                  [](store::Database& db) { db.exec("UPDATE ent SET yield=0 WHERE entone=1"); });
          },
          "Wheat sales: the sales went to Wheat at their amounts, but the share of its crop they sold could not be worked out, "
-         "as Wheat has no yield in 2026."},
+         "as Wheat has no yield in 2026. Enter its yield on \"Select enterprises used each year\", then import again."},
         {"the batch: a row whose months add up to 0",
          [](test::SessionFixture& f, QStringList&) {
              return batchRemarks(f, QStringLiteral("\"Wool sales\",107,1,1,0,0,0,0,500,-500,0,0,0,0,0,0,0\n"), nothing);
