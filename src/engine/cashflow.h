@@ -19,8 +19,8 @@ struct Cashflow {
     bool wroteGst = false, wroteWalk = false;
 };
 
-// Reads the plan, rebuilds `gst` and runs and stores the walk, each store in
-// its own transaction and only when something changed. A run that found
+// Reads the plan, rebuilds `gst` and runs and stores the walk, both stores in
+// one transaction and only when something changed. A run that found
 // everything stored is kept for the session: while neither database has
 // changed since, the next run hands it out again without working it out.
 Cashflow runCashflow(store::Database& db, store::Database& sys);
