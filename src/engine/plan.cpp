@@ -6,7 +6,9 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace tv::engine {
 
@@ -54,10 +56,28 @@ void Plan::reindex()
         if (!rowAt_.contains(chart[i].nglid))
             rowAt_.insert(chart[i].nglid, i);
     cashByYear_.clear();
-    for (int i = 0; i < lines.size(); ++i) {
-        const store::BudgetLine& l = lines[i];
-        cashByYear_[l.nyear].append(CashLine{l.nglid, l.nmth, l.nband, l.nca, l.amt, l.npr});
+    if (lines.isEmpty())
+        return;
+    // Read through a const view: the lines are shared with the kept list, and
+    // a write access would copy every one of them. The years of a plan lie
+    // close together: each line goes to its year's list by the year's place
+    // from the first, the lists handed to the table of years at the end.
+    const auto [first, last] = std::minmax_element(lines.cbegin(), lines.cend(), [](const store::BudgetLine& a, const store::BudgetLine& b) {
+        return a.nyear < b.nyear;
+    });
+    const auto cash = [](const store::BudgetLine& l) { return CashLine{l.nglid, l.nmth, l.nband, l.nca, l.amt, l.npr}; };
+    const qint64 lowest = first->nyear, span = qint64(last->nyear) - lowest + 1;
+    if (span > 1000) {
+        for (const store::BudgetLine& l : std::as_const(lines))
+            cashByYear_[l.nyear].append(cash(l));
+        return;
     }
+    std::vector<QList<CashLine>> byPlace(span);
+    for (const store::BudgetLine& l : std::as_const(lines))
+        byPlace[l.nyear - lowest].append(cash(l));
+    for (qint64 i = 0; i < span; ++i)
+        if (!byPlace[i].isEmpty())
+            cashByYear_.insert(int(lowest + i), std::move(byPlace[i]));
 }
 
 namespace {

@@ -53,8 +53,9 @@ BudgetLine lineFrom(const RowCursor& q, QByteArray& lastText, QString& lastDescp
 QList<BudgetLine> load(Database& db, const QString& where, const QVariantList& binds)
 {
     RowCursor q(db, QStringLiteral("SELECT rid, %1 FROM items %2 ORDER BY rid").arg(kFields, where), binds);
+    // No count first: it would read the table's index whole besides the
+    // table. A line moves as its bytes when the list grows.
     QList<BudgetLine> out;
-    out.reserve(db.scalar(QStringLiteral("SELECT count(*) FROM items %1").arg(where), binds).toInt());
     QByteArray lastText;
     QString lastDescp;
     while (q.next())

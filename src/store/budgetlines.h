@@ -39,6 +39,12 @@ struct BudgetLine {
     bool operator==(const BudgetLine&) const = default;
 };
 
+} // namespace tv::store
+
+Q_DECLARE_TYPEINFO(tv::store::BudgetLine, Q_RELOCATABLE_TYPE);
+
+namespace tv::store {
+
 // The timing code a line is stored with: a code 1-16 as it is, anything else
 // (no timing chosen) 1.
 int storedTimingCode(int code);

@@ -114,6 +114,14 @@ TEST_F(DemoCashflow, LaterYearTaxDoesNotDependOnThePeriodAssetsHold)
     }
 }
 
+TEST_F(DemoCashflow, ThePlanSharesTheKeptLinesWithoutACopy)
+{
+    db.exec("UPDATE items SET ldelete=0");
+    const Plan p = loadPlan(db, f.s.sys);
+    ASSERT_FALSE(p.lines.isEmpty());
+    EXPECT_EQ(p.lines.constData(), store::loadBudgetLines(db).constData());
+}
+
 TEST_F(DemoCashflow, ThePlanIsReadOnceAndReadAgainAfterEveryWrite)
 {
     run(); // stores what the walk owns

@@ -187,3 +187,26 @@ TEST(GstCalculator, AShortenedPlanKeepsTheMonthsAlreadyStored)
     p.storedGstKeys.clear();
     EXPECT_TRUE(computeGst(p).isEmpty());
 }
+
+TEST(MonthEngine, EachYearHoldsItsOwnLinesInStoredOrder)
+{
+    // Years far apart (a line of year 0 beside the plan's) as well as close.
+    for (const QList<int>& years : {QList<int>{2026, 2028, 2026, 2027, 2028}, QList<int>{2026, 0, 2026, 3000}}) {
+        Plan p;
+        for (int i = 0; i < years.size(); ++i) {
+            store::BudgetLine l;
+            l.nyear = years[i], l.nglid = 100 + i, l.amt = i + 1, l.npr = 1;
+            p.lines << l;
+        }
+        p.reindex();
+        QHash<int, QList<int>> want;
+        for (int i = 0; i < years.size(); ++i)
+            want[years[i]] << 100 + i;
+        for (int y : {0, 2025, 2026, 2027, 2028, 3000}) {
+            QList<int> got;
+            for (const CashLine& c : p.cashLinesOf(y))
+                got << c.nglid;
+            EXPECT_EQ(got, want.value(y)) << y;
+        }
+    }
+}
