@@ -15,14 +15,14 @@ double MonthRow::total() const
 
 MonthRow* MonthTable::row(int nglid)
 {
-    const auto it = at_.constFind(nglid);
-    return it == at_.cend() ? nullptr : &rows[*it];
+    const int i = at_.find(nglid);
+    return i < 0 ? nullptr : &rows[i];
 }
 
 const MonthRow* MonthTable::row(int nglid) const
 {
-    const auto it = at_.constFind(nglid);
-    return it == at_.cend() ? nullptr : &rows[*it];
+    const int i = at_.find(nglid);
+    return i < 0 ? nullptr : &rows[i];
 }
 
 void MonthTable::spread(int nglid, int code, double amount)
@@ -75,8 +75,7 @@ void MonthTable::reindex()
 {
     at_.clear();
     for (int i = 0; i < rows.size(); ++i)
-        if (!at_.contains(rows[i].nglid))
-            at_.insert(rows[i].nglid, i);
+        at_.add(rows[i].nglid, i);
 }
 
 MonthTable emptyMonthTable(const Plan& plan, int year)

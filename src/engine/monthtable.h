@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/rowindex.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -46,7 +48,7 @@ public:
     void reindex();
 
 private:
-    QHash<int, int> at_;
+    RowIndex at_;
 };
 
 // The empty table of a year: one row per chart row.

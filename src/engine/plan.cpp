@@ -38,8 +38,8 @@ Settings settingsFrom(const businesssetup::Nomination& n)
 
 const ChartRow* Plan::row(int nglid) const
 {
-    const auto it = rowAt_.constFind(nglid);
-    return it == rowAt_.cend() ? nullptr : &chart[*it];
+    const int i = rowAt_.find(nglid);
+    return i < 0 ? nullptr : &chart[i];
 }
 
 const QList<CashLine>& Plan::cashLinesOf(int year) const
@@ -53,8 +53,7 @@ void Plan::reindex()
 {
     rowAt_.clear();
     for (int i = 0; i < chart.size(); ++i)
-        if (!rowAt_.contains(chart[i].nglid))
-            rowAt_.insert(chart[i].nglid, i);
+        rowAt_.add(chart[i].nglid, i);
     cashByYear_.clear();
     if (lines.isEmpty())
         return;

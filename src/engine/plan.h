@@ -1,5 +1,6 @@
 #pragma once
 #include "businesssetup/nominate.h"
+#include "engine/rowindex.h"
 #include "fixedassets/assetrecord.h"
 #include "fixedassets/depreciation.h"
 #include "store/budgetlines.h"
@@ -110,7 +111,7 @@ struct Plan {
     void reindex(); // after changing chart or lines by hand (tests)
 
 private:
-    QHash<int, int> rowAt_;
+    RowIndex rowAt_;
     QHash<int, QList<CashLine>> cashByYear_;
 };
 

@@ -85,24 +85,6 @@ bool RowCursor::next()
     throw Error(QStringLiteral("Database error: %1\n(%2)").arg(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))), sql_));
 }
 
-qint64 RowCursor::integer(int column) const
-{
-    // Whole numbers kept as REAL by the column rules read as they round.
-    switch (kind(column)) {
-    case Kind::Whole:
-        return sqlite3_column_int64(stmt_, column);
-    case Kind::Real:
-        return qRound64(sqlite3_column_double(stmt_, column));
-    case Kind::Other:
-        break;
-    }
-    if (sqlite3_column_type(stmt_, column) == SQLITE_FLOAT)
-        return qRound64(sqlite3_column_double(stmt_, column));
-    return sqlite3_column_int64(stmt_, column);
-}
-
-double RowCursor::number(int column) const { return sqlite3_column_double(stmt_, column); }
-
 QString RowCursor::text(int column) const
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));

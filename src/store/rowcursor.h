@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-struct sqlite3_stmt;
+#include <sqlite3.h>
 
 namespace tv::store {
 
@@ -29,8 +29,23 @@ public:
     Kind kind(int column) const { return column < kinds_.size() ? kinds_[column] : Kind::Other; }
 
     bool next();
-    qint64 integer(int column) const;
-    double number(int column) const;
+    // Read inline: a large table is read through millions of these calls.
+    qint64 integer(int column) const
+    {
+        // Whole numbers kept as REAL by the column rules read as they round.
+        switch (kind(column)) {
+        case Kind::Whole:
+            return sqlite3_column_int64(stmt_, column);
+        case Kind::Real:
+            return qRound64(sqlite3_column_double(stmt_, column));
+        case Kind::Other:
+            break;
+        }
+        if (sqlite3_column_type(stmt_, column) == SQLITE_FLOAT)
+            return qRound64(sqlite3_column_double(stmt_, column));
+        return sqlite3_column_int64(stmt_, column);
+    }
+    double number(int column) const { return sqlite3_column_double(stmt_, column); }
     QString text(int column) const;
     // The text's UTF-8 bytes as SQLite holds them, valid until the next row.
     QByteArrayView bytes(int column) const;

@@ -210,3 +210,24 @@ TEST(MonthEngine, EachYearHoldsItsOwnLinesInStoredOrder)
         }
     }
 }
+
+TEST(MonthEngine, RowsAreFoundByAnyNumberTheFirstOfANumberWinning)
+{
+    Plan p;
+    const QList<int> numbers{5, 5, -3, 5000, 0, 4095, 4096};
+    for (int i = 0; i < numbers.size(); ++i) {
+        ChartRow r;
+        r.nglid = numbers[i], r.norder = i;
+        p.chart << r;
+    }
+    p.reindex();
+    const MonthTable t = emptyMonthTable(p, 2026);
+    for (auto [nglid, order] : {std::pair{5, 0}, {-3, 2}, {5000, 3}, {0, 4}, {4095, 5}, {4096, 6}}) {
+        ASSERT_TRUE(p.row(nglid)) << nglid;
+        EXPECT_EQ(p.row(nglid)->norder, order) << nglid;
+        ASSERT_TRUE(t.row(nglid)) << nglid;
+        EXPECT_EQ(t.row(nglid)->norder, order) << nglid;
+    }
+    for (int missing : {4, 6, -1, 4097, 1 << 30})
+        EXPECT_FALSE(p.row(missing) || t.row(missing)) << missing;
+}
