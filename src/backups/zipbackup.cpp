@@ -81,14 +81,8 @@ void fillWorkFile(const QString& archive, const QString& work, const QString& fo
             ::close(fd);
             throw Error(QStringLiteral("The archive %1 cannot be read (%2).").arg(native(archive), in.errorString()));
         }
-        for (qsizetype done = 0; done < block.size();) {
-            const ssize_t n = ::write(fd, block.constData() + done, size_t(block.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                refuse(n < 0 ? errno : ENOSPC);
-            done += n;
-        }
+        if (const int code = platform::writeAll(fd, block.constData(), block.size()))
+            refuse(code);
     }
     // A disk that defers its writes reports the lack of room only here.
     if (::fsync(fd) != 0 && errno != EINVAL)

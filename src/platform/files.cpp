@@ -60,15 +60,8 @@ void copyBytes(const QString& from, const QString& temp, const QString& shownTar
         }
         if (n == 0)
             break;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buf.data() + done, size_t(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail(errno);
-            }
-            done += w;
-        }
+        if (const int err = writeAll(out, buf.data(), n))
+            fail(err);
     }
     // A disk that defers its writes reports the lack of room only here.
     if (::fsync(out) != 0 && errno != EINVAL && errno != EROFS)
@@ -81,6 +74,19 @@ void copyBytes(const QString& from, const QString& temp, const QString& shownTar
     }
 }
 } // namespace
+
+int writeAll(int fd, const char* data, qsizetype size)
+{
+    for (qsizetype done = 0; done < size;) {
+        const ssize_t w = ::write(fd, data + done, size_t(size - done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return w < 0 ? errno : ENOSPC;
+        done += w;
+    }
+    return 0;
+}
 
 QString writeFailureReason(int err)
 {
@@ -246,16 +252,9 @@ void writeFileWhole(const QString& path, const QByteArray& bytes)
     const int out = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (out < 0)
         fail(errno);
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t w = ::write(out, bytes.constData() + done, size_t(bytes.size() - done));
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0) {
-            const int err = w < 0 ? errno : ENOSPC;
-            ::close(out);
-            fail(err);
-        }
-        done += w;
+    if (const int err = writeAll(out, bytes.constData(), bytes.size())) {
+        ::close(out);
+        fail(err);
     }
     if (::fsync(out) != 0 && errno != EINVAL && errno != EROFS) {
         const int err = errno;

@@ -21,6 +21,11 @@ private:
 // "permission to write is refused", else the system's own text.
 QString writeFailureReason(int err);
 
+// Writes all size bytes of data to the open descriptor fd, going on after an
+// interrupted or partial write. Returns 0 once all are written, else the
+// failure's errno (ENOSPC for a write that took nothing).
+int writeAll(int fd, const char* data, qsizetype size);
+
 // Whether a failure is a full disk: a WriteError of a full disk or quota, or
 // the database's own full-disk error.
 bool isDiskFull(const Error& e);
