@@ -91,16 +91,15 @@ void fillWorkFile(const QString& archive, const QString& work, const QString& fo
         throw writeRefused(folder, errno);
 
     // Read back: what is on the disk is the archive, whole.
+    const Error unlike(QStringLiteral("The copy of the backup in %1 does not read back as written. Choose another folder, then "
+                                      "try again.")
+                           .arg(native(folder)));
     QFile back(work);
     if (!back.open(QIODevice::ReadOnly) || !in.seek(0) || back.size() != in.size())
-        throw Error(QStringLiteral("The copy of the backup in %1 does not read back as written. Choose another folder, then "
-                                   "try again.")
-                        .arg(native(folder)));
+        throw unlike;
     while (!in.atEnd())
         if (in.read(1 << 20) != back.read(1 << 20))
-            throw Error(QStringLiteral("The copy of the backup in %1 does not read back as written. Choose another folder, then "
-                                       "try again.")
-                            .arg(native(folder)));
+            throw unlike;
 }
 
 Error nameTaken(const QString& fileName, const QString& folder)
@@ -125,21 +124,20 @@ void claimFreeName(const QString& work, const QString& target, const QString& fi
     const int code = errno;
     if (code == EEXIST)
         throw nameTaken(fileName, folder);
+    auto renameRefused = [&](int code) {
+        return Error(QStringLiteral("The backup cannot be given the name %1 in %2: %3. Choose another folder, then try again.")
+                         .arg(fileName, native(folder), platform::writeFailureReason(code)),
+                     systemError(code));
+    };
     if (code != EINVAL && code != ENOSYS && code != ENOTSUP)
-        throw Error(QStringLiteral("The backup cannot be given the name %1 in %2: %3. Choose another folder, then try again.")
-                        .arg(fileName, native(folder), platform::writeFailureReason(code)),
-                    systemError(code));
+        throw renameRefused(code);
     // A file system that knows neither (some network and FUSE disks): the
     // name is tested immediately before the plain rename. A file that came
     // in the moment between would be replaced; no other call refuses it.
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         throw nameTaken(fileName, folder);
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        const int again = errno;
-        throw Error(QStringLiteral("The backup cannot be given the name %1 in %2: %3. Choose another folder, then try again.")
-                        .arg(fileName, native(folder), platform::writeFailureReason(again)),
-                    systemError(again));
-    }
+    if (std::rename(from.constData(), to.constData()) != 0)
+        throw renameRefused(errno);
 }
 
 // The length of a database as its own header gives it (page size times page
