@@ -314,11 +314,11 @@ bool storeWalk(store::Database& db, const Plan& plan, const Walk& walk)
     if (!inserts.isEmpty()) {
         // In one block from the allocator, through one prepared statement.
         store::insertBudgetLines(db, inserts);
-        QStringList nums;
+        QList<int> nums;
         for (const store::BudgetLine& l : inserts)
-            nums << QString::number(l.num);
+            nums << l.num;
         QSqlQuery q = db.exec(QStringLiteral("SELECT rid FROM items WHERE num IN (SELECT value FROM json_each(?))"),
-                              {QStringLiteral("[%1]").arg(nums.join(QLatin1Char(',')))});
+                              {store::jsonNumbers(nums)});
         while (q.next())
             written << q.value(0).toLongLong();
     }

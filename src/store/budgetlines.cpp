@@ -97,15 +97,6 @@ quint64& wholeReads()
     return n;
 }
 
-QString jsonList(const QList<qint64>& ids)
-{
-    QStringList list;
-    list.reserve(ids.size());
-    for (qint64 id : ids)
-        list << QString::number(id);
-    return QStringLiteral("[%1]").arg(list.join(QLatin1Char(',')));
-}
-
 // The rows written since the lines were kept, read again by themselves and
 // put back in their places (the list is in stored order, by rid).
 void takeWritten(Database& db, KeptLines& k)
@@ -115,7 +106,7 @@ void takeWritten(Database& db, KeptLines& k)
     const quint64 at = k.readAt;
     k.readAt = 0; // a failure here leaves the lines to be read again
     QHash<qint64, BudgetLine> now;
-    for (const BudgetLine& l : load(db, QStringLiteral("WHERE rid IN (SELECT value FROM json_each(?))"), {jsonList(k.written)}))
+    for (const BudgetLine& l : load(db, QStringLiteral("WHERE rid IN (SELECT value FROM json_each(?))"), {jsonNumbers(k.written)}))
         now.insert(l.rid, l);
     QList<BudgetLine>& lines = k.lines;
     auto byRid = [](const BudgetLine& l, qint64 rid) { return l.rid < rid; };
@@ -253,11 +244,7 @@ QHash<int, BudgetLine> findBudgetLines(Database& db, const QSet<int>& nums)
         found = k->lines; // nothing changed since every line was read
     } else {
         // Only these lines, in one statement, through the index on num.
-        QStringList list;
-        for (int n : nums)
-            list << QString::number(n);
-        found = load(db, QStringLiteral("WHERE num IN (SELECT value FROM json_each(?))"),
-                     {QStringLiteral("[%1]").arg(list.join(QLatin1Char(',')))});
+        found = load(db, QStringLiteral("WHERE num IN (SELECT value FROM json_each(?))"), {jsonNumbers(nums)});
     }
     for (const BudgetLine& l : std::as_const(found))
         if (nums.contains(l.num) && !out.contains(l.num))

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -93,6 +94,17 @@ void removeDeletedBudgetLines(Database& db);
 // nothing is done. Inside a transaction that later rolls back the count moves
 // on, so lines kept meanwhile are read again.
 void keepLinesWritten(Database& db, quint64 before, const QList<qint64>& rids);
+// Numbers as the JSON array that one bound `json_each(?)` reads, so a list
+// of any length goes into a statement as a single value.
+template <typename Numbers>
+QString jsonNumbers(const Numbers& numbers)
+{
+    QStringList list;
+    list.reserve(numbers.size());
+    for (const auto n : numbers)
+        list << QString::number(n);
+    return QStringLiteral("[%1]").arg(list.join(QLatin1Char(',')));
+}
 // The kept lines when they are current, without reading anything.
 std::optional<QList<BudgetLine>> currentBudgetLines(Database& db);
 // How many times every line has been read from the table (the checks of the
