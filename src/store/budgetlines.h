@@ -89,9 +89,9 @@ void removeDeletedBudgetLines(Database& db);
 // instead of leaving it to be read again whole: `before` is the change count
 // as it began, and it vouches that since then no row of `items` changed but
 // those of `rids` (written, rewritten, marked or removed; other tables may
-// have been written). When the kept lines were current at `before`, those
-// rows alone are read again and the lines are kept under the count now; else
-// nothing is done. Inside a transaction that later rolls back the count moves
+// have been written). When the kept lines were current at `before`, they are
+// kept under the count now and those rows alone are read again at the next
+// look at the lines; else nothing is done. Inside a transaction that later rolls back the count moves
 // on, so lines kept meanwhile are read again.
 void keepLinesWritten(Database& db, quint64 before, const QList<qint64>& rids);
 // Numbers as the JSON array that one bound `json_each(?)` reads, so a list
@@ -105,7 +105,8 @@ QString jsonNumbers(const Numbers& numbers)
         list << QString::number(n);
     return QStringLiteral("[%1]").arg(list.join(QLatin1Char(',')));
 }
-// The kept lines when they are current, without reading anything.
+// The kept lines when they are current, reading none but the rows a writer
+// named since; empty when they are not current.
 std::optional<QList<BudgetLine>> currentBudgetLines(Database& db);
 // How many times every line has been read from the table (the checks of the
 // kept lines).
